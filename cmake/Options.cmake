@@ -1,7 +1,7 @@
 # Project-wide compile options, applied to our own targets through curbside_options.
 add_library(curbside_options INTERFACE)
 target_compile_options(curbside_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-  -Wno-sign-conversion -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual)
+  -Wno-sign-conversion -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wno-missing-field-initializers)
 if(CURBSIDE_WERROR)
   target_compile_options(curbside_options INTERFACE -Werror)
 endif()

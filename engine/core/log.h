@@ -19,10 +19,18 @@ Level level();
 Sink setSink(Sink sink);
 
 void write(Level level, std::string_view line);
-inline void debug(std::string_view line) { write(Level::Debug, line); }
-inline void info(std::string_view line) { write(Level::Info, line); }
-inline void warning(std::string_view line) { write(Level::Warning, line); }
-inline void error(std::string_view line) { write(Level::Error, line); }
+inline void debug(std::string_view line) {
+    write(Level::Debug, line);
+}
+inline void info(std::string_view line) {
+    write(Level::Info, line);
+}
+inline void warning(std::string_view line) {
+    write(Level::Warning, line);
+}
+inline void error(std::string_view line) {
+    write(Level::Error, line);
+}
 
 /// Collects lines in memory while alive, for tests. Restores the previous sink when destroyed.
 class Capture {

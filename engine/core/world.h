@@ -1,0 +1,172 @@
+#pragma once
+
+#include "engine/core/delayed_calls.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/routine.h"
+#include "engine/core/template.h"
+#include "engine/core/time.h"
+#include "engine/core/tween.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+/// A subsystem driven by the World's loop (physics, rendering, audio). It knows the world it serves.
+class System {
+public:
+    virtual ~System() = default;
+    /// After every component's fixedUpdate, once per physics step.
+    virtual void fixedStep(float /*dt*/) {}
+    /// After every component's lateUpdate, once per frame.
+    virtual void frameEnd() {}
+    /// An object is about to go away for good (end of frame).
+    virtual void objectDestroyed(GameObject& /*object*/) {}
+};
+
+/// Everything one running game holds: its objects, clocks, timed mechanisms, random generator,
+/// scenes and subsystems. Frame order of `step`: starts, physics steps (fixedUpdate, then systems),
+/// updates, routines, delayed calls, tweens, late updates, systems' frame end, destruction, scene load.
+class World {
+public:
+    struct Options {
+        std::uint64_t seed = 1;
+        float fixedDeltaTime = Time::kDefaultFixedDeltaTime;
+        /// Real seconds since some fixed moment; defaults to the steady clock. Headless runs pass
+        /// the game clock so that runs replay exactly.
+        std::function<double()> realClock;
+        /// At most this many physics steps per frame, so a stall does not snowball.
+        int maxStepsPerFrame = 5;
+    };
+
+    World();
+    explicit World(Options options);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The world most recently created and still alive (the running game), or null.
+    static World* current();
+
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Tweens& tweens() { return tweens_; }
+    RoutineScheduler& routines() { return routines_; }
+    DelayedCalls& delayedCalls() { return delayedCalls_; }
+
+    /// A new, active, empty object at the scene root or under `parent` (local placement zero).
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    /// A fresh copy of the template under `parent` (null: scene root). With `keepWorld` false its
+    /// placement is local to the parent. Its components are awoken after the whole copy is built.
+    GameObject& instantiate(const Template& source, Transform* parent = nullptr);
+    /// A fresh copy placed at a world position and rotation.
+    GameObject& instantiate(const Template& source, Vec3 position, float rotation,
+                            Transform* parent = nullptr);
+
+    /// Requests destruction: the object and its children become inactive now and go at the end of
+    /// the frame; Refs to them read empty from then on.
+    void destroy(GameObject& object);
+    /// Destroys the object after `delaySeconds` of game time, if it still exists then.
+    void destroy(GameObject& object, float delaySeconds);
+    /// Destroys one component at the end of the frame.
+    void destroy(Component& component);
+    /// Keeps the object's root across scene loads.
+    void dontDestroyOnLoad(GameObject& object);
+
+    /// The first active object with this tag or name, in creation order, or null.
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    GameObject* find(std::string_view name) const;
+    /// Every live object in creation order (including inactive ones).
+    std::vector<GameObject*> objects() const;
+
+    /// Registers the builder of scene `index` (the build index).
+    void registerScene(int index, std::string name, std::function<void(World&)> build);
+    /// Loads a scene at the end of the current frame: every object not kept across loads is destroyed,
+    /// then the scene's builder runs. Reloading the active scene builds it afresh.
+    void loadScene(int index);
+    /// Loads a scene immediately (before the first frame, or from outside the frame loop).
+    void loadSceneNow(int index);
+    int activeScene() const { return activeScene_; }
+
+    /// Runs one frame of `frameSeconds` of game time.
+    void step(float frameSeconds);
+    /// Sends the application pause or focus moments to every active component.
+    void sendApplicationPause(bool paused);
+    void sendApplicationFocus(bool focused);
+    /// Asks the front end to end the loop (the back key).
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    /// Installs a subsystem; systems are driven in the order they were added.
+    template <class T, class... Args> T& addSystem(Args&&... args) {
+        auto system = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *system;
+        systemIndex_[std::type_index(typeid(T))] = &ref;
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    /// The installed subsystem of this type, or null.
+    template <class T> T* system() const {
+        auto it = systemIndex_.find(std::type_index(typeid(T)));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void registerComponent(Component& component);
+    bool building() const { return buildDepth_ > 0; }
+    void activateBuilt(GameObject& root);
+    void runStarts();
+    template <class Fn> void forEachRunning(Fn fn);
+    void flushDestroyed();
+    void destroyNow(GameObject& object);
+    void performSceneLoad(int index);
+    void markDestroyed(GameObject& object);
+
+    Options options_;
+    Time time_;
+    Random random_;
+    Tweens tweens_;
+    RoutineScheduler routines_{time_};
+    DelayedCalls delayedCalls_;
+    double accumulator_ = 0;
+    double realStart_ = 0;
+
+    std::vector<std::shared_ptr<GameObject>> objects_;
+    std::vector<Component*> components_; // creation order; null once gone
+    std::vector<std::weak_ptr<GameObject>> pendingDestroy_;
+    std::vector<std::weak_ptr<Component>> pendingComponentDestroy_;
+    struct TimedDestroy {
+        std::weak_ptr<GameObject> object;
+        double due;
+    };
+    std::vector<TimedDestroy> timedDestroy_;
+    int buildDepth_ = 0;
+
+    struct SceneEntry {
+        std::string name;
+        std::function<void(World&)> build;
+    };
+    std::map<int, SceneEntry> scenes_;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+    bool quitRequested_ = false;
+
+    std::vector<std::unique_ptr<System>> systems_;
+    std::map<std::type_index, System*> systemIndex_;
+    World* previous_ = nullptr;
+};
+
+} // namespace engine

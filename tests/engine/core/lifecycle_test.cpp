@@ -1,0 +1,276 @@
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> journal;
+
+/// Writes every moment it receives into the journal as "name:moment".
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string name) : name_(std::move(name)) {}
+    void awake() override { note("awake"); }
+    void onEnable() override { note("enable"); }
+    void start() override { note("start"); }
+    void fixedUpdate() override { note("fixed"); }
+    void update() override { note("update"); }
+    void lateUpdate() override { note("late"); }
+    void onDisable() override { note("disable"); }
+    void onDestroy() override { note("destroy"); }
+
+private:
+    void note(const char* moment) { journal.push_back(name_ + ":" + moment); }
+    std::string name_;
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+    World world;
+};
+
+TEST_F(LifecycleTest, MomentsRunInOrderAcrossFrames) {
+    GameObject& a = world.createObject("a");
+    a.addComponent<Recorder>("a");
+    GameObject& b = world.createObject("b");
+    b.addComponent<Recorder>("b");
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:awake", "a:enable", "b:awake", "b:enable"}));
+
+    journal.clear();
+    world.step(Time::kDefaultFixedDeltaTime);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:start", "b:start", "a:fixed", "b:fixed", "a:update",
+                                                 "b:update", "a:late", "b:late"}));
+
+    journal.clear();
+    world.destroy(a);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:disable"}));
+    journal.clear();
+    world.step(Time::kDefaultFixedDeltaTime);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b:fixed", "b:update", "b:late", "a:destroy"}));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedInactiveAwakesOnFirstActivation) {
+    GameObject& parent = world.createObject("parent");
+    parent.setActive(false);
+    GameObject& child = world.createObject("child", &parent.transform());
+    child.addComponent<Recorder>("c");
+    world.step(0.016f);
+    EXPECT_TRUE(journal.empty());
+
+    parent.setActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c:awake", "c:enable"}));
+    journal.clear();
+    parent.setActive(false);
+    parent.setActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c:disable", "c:enable"}));
+}
+
+TEST_F(LifecycleTest, ComponentCreatedDuringUpdateStartsNextFrame) {
+    struct Spawner : Component {
+        void update() override {
+            if (!spawned) {
+                spawned = true;
+                world().createObject("late").addComponent<Recorder>("late");
+            }
+        }
+        bool spawned = false;
+    };
+    world.createObject("spawner").addComponent<Spawner>();
+    world.step(Time::kDefaultFixedDeltaTime);
+    EXPECT_EQ(journal, (std::vector<std::string>{"late:awake", "late:enable"}));
+    journal.clear();
+    world.step(Time::kDefaultFixedDeltaTime);
+    EXPECT_EQ(journal, (std::vector<std::string>{"late:start", "late:fixed", "late:update", "late:late"}));
+}
+
+TEST_F(LifecycleTest, TemplateIsBuiltCompletelyBeforeAnyAwake) {
+    struct Peer : Component {
+        void awake() override { sawSibling = gameObject().transform().childCount() == 1; }
+        bool sawSibling = false;
+    };
+    Template source{"Car", [](GameObject& root) {
+                        root.addComponent<Peer>();
+                        root.world().createObject("Wheel", &root.transform());
+                    }};
+    GameObject& car = world.instantiate(source, Vec3{3, 4}, 90.0f);
+    EXPECT_EQ(car.name(), "Car");
+    EXPECT_TRUE(car.getComponent<Peer>()->sawSibling);
+    EXPECT_EQ(car.transform().position(), (Vec3{3, 4}));
+    GameObject& second = world.instantiate(source);
+    EXPECT_NE(&second, &car);
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredAndRefsReadEmptyAfterward) {
+    GameObject& parent = world.createObject("parent");
+    GameObject& child = world.createObject("child", &parent.transform());
+    auto& rec = child.addComponent<Recorder>("child");
+    Ref<GameObject> parentRef = parent;
+    Ref<Recorder> recRef = rec;
+    Ref<Transform> childTransform = child.transform();
+
+    world.destroy(parent);
+    EXPECT_TRUE(parentRef);
+    EXPECT_FALSE(parent.activeInHierarchy());
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_EQ(world.find("child"), nullptr);
+
+    world.step(0.016f);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(recRef);
+    EXPECT_FALSE(childTransform);
+    EXPECT_EQ(parentRef.get(), nullptr);
+    EXPECT_TRUE(world.objects().empty());
+    EXPECT_EQ(journal.back(), "child:destroy");
+}
+
+TEST_F(LifecycleTest, DestroyingInsideUpdateIsSafeForLaterComponents) {
+    struct Killer : Component {
+        Ref<GameObject> victim;
+        void update() override {
+            if (auto* v = victim.get()) {
+                world().destroy(*v);
+            }
+        }
+    };
+    GameObject& victim = world.createObject("victim");
+    auto& killer = world.createObject("killer").addComponent<Killer>();
+    victim.addComponent<Recorder>("victim");
+    killer.victim = victim;
+    world.step(Time::kDefaultFixedDeltaTime);
+    // The victim's component comes after the killer's in creation order, so it gets no update.
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "victim:update"), 0);
+    EXPECT_EQ(journal.back(), "victim:destroy");
+    world.step(Time::kDefaultFixedDeltaTime);
+    EXPECT_FALSE(killer.victim);
+}
+
+TEST_F(LifecycleTest, DestroyAfterDelayAndSingleComponent) {
+    GameObject& o = world.createObject("o");
+    auto& rec = o.addComponent<Recorder>("r");
+    Ref<Recorder> recRef = rec;
+    world.destroy(rec);
+    world.step(0.016f);
+    EXPECT_FALSE(recRef);
+    EXPECT_EQ(o.getComponent<Recorder>(), nullptr);
+
+    Ref<GameObject> ref = o;
+    world.destroy(o, 0.5f);
+    for (int i = 0; i < 29; ++i) {
+        world.step(1.0f / 60.0f);
+    }
+    EXPECT_TRUE(ref);
+    world.step(1.0f / 60.0f);
+    world.step(1.0f / 60.0f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, FindsByTagAndComponentsInChildren) {
+    GameObject& root = world.createObject("root");
+    GameObject& a = world.createObject("a", &root.transform());
+    GameObject& b = world.createObject("b", &root.transform());
+    a.addComponent<Recorder>("a");
+    b.addComponent<Recorder>("b");
+    b.setTag("Finish");
+    EXPECT_EQ(world.findWithTag("Finish"), &b);
+    EXPECT_EQ(world.findWithTag("finish"), nullptr);
+    EXPECT_EQ(root.getComponentsInChildren<Recorder>().size(), 2u);
+    a.setActive(false);
+    EXPECT_EQ(root.getComponentsInChildren<Recorder>().size(), 1u);
+    EXPECT_EQ(root.getComponentsInChildren<Recorder>(true).size(), 2u);
+    EXPECT_EQ(root.getComponentInChildren<Recorder>(), b.getComponent<Recorder>());
+}
+
+TEST_F(LifecycleTest, ApplicationMomentsReachActiveComponents) {
+    struct Pausable : Component {
+        void onApplicationPause(bool p) override { paused = p; }
+        void onApplicationFocus(bool f) override { focused = f; }
+        bool paused = false;
+        bool focused = true;
+    };
+    auto& on = world.createObject("on").addComponent<Pausable>();
+    GameObject& offObject = world.createObject("off");
+    auto& off = offObject.addComponent<Pausable>();
+    offObject.setActive(false);
+    world.sendApplicationPause(true);
+    world.sendApplicationFocus(false);
+    EXPECT_TRUE(on.paused);
+    EXPECT_FALSE(on.focused);
+    EXPECT_FALSE(off.paused);
+}
+
+// A long-lived manager: keeps the first instance, later copies destroy themselves.
+class Manager : public Component {
+public:
+    static inline Manager* Instance = nullptr;
+    void awake() override {
+        if (Instance && Instance != this) {
+            world().destroy(gameObject());
+            return;
+        }
+        Instance = this;
+        world().dontDestroyOnLoad(gameObject());
+    }
+    void onDestroy() override {
+        if (Instance == this) {
+            Instance = nullptr;
+        }
+    }
+    int loads = 0;
+};
+
+TEST_F(LifecycleTest, SceneReloadKeepsManagersAndDestroysDuplicates) {
+    int builds = 0;
+    world.registerScene(1, "Game", [&](World& w) {
+        ++builds;
+        w.createObject("Manager").addComponent<Manager>();
+        w.createObject("Level").addComponent<Recorder>("level");
+    });
+    world.loadSceneNow(1);
+    Manager* first = Manager::Instance;
+    ASSERT_NE(first, nullptr);
+    Ref<GameObject> firstLevel = *world.find("Level");
+
+    world.loadScene(1);
+    world.step(0.016f); // the load happens at the end of this frame
+    world.step(0.016f); // the duplicate manager goes at the end of this one
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(world.activeScene(), 1);
+    EXPECT_EQ(Manager::Instance, first);
+    EXPECT_FALSE(firstLevel);
+    int managers = 0;
+    for (GameObject* o : world.objects()) {
+        managers += o->name() == "Manager";
+    }
+    EXPECT_EQ(managers, 1);
+    EXPECT_NE(world.find("Level"), nullptr);
+}
+
+TEST_F(LifecycleTest, UnknownSceneIndexIsReportedAndIgnored) {
+    log::Capture capture;
+    world.loadScene(7);
+    world.step(0.016f);
+    EXPECT_TRUE(capture.contains("no scene with build index 7"));
+    EXPECT_EQ(world.activeScene(), -1);
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowGameTime) {
+    struct Counter : Component {
+        void fixedUpdate() override { ++steps; }
+        int steps = 0;
+    };
+    auto& counter = world.createObject("c").addComponent<Counter>();
+    world.step(0.0f); // start
+    for (int i = 0; i < 30; ++i) {
+        world.step(1.0f / 30.0f);
+    }
+    EXPECT_EQ(counter.steps, 60);
+    EXPECT_NEAR(world.time().time, 1.0, 1e-5);
+}
+
+} // namespace
