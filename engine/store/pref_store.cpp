@@ -1,0 +1,202 @@
+#include "engine/store/pref_store.h"
+
+#include "engine/core/log.h"
+#include "engine/store/pref_database.h"
+#include "engine/store/pref_writer.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <pwd.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+constexpr const char* fileName = "progress.db";
+constexpr const char* sidecarSuffixes[] = {"-wal", "-shm", "-journal"};
+
+void logMemoryOnly(const std::filesystem::path& where, const std::string& why) {
+    log::error("cannot open progress store " + where.string() + ": " + why +
+               "; progress is kept in memory only");
+}
+
+// A memory-only store that starts from whatever can still be read from `file`.
+std::unique_ptr<PrefStore> memoryOnly(const std::filesystem::path& file, const std::string& why) {
+    PrefMap values;
+    const bool loaded = PrefDatabase::readOnly(file, values);
+    logMemoryOnly(file, why + (loaded ? "; the saved progress was read" : ""));
+    return PrefStore::inMemory(std::move(values));
+}
+
+// A name next to `file` that is not taken yet: progress.db.corrupt-YYYYmmdd-HHMMSS[-N].
+std::filesystem::path asideName(const std::filesystem::path& file) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = file.string() + ".corrupt-" + stamp;
+    std::filesystem::path candidate = base;
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(candidate, ec); ++n) {
+        candidate = base + "-" + std::to_string(n);
+    }
+    return candidate;
+}
+
+// Moves the file and its journal files aside. Returns where it went, or empty on failure.
+std::filesystem::path moveAside(const std::filesystem::path& file, std::string& error) {
+    const std::filesystem::path target = asideName(file);
+    std::error_code ec;
+    std::filesystem::rename(file, target, ec);
+    if (ec) {
+        error = ec.message();
+        return {};
+    }
+    for (const char* suffix : sidecarSuffixes) {
+        const std::filesystem::path sidecar = file.string() + suffix;
+        if (std::filesystem::exists(sidecar, ec)) {
+            std::filesystem::rename(sidecar, target.string() + suffix, ec);
+            if (ec) {
+                error = "cannot move " + sidecar.string() + ": " + ec.message();
+                return {};
+            }
+        }
+    }
+    return target;
+}
+
+std::unique_ptr<PrefStore>& current() {
+    static std::unique_ptr<PrefStore> store;
+    return store;
+}
+
+} // namespace
+
+PrefStore::PrefStore(PrefMap values, std::unique_ptr<PrefWriter> writer)
+    : values_(std::move(values)), writer_(std::move(writer)) {}
+
+PrefStore::~PrefStore() = default;
+
+std::unique_ptr<PrefStore> PrefStore::inMemory(PrefMap values) {
+    return std::unique_ptr<PrefStore>(new PrefStore(std::move(values), nullptr));
+}
+
+std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        logMemoryOnly(dataDir, "cannot create the data directory: " + ec.message());
+        return inMemory();
+    }
+    const std::filesystem::path file = dataDir / fileName;
+    for (bool movedAside = false;; movedAside = true) {
+        PrefMap values;
+        auto opened = PrefDatabase::open(file, values);
+        if (auto* database = std::get_if<std::unique_ptr<PrefDatabase>>(&opened)) {
+            return std::unique_ptr<PrefStore>(
+                new PrefStore(std::move(values), std::make_unique<PrefWriter>(std::move(*database))));
+        }
+        const auto& failure = std::get<PrefDatabase::OpenError>(opened);
+        if (failure.failure == PrefDatabase::Failure::Unavailable) {
+            return memoryOnly(file, failure.message);
+        }
+        if (movedAside) {
+            logMemoryOnly(file, failure.message);
+            return inMemory();
+        }
+        std::string error;
+        const std::filesystem::path aside = moveAside(file, error);
+        if (aside.empty()) {
+            logMemoryOnly(file,
+                          "it is corrupt (" + failure.message + ") and cannot be moved aside: " + error);
+            return inMemory();
+        }
+        log::error("progress store " + file.string() + " is corrupt (" + failure.message + "); moved it to " +
+                   aside.string() + " and started a fresh store");
+    }
+}
+
+int PrefStore::getInt(std::string_view key, int fallback) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        return fallback;
+    }
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : fallback;
+}
+
+std::string PrefStore::getString(std::string_view key, std::string_view fallback) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        return std::string(fallback);
+    }
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value ? *value : std::string(fallback);
+}
+
+void PrefStore::setInt(std::string_view key, int value) {
+    set(key, value);
+}
+
+void PrefStore::setString(std::string_view key, std::string_view value) {
+    set(key, std::string(value));
+}
+
+void PrefStore::set(std::string_view key, PrefValue value) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) {
+        return;
+    }
+    if (writer_) {
+        writer_->enqueue(key, value);
+    }
+    if (it != values_.end()) {
+        it->second = std::move(value);
+    } else {
+        values_.emplace(std::string(key), std::move(value));
+    }
+}
+
+void PrefStore::flush() {
+    if (writer_) {
+        writer_->flush();
+    }
+}
+
+bool PrefStore::persistent() const {
+    return writer_ && !writer_->failed();
+}
+
+PrefStore& prefs() {
+    auto& store = current();
+    if (!store) {
+        store = PrefStore::inMemory();
+    }
+    return *store;
+}
+
+std::unique_ptr<PrefStore> installPrefs(std::unique_ptr<PrefStore> store) {
+    auto& slot = current();
+    if (slot) {
+        slot->flush();
+    }
+    slot.swap(store);
+    return store;
+}
+
+std::filesystem::path defaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && std::filesystem::path(xdg).is_absolute()) {
+        return std::filesystem::path(xdg) / "curbside";
+    }
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* entry = getpwuid(getuid());
+        home = entry ? entry->pw_dir : "";
+    }
+    return std::filesystem::path(home) / ".local/share/curbside";
+}
+
+} // namespace engine

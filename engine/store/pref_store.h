@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/store/pref_value.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class PrefWriter;
+
+/// The saved progress store: integer and string values under case-sensitive keys, read from memory and
+/// persisted to `progress.db` by a background writer.
+class PrefStore {
+public:
+    /// Opens (or creates) the store in `dataDir`. A corrupt file is moved aside and a fresh store starts;
+    /// if nothing can be written there, the store keeps progress in memory only. Never fails.
+    static std::unique_ptr<PrefStore> open(const std::filesystem::path& dataDir);
+    /// A store that keeps its values in memory only, starting from `values`.
+    static std::unique_ptr<PrefStore> inMemory(PrefMap values = {});
+
+    /// Flushes pending writes.
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    /// The integer under `key`, or `fallback` if the key is absent or holds a string.
+    int getInt(std::string_view key, int fallback = 0) const;
+    /// The string under `key`, or `fallback` if the key is absent or holds an integer.
+    std::string getString(std::string_view key, std::string_view fallback = {}) const;
+    /// Stores an integer; later reads see it at once, the file gets it in the background.
+    void setInt(std::string_view key, int value);
+    /// Stores a string; later reads see it at once, the file gets it in the background.
+    void setString(std::string_view key, std::string_view value);
+
+    /// Blocks until every earlier write is committed to the file. Call on pause, focus loss and quit.
+    void flush();
+    /// True while writes still reach the file.
+    bool persistent() const;
+
+private:
+    PrefStore(PrefMap values, std::unique_ptr<PrefWriter> writer);
+    void set(std::string_view key, PrefValue value);
+
+    PrefMap values_;
+    std::unique_ptr<PrefWriter> writer_;
+};
+
+/// The process-wide store used by game code; installs an in-memory one if none was installed.
+PrefStore& prefs();
+/// Makes `store` the process-wide store. Returns the previous one, already flushed.
+std::unique_ptr<PrefStore> installPrefs(std::unique_ptr<PrefStore> store);
+
+/// Where the store lives by default: $XDG_DATA_HOME/curbside, else ~/.local/share/curbside.
+std::filesystem::path defaultDataDir();
+
+} // namespace engine
