@@ -10,6 +10,7 @@ class b2Fixture;
 
 namespace engine {
 
+class ContactRecorder;
 class PhysicsWorld;
 class Rigidbody;
 
@@ -42,6 +43,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class ContactRecorder;
 
     /// Placement of the built fixture relative to its body, in world units.
     struct Geometry {

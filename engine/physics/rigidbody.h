@@ -83,6 +83,11 @@ private:
     float syncedRotation_ = 0;
     float rotationDegrees_ = 0; // exact degrees while the Box2D angle still equals builtAngle_
     float builtAngle_ = 0;
+    Vec3 plannedPosition_{}; // where a Kinematic body ends the current step
+    float plannedRotation_ = 0;
+    bool restoreVelocity_ = false; // a Dynamic body moved by position gets its velocity back after the step
+    Vec3 savedVelocity_{};
+    float savedAngularVelocity_ = 0;
 };
 
 } // namespace engine
