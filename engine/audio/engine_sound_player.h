@@ -6,13 +6,13 @@
 
 namespace engine {
 
-/// The engine-sound player: while enabled it sounds the synthesised engine, fed every frame with the
+/// The engine-sound player: while enabled it sounds the synthesised engine, fed after every frame with the
 /// revolutions and pitch that `reading` returns. Disabled, it is silent.
 class EngineSoundPlayer final : public Component {
 public:
     /// What the player reads each frame.
     struct Reading {
-        int rpm = 0;
+        int rpm = 900;
         float pitch = 1;
     };
 
@@ -22,7 +22,7 @@ public:
     float volume = 0.5f;
 
     void onEnable() override;
-    void update() override;
+    void lateUpdate() override;
     void onDisable() override;
 
 private:
