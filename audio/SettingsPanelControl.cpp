@@ -134,10 +134,7 @@ void SettingsPanelControl::DisableSettingButton() {
     for (const auto* image : {&settingsButton, &SettingsBG, &AudioButton, &VibrationButton,
                               &RestorePurchaseButton, &GDPRButton}) {
         if (*image) {
-            engine::Image* target = image->get();
-            world().tweens().to<float>(
-                engine::sharedOf(*target), [target] { return target->color.a; },
-                [target](float a) { target->color.a = a; }, 0.0f, 0.25f); // TEMP until ui tweens link
+            world().tweens().play(engine::tweenFade(**image, 0.0f, 0.25f));
         }
     }
     invoke("DisableSettings", 0.5f, [this] { DisableSettings(); });

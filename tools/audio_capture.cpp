@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
     const std::string raw = out + ".raw";
     SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
     SDL_setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    SoundLibrary::get(); // build the clips first: the disk driver records silence while we wait
     {
         engine::World world;
         world.addSystem<engine::AudioSystem>(engine::SdlAudio::open());

@@ -1,3 +1,3 @@
-# SDL2 with SDL2_mixer: sound output, and game-controller rumble for haptics.
-find_package(SDL2 REQUIRED CONFIG)
-find_package(SDL2_mixer REQUIRED CONFIG)
+# SDL2_mixer: sound output (SDL2 itself comes from sdl2.cmake).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)

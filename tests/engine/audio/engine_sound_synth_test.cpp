@@ -1,5 +1,6 @@
 #include "engine/audio/engine_sound_synth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
@@ -16,22 +17,30 @@ std::vector<float> render(EngineSoundSynth& synth, float rpm, float seconds, flo
     return out;
 }
 
-// The lag (in samples) at which the signal best matches itself, searched over 20..400 Hz.
+// The firing period in samples: the shortest lag (over 20..400 Hz) at which the signal matches itself
+// nearly as well as at its best lag. The uneven cylinders make whole engine cycles match best, so the
+// best lag alone could be one firing or four.
 int bestLag(const std::vector<float>& s) {
-    int best = 0;
-    double bestScore = -1;
-    for (int lag = kRate / 400; lag <= kRate / 20; ++lag) {
-        double num = 0, den = 0;
+    const int lo = kRate / 400, hi = kRate / 20;
+    std::vector<double> score(hi + 2, 0);
+    double den = 0;
+    for (float v : s) {
+        den += v * v;
+    }
+    for (int lag = lo; lag <= hi + 1; ++lag) {
+        double num = 0;
         for (std::size_t i = 0; i + lag < s.size(); ++i) {
             num += s[i] * s[i + lag];
-            den += s[i] * s[i];
         }
-        if (num / den > bestScore) {
-            bestScore = num / den;
-            best = lag;
+        score[lag] = num / den;
+    }
+    const double best = *std::max_element(score.begin() + lo, score.end());
+    for (int lag = lo + 1; lag <= hi; ++lag) {
+        if (score[lag] >= 0.7 * best && score[lag] >= score[lag - 1] && score[lag] >= score[lag + 1]) {
+            return lag;
         }
     }
-    return best;
+    return hi;
 }
 
 double rms(const std::vector<float>& s) {
