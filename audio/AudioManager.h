@@ -18,6 +18,7 @@ public:
     /// The manager of the scene, set when it is created.
     static engine::Ref<AudioManager> Instance;
 
+    /// Revolution simulator of the engine sound.
     engine::Ref<CarEngineSimulator> carEngineSimulator;
     /// The engine-sound player; enabled at the first speed-up.
     engine::Ref<engine::EngineSoundPlayer> resm;
@@ -30,6 +31,7 @@ public:
     /// Background music; only its volume is set here.
     engine::Ref<engine::AudioSource> ASBG;
 
+    /// One clip per effect name.
     engine::ClipPtr PickUpSound, DoorOpen, DoorClose, DropOffSound, MoneySound, PickUpPanelSound,
         PopUpVanishText, FinishSound, BeepSound, MoneyCollectSound, RewardedButton, CarCrash, FireWork,
         Button, CarUnlock, CarSelection;

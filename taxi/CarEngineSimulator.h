@@ -5,11 +5,14 @@
 /// Engine revolutions for the engine sound: climbs while the gas pedal is pressed, falls back to idle.
 class CarEngineSimulator : public engine::Component {
 public:
+    /// The revolutions climb while set.
     bool gasPedalPressing = false;
     float maxRPM = 7000;
+    /// Revolutions at rest.
     float idle = 900;
     /// Current revolutions per minute.
     float rpm = 0;
+    /// Revolutions per second gained and lost.
     float accelerationSpeed = 1000;
     float decelerationSpeed = 1200;
     /// Scales both the rise and the fall of the revolutions.
