@@ -170,13 +170,14 @@ void AdsManagerInfo::applySwitches(const std::string& body) {
 }
 
 engine::Routine AdsManagerInfo::RequestServer() {
-    auto post = std::make_shared<engine::FormPost>(
-        Const::SERVER_URL(),
-        engine::FormPost::Fields{{"gameid", std::to_string(Const::GAME_ID)},
-                                 {"platid", std::to_string(Const::PLAT_ID)},
-                                 {"versionnumber", std::to_string(Const::VERSION_CODE)}});
-    co_await engine::WaitUntil{[post] { return post->done(); }};
-    const engine::HttpResult& result = post->result();
+    engine::FormPost post(Const::SERVER_URL(),
+                          engine::FormPost::Fields{{"gameid", std::to_string(Const::GAME_ID)},
+                                                   {"platid", std::to_string(Const::PLAT_ID)},
+                                                   {"versionnumber", std::to_string(Const::VERSION_CODE)}});
+    // The wait captures a plain pointer: GCC 12 destroys owning captures of a co_await temporary twice.
+    engine::FormPost* pending = &post;
+    co_await engine::WaitUntil{[pending] { return pending->done(); }};
+    const engine::HttpResult& result = post.result();
     if (!result.ok) {
         engine::log::info(result.error);
     } else {
