@@ -13,10 +13,15 @@ protected:
         host = static_cast<engine::ScriptedHost*>(&engine::nativeHost());
         world.createObject("AdsManager").addComponent<AdsManagerInfo>();
     }
-    ~TimerManagerTest() override { engine::installNativeHost(std::move(previousHost_)); }
+    ~TimerManagerTest() override {
+        world_.reset();
+        engine::installNativeHost(std::move(previousHost_));
+    }
 
     double clock = 0;
-    engine::World world{engine::World::Options{.realClock = [this] { return clock; }}};
+    std::unique_ptr<engine::World> world_ =
+        std::make_unique<engine::World>(engine::World::Options{.realClock = [this] { return clock; }});
+    engine::World& world = *world_;
     engine::ScriptedHost* host = nullptr;
 
 private:
@@ -30,10 +35,10 @@ TEST_F(TimerManagerTest, AbsenceOfSixtySecondsOrMoreRequestsAnInterstitial) {
     };
     TimerManager& timer = world.createObject("Timer").addComponent<TimerManager>();
     for (Case c :
-         {Case{59.0, false}, Case{59.9, false}, Case{60.0, true}, Case{600.0, true}, Case{0.5, false}}) {
+         {Case{59.0, false}, Case{59.75, false}, Case{60.0, true}, Case{600.0, true}, Case{0.5, false}}) {
         SCOPED_TRACE(c.away);
         const auto sentBefore = host->sent().size();
-        clock += 3;
+        clock += 4; // whole and binary-exact stamps, so the float arithmetic is exact
         world.sendApplicationFocus(false);
         clock += c.away;
         world.sendApplicationFocus(true);
