@@ -2,7 +2,11 @@
 #include "engine/core/headless_loop.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/services/native_host.h"
+#include "engine/services/scripted_host.h"
+#include "engine/services/settings.h"
 #include "engine/store/pref_store.h"
+#include "platform/AdsManagerInfo.h"
 
 #include <charconv>
 #include <cstdio>
@@ -18,6 +22,9 @@ void printHelp() {
               "  --frames N        frames to run headless (default 600)\n"
               "  --seed N          random seed, for replaying a run (default 1)\n"
               "  --data-dir DIR    where progress is saved (default $XDG_DATA_HOME/curbside)\n"
+              "  --set KEY=VALUE   a platform setting (switch.origin, leaderboard.android, browser.command)\n"
+              "  --host-reply R    how the headless advert host ends adverts: rewarded, closed or never\n"
+              "  --remote-switch   ask the remote switch endpoint for the advert switches at start"
               "  --help            show this help");
 }
 
@@ -32,6 +39,8 @@ int main(int argc, char** argv) {
     std::uint64_t frames = 600;
     std::uint64_t seed = 1;
     std::string dataDir;
+    auto hostReply = engine::ScriptedHost::Reply::Rewarded;
+    bool remoteSwitch = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&](std::string_view name) -> const char* {
@@ -52,6 +61,20 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "curbside: bad value for %s\n", argv[i - (v ? 1 : 0)]);
                 return 2;
             }
+        } else if (arg == "--set") {
+            const char* v = value(arg);
+            if (!v || !engine::settings().parseAssignment(v)) {
+                std::fprintf(stderr, "curbside: --set needs KEY=VALUE\n");
+                return 2;
+            }
+        } else if (arg == "--host-reply") {
+            const char* v = value(arg);
+            if (!v || !engine::parseScriptedReply(v, hostReply)) {
+                std::fprintf(stderr, "curbside: --host-reply takes rewarded, closed or never\n");
+                return 2;
+            }
+        } else if (arg == "--remote-switch") {
+            remoteSwitch = true;
         } else if (arg == "--data-dir") {
             const char* v = value(arg);
             if (!v) {
@@ -66,7 +89,12 @@ int main(int argc, char** argv) {
 
     engine::installPrefs(
         engine::PrefStore::open(dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(dataDir)));
+    engine::installNativeHost(std::make_unique<engine::ScriptedHost>(hostReply));
     engine::World world(engine::World::Options{.seed = seed});
+    if (remoteSwitch) {
+        auto& bridge = world.createObject("AdsManager").addComponent<AdsManagerInfo>();
+        bridge.startRoutine(bridge.RequestServer());
+    }
     engine::log::info("running headless for " + std::to_string(frames) + " frames (seed " +
                       std::to_string(seed) + "); the windowed game is not built yet");
     const auto ran = engine::runHeadless(world, frames);
