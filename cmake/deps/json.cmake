@@ -1,1 +1,1 @@
-find_package(nlohmann_json 3.10 REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
