@@ -1,4 +1,5 @@
 // Curbside front end. For now it runs the engine's headless loop; the windowed game comes later.
+#include "app/ad_demo.h"
 #include "engine/core/headless_loop.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -24,7 +25,10 @@ void printHelp() {
               "  --data-dir DIR    where progress is saved (default $XDG_DATA_HOME/curbside)\n"
               "  --set KEY=VALUE   a platform setting (switch.origin, leaderboard.android, browser.command)\n"
               "  --host-reply R    how the headless advert host ends adverts: rewarded, closed or never\n"
-              "  --remote-switch   ask the remote switch endpoint for the advert switches at start"
+              "  --remote-switch   ask the remote switch endpoint for the advert switches at start\n"
+              "  --ad-demo         a screen with a rewarded-video button served by the desktop advert host\n"
+              "  --ad-request      with --ad-demo: press the video button at the first frame\n"
+              "  --screenshot FILE with --ad-demo: write the last frame as PNG"
               "  --help            show this help");
 }
 
@@ -41,6 +45,10 @@ int main(int argc, char** argv) {
     std::string dataDir;
     auto hostReply = engine::ScriptedHost::Reply::Rewarded;
     bool remoteSwitch = false;
+    bool adDemo = false;
+    bool headless = false;
+    bool framesGiven = false;
+    AdDemoOptions demo;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&](std::string_view name) -> const char* {
@@ -55,7 +63,19 @@ int main(int argc, char** argv) {
             printHelp();
             return 0;
         } else if (arg == "--headless") {
+            headless = true;
+        } else if (arg == "--ad-demo") {
+            adDemo = true;
+        } else if (arg == "--ad-request") {
+            demo.autoRequest = true;
+        } else if (arg == "--screenshot") {
+            const char* v = value(arg);
+            if (!v) {
+                return 2;
+            }
+            demo.screenshot = v;
         } else if (arg == "--frames" || arg == "--seed") {
+            framesGiven = framesGiven || arg == "--frames";
             const char* v = value(arg);
             if (!v || !parseNumber(v, arg == "--frames" ? frames : seed)) {
                 std::fprintf(stderr, "curbside: bad value for %s\n", argv[i - (v ? 1 : 0)]);
@@ -89,6 +109,13 @@ int main(int argc, char** argv) {
 
     engine::installPrefs(
         engine::PrefStore::open(dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(dataDir)));
+    if (adDemo) {
+        demo.headless = headless;
+        demo.frames = framesGiven ? frames : 0;
+        const int rc = runAdDemo(demo);
+        engine::prefs().flush();
+        return rc;
+    }
     engine::installNativeHost(std::make_unique<engine::ScriptedHost>(hostReply));
     engine::World world(engine::World::Options{.seed = seed});
     if (remoteSwitch) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/net/http_post.h"
 #include "platform/Const.h"
 
@@ -62,6 +63,9 @@ void AdsManagerInfo::awake() {
 void AdsManagerInfo::update() {
     if (listener_) {
         listener_->deliverPending();
+    }
+    if (auto* input = world().system<engine::Input>(); input && input->backKeyDown()) {
+        world().requestQuit();
     }
 }
 

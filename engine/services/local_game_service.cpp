@@ -1,5 +1,7 @@
 #include "engine/services/local_game_service.h"
 
+#include "engine/core/world.h"
+#include "engine/services/leaderboard_screen.h"
 #include "engine/store/pref_store.h"
 
 #include <algorithm>
@@ -35,6 +37,15 @@ void LocalGameService::reportScore(const std::string& boardId, std::int64_t scor
 
 void LocalGameService::showLeaderboardUI() {
     ++screensShown_;
+    World* world = World::current();
+    if (!world) {
+        return;
+    }
+    std::vector<LeaderboardScreen::Entry> entries;
+    for (const std::string& board : boards_) {
+        entries.emplace_back(board, bestScore(board));
+    }
+    LeaderboardScreen::show(*world, entries);
 }
 
 std::int64_t LocalGameService::bestScore(const std::string& boardId) {
