@@ -62,7 +62,7 @@ engine::Button& buildScreen(engine::World& world, int& rewards) {
 } // namespace
 
 int runAdDemo(const AdDemoOptions& options) {
-    auto app = engine::SdlApp::open({.headless = options.headless});
+    auto app = engine::SdlApp::open(options.window);
     if (!app) {
         return 1;
     }

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "engine/platform_sdl/sdl_app.h"
+
 #include <cstdint>
 #include <string>
 
 /// What the advert demo screen is asked to do.
 struct AdDemoOptions {
-    /// Draw offscreen instead of in a window.
-    bool headless = false;
-    /// Frames to run (0: until the window closes, or 600 headless).
+    /// The window, or the offscreen target when `window.headless`.
+    engine::SdlApp::Options window;
+    /// Frames to run (0: until the window closes, or 600 offscreen).
     std::uint64_t frames = 0;
     /// Press the demo's video button at the first frame.
     bool autoRequest = false;

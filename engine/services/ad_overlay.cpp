@@ -48,7 +48,7 @@ AdOverlay& AdOverlay::show(World& world, Kind kind, float seconds, Finished fini
 
     Transform& panel = backdrop.transform();
     const bool rewarded = kind == Kind::RewardedVideo;
-    label(world, panel, rewarded ? "激励视频 · Rewarded video" : "广告 · Advert", {0, 520}, 72,
+    label(world, panel, rewarded ? "激励视频 · Rewarded video" : "广告 · Advert", {0, 540}, 56,
           Color::hex(0xFFD23F));
     label(world, panel, rewarded ? "看完整段视频即可获得奖励" : "可随时跳过", {0, 400}, 46,
           Color::hex(0xFFFFFF, 0.85f));
