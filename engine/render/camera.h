@@ -16,6 +16,8 @@ public:
 
     /// The most recently enabled camera of the current World, or null.
     static Camera* main();
+    /// The most recently enabled camera of `world`, or null.
+    static Camera* main(const World& world);
 
     /// Screen pixels per world unit for a screen `screenHeight` pixels tall.
     float pixelsPerUnit(float screenHeight) const;

@@ -71,4 +71,8 @@ struct Affine2 {
     }
 };
 
+class Transform;
+/// The map from an object's local (x, y) to world (x, y): position, rotation and world scale.
+Affine2 objectToWorld(const Transform& transform);
+
 } // namespace engine

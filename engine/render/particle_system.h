@@ -50,6 +50,7 @@ public:
     /// Particles start within this radius of the object.
     float radius = 0;
     float rateOverTime = 0;
+    /// In time order.
     std::vector<Burst> bursts;
     /// Size and colour multipliers from birth (0) to death (1).
     float sizeOverLifetimeStart = 1;

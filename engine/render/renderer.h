@@ -59,8 +59,11 @@ public:
     bool savePng(const std::filesystem::path& path) const;
 
     // Drawing services for renderables, valid during draw().
-    /// The camera of the frame being drawn (a default one when the World has none).
+    /// The camera of the frame being drawn, or null when the World has none (then a camera of size 5
+    /// at the origin is used).
     const Camera* camera() const { return camera_; }
+    /// Screen pixels per world unit of this frame.
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
     /// The map from world (x, y) to screen pixels of this frame.
     const Affine2& worldToScreen() const { return worldToScreen_; }
     /// Draws a sprite stretched over the local rectangle `rect` mapped to the screen by `toScreen`
@@ -94,6 +97,7 @@ private:
     std::vector<Renderable*> renderables_;
     const Camera* camera_ = nullptr;
     Affine2 worldToScreen_;
+    float pixelsPerUnit_ = 1;
     Vec2 output_;
 };
 

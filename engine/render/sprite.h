@@ -51,6 +51,8 @@ public:
     static Sprite white();
     /// A soft white disc of one world unit, fading to the edge: the default particle.
     static Sprite softDisc();
+    /// Any other source.
+    static Sprite fromSource(std::shared_ptr<const SpriteSource> source);
 
     bool valid() const { return source_ != nullptr; }
     explicit operator bool() const { return valid(); }

@@ -11,9 +11,7 @@ namespace engine {
 class SpriteRenderer : public Renderable {
 public:
     SpriteRenderer() = default;
-    explicit SpriteRenderer(Sprite sprite, int order = 0) : sprite(std::move(sprite)) {
-        setSortingOrder(order);
-    }
+    explicit SpriteRenderer(Sprite art, int order = 0) : sprite(std::move(art)) { setSortingOrder(order); }
 
     Sprite sprite;
     Color color{};

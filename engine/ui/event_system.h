@@ -32,7 +32,6 @@ private:
     bool held_ = false;
     Ref<GameObject> press_;
     Ref<GameObject> drag_;
-    Ref<GameObject> hitAtDown_;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/geometry.h"
 
 namespace engine {
 
@@ -18,12 +19,12 @@ public:
     /// Tint multiplied into the colour when drawn (set by buttons for their states).
     Color tint() const { return tint_; }
     void setTint(Color tint) { tint_ = tint; }
-    /// Colour as drawn: colour times tint, alpha times the enclosing alpha.
-    Color drawColor(float inheritedAlpha) const;
+    /// Colour as drawn: colour times tint.
+    Color drawColor() const;
 
     RectTransform* rectTransform() const;
-    /// Draws the element at its rectangle.
-    virtual void draw(Renderer& renderer, float inheritedAlpha) = 0;
+    /// Draws the element over `rect` (its own space) mapped to the screen by `toScreen`.
+    virtual void draw(Renderer& renderer, const Affine2& toScreen, Rect rect) = 0;
 
 private:
     Color tint_{};

@@ -30,7 +30,7 @@ public:
     /// Canvas units per art pixel of a sliced image's border.
     float pixelsPerUnitMultiplier = 1;
 
-    void draw(Renderer& renderer, float inheritedAlpha) override;
+    void draw(Renderer& renderer, const Affine2& toScreen, Rect rect) override;
 };
 
 } // namespace engine

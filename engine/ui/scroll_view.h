@@ -43,7 +43,7 @@ private:
 
     Vec2 velocity_{};
     bool dragging_ = false;
-    Vec2 lastDelta_{};
+    Vec2 dragMoved_{}; // canvas units dragged since the last frame
 };
 
 } // namespace engine

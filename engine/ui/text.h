@@ -34,7 +34,7 @@ public:
     bool bold = true;
     float lineSpacing = 0;
 
-    void draw(Renderer& renderer, float inheritedAlpha) override;
+    void draw(Renderer& renderer, const Affine2& toScreen, Rect rect) override;
 };
 
 } // namespace engine
