@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/store/pref_store.h"
+#include "level/content/LevelContent.h"
+#include "level/content/LevelDump.h"
 
 #include <charconv>
 #include <cstdio>
@@ -18,6 +20,9 @@ void printHelp() {
               "  --frames N        frames to run headless (default 600)\n"
               "  --seed N          random seed, for replaying a run (default 1)\n"
               "  --data-dir DIR    where progress is saved (default $XDG_DATA_HOME/curbside)\n"
+              "  --content-dir DIR where content/ and assets/ are (default: the current directory)\n"
+              "  --check-content   load and cross-check all content, print every error\n"
+              "  --dump-level N    build level N headless (with --seed) and print it as JSON\n"
               "  --help            show this help");
 }
 
@@ -32,6 +37,9 @@ int main(int argc, char** argv) {
     std::uint64_t frames = 600;
     std::uint64_t seed = 1;
     std::string dataDir;
+    std::string contentDir = ".";
+    bool checkContent = false;
+    std::uint64_t dumpLevelNumber = 0;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&](std::string_view name) -> const char* {
@@ -52,6 +60,20 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "curbside: bad value for %s\n", argv[i - (v ? 1 : 0)]);
                 return 2;
             }
+        } else if (arg == "--check-content") {
+            checkContent = true;
+        } else if (arg == "--dump-level") {
+            const char* v = value(arg);
+            if (!v || !parseNumber(v, dumpLevelNumber) || dumpLevelNumber == 0 || dumpLevelNumber > 1000000) {
+                std::fprintf(stderr, "curbside: bad value for --dump-level\n");
+                return 2;
+            }
+        } else if (arg == "--content-dir") {
+            const char* v = value(arg);
+            if (!v) {
+                return 2;
+            }
+            contentDir = v;
         } else if (arg == "--data-dir") {
             const char* v = value(arg);
             if (!v) {
@@ -62,6 +84,29 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "curbside: unknown option %s (see --help)\n", argv[i]);
             return 2;
         }
+    }
+
+    if (checkContent || dumpLevelNumber > 0) {
+        // Content tools never touch the saved progress.
+        engine::installPrefs(engine::PrefStore::inMemory());
+        ContentErrors errors;
+        auto content = LevelContent::load(contentDir, errors);
+        if (checkContent) {
+            content->check(errors);
+        }
+        for (const std::string& message : errors.messages()) {
+            std::fprintf(stderr, "%s\n", message.c_str());
+        }
+        if (!errors.empty()) {
+            std::fprintf(stderr, "curbside: %zu content error(s)\n", errors.messages().size());
+            return 1;
+        }
+        if (dumpLevelNumber > 0) {
+            std::puts(dumpLevel(*content, static_cast<int>(dumpLevelNumber), seed).c_str());
+        } else {
+            std::puts("curbside: content ok");
+        }
+        return 0;
     }
 
     engine::installPrefs(
