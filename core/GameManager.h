@@ -68,6 +68,8 @@ public:
     void start() override;
     /// Shows the VIP gift panel.
     void ActivateVIPGiftPanel();
+    /// Puts the crashed taxi back on the road: clears the crash crossing and the vehicles that hit it.
+    void GiveSecondChance();
 
 private:
     LevelTemplates templates_;
