@@ -214,32 +214,33 @@ void PhysicsWorld::syncBody(Rigidbody& rb) {
     Transform& t = rb.transform();
     const Vec3 position = t.position();
     const float rotation = t.rotation();
-    if (!rb.body_) {
+    const bool dynamic = rb.type_ == RigidbodyType::Dynamic;
+    const bool moved = position.x != rb.syncedPosition_.x || position.y != rb.syncedPosition_.y ||
+                       rotation != rb.syncedRotation_;
+    const bool created = !rb.body_;
+    if (created) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.position = {position.x, position.y};
         def.angle = rotation * kDegToRad;
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
         rb.body_ = world_->CreateBody(&def);
-        if (rb.type_ == RigidbodyType::Dynamic) {
+        if (dynamic) {
             rb.body_->SetLinearVelocity({rb.velocity_.x, rb.velocity_.y});
             rb.body_->SetAngularVelocity(rb.angularVelocity_ * kDegToRad);
         }
         rb.massDirty_ = true;
-    } else if (position.x != rb.syncedPosition_.x || position.y != rb.syncedPosition_.y ||
-               rotation != rb.syncedRotation_) {
+    } else if (moved) {
         rb.body_->SetTransform({position.x, position.y}, rotation * kDegToRad);
-    } else {
-        rb.body_->SetLinearDamping(rb.type_ == RigidbodyType::Dynamic ? rb.linearDamping_ : 0);
-        rb.body_->SetAngularDamping(rb.type_ == RigidbodyType::Dynamic ? rb.angularDamping_ : 0);
-        return;
     }
-    rb.body_->SetLinearDamping(rb.type_ == RigidbodyType::Dynamic ? rb.linearDamping_ : 0);
-    rb.body_->SetAngularDamping(rb.type_ == RigidbodyType::Dynamic ? rb.angularDamping_ : 0);
-    rb.syncedPosition_ = position;
-    rb.syncedRotation_ = rotation;
-    rb.rotationDegrees_ = rotation;
-    rb.builtAngle_ = rb.body_->GetAngle();
+    if (created || moved) {
+        rb.syncedPosition_ = position;
+        rb.syncedRotation_ = rotation;
+        rb.rotationDegrees_ = rotation;
+        rb.builtAngle_ = rb.body_->GetAngle();
+    }
+    rb.body_->SetLinearDamping(dynamic ? rb.linearDamping_ : 0);
+    rb.body_->SetAngularDamping(dynamic ? rb.angularDamping_ : 0);
 }
 
 void PhysicsWorld::syncCollider(Collider& c) {

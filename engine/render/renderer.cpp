@@ -169,16 +169,18 @@ void Renderer::drawSlicedSprite(const Sprite& sprite, const Affine2& toScreen, R
                                 dh / std::max(1e-3f, (border.top + border.bottom) * borderScale)});
     const float srcX[4] = {0, border.left * sx, tw - border.right * sx, tw};
     const float srcY[4] = {0, border.top * sy, th - border.bottom * sy, th};
-    const float dstX[4] = {a.x, a.x + border.left * borderScale * fit, b.x - border.right * borderScale * fit,
-                           b.x};
-    const float dstY[4] = {a.y, a.y + border.top * borderScale * fit, b.y - border.bottom * borderScale * fit,
-                           b.y};
+    // Whole-pixel edges, so that neighbouring pieces meet without a seam.
+    const float dstX[4] = {std::round(a.x), std::round(a.x + border.left * borderScale * fit),
+                           std::round(b.x - border.right * borderScale * fit), std::round(b.x)};
+    const float dstY[4] = {std::round(a.y), std::round(a.y + border.top * borderScale * fit),
+                           std::round(b.y - border.bottom * borderScale * fit), std::round(b.y)};
     setTint(entry->texture, tint);
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
-            const SDL_Rect src{static_cast<int>(std::lround(srcX[i])), static_cast<int>(std::lround(srcY[j])),
-                               static_cast<int>(std::lround(srcX[i + 1] - srcX[i])),
-                               static_cast<int>(std::lround(srcY[j + 1] - srcY[j]))};
+            const int sx0 = static_cast<int>(std::lround(srcX[i])),
+                      sy0 = static_cast<int>(std::lround(srcY[j]));
+            const SDL_Rect src{sx0, sy0, static_cast<int>(std::lround(srcX[i + 1])) - sx0,
+                               static_cast<int>(std::lround(srcY[j + 1])) - sy0};
             const SDL_FRect dst{dstX[i], dstY[j], dstX[i + 1] - dstX[i], dstY[j + 1] - dstY[j]};
             if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) {
                 SDL_RenderCopyF(target_, entry->texture, &src, &dst);

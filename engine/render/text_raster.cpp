@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 #include <cmath>
+#include <cstdlib>
 #include <pango/pangocairo.h>
 
 namespace engine {
@@ -46,6 +47,16 @@ std::string parseTags(const std::string& text, std::vector<InlineSprite>* sprite
     return out;
 }
 
+/// The font map for this process, released at exit so that its font caches do not outlive the program.
+PangoFontMap* fontMap() {
+    static PangoFontMap* map = [] {
+        PangoFontMap* created = pango_cairo_font_map_new();
+        std::atexit([] { g_object_unref(fontMap()); });
+        return created;
+    }();
+    return map;
+}
+
 std::vector<Sprite>& sheetStorage() {
     static std::vector<Sprite> sheet = defaultEmojiSheet();
     return sheet;
@@ -83,8 +94,7 @@ TextImage rasterizeText(const TextRequest& request) {
     std::vector<InlineSprite> sprites;
     const std::string plain = parseTags(request.text, &sprites);
 
-    PangoFontMap* fontMap = pango_cairo_font_map_get_default();
-    PangoContext* context = pango_font_map_create_context(fontMap);
+    PangoContext* context = pango_font_map_create_context(fontMap());
     PangoLanguage* language = pango_language_from_string("zh-cn");
     pango_context_set_language(context, language);
     PangoLayout* layout = pango_layout_new(context);
@@ -137,13 +147,23 @@ TextImage rasterizeText(const TextRequest& request) {
     const int x0 = std::min(ink.x, logical.x), y0 = std::min(ink.y, logical.y);
     const int x1 = std::max(ink.x + ink.width, logical.x + logical.width);
     const int y1 = std::max(ink.y + ink.height, logical.y + logical.height);
-    image.width = std::max(1, x1 - x0);
-    image.height = std::max(1, y1 - y0);
+    const bool outlined = request.outline.a > 0;
+    const int pad = outlined ? static_cast<int>(std::ceil(request.outlineWidth * request.pixelSize / 2)) : 0;
+    image.width = std::max(1, x1 - x0 + 2 * pad);
+    image.height = std::max(1, y1 - y0 + 2 * pad);
 
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
     cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, pad - x0, pad - y0);
+    if (outlined) {
+        pango_cairo_layout_path(cr, layout);
+        cairo_set_line_width(cr, request.outlineWidth * request.pixelSize);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_source_rgba(cr, request.outline.r, request.outline.g, request.outline.b, request.outline.a);
+        cairo_stroke(cr);
+    }
+    cairo_move_to(cr, 0, 0);
     cairo_set_source_rgb(cr, request.color.r, request.color.g, request.color.b);
-    cairo_move_to(cr, -x0, -y0);
     pango_cairo_show_layout(cr, layout);
 
     const auto& sheet = emojiSheet();
@@ -154,8 +174,8 @@ TextImage rasterizeText(const TextRequest& request) {
         PangoRectangle pos;
         pango_layout_index_to_pos(layout, s.byteIndex, &pos);
         const double size = request.pixelSize;
-        const double x = pos.x / double(PANGO_SCALE) - x0 + size / 16;
-        const double y = pos.y / double(PANGO_SCALE) - y0 + (pos.height / double(PANGO_SCALE) - size) / 2;
+        const double x = pos.x / double(PANGO_SCALE) + size / 16;
+        const double y = pos.y / double(PANGO_SCALE) + (pos.height / double(PANGO_SCALE) - size) / 2;
         sheet[s.sprite].source()->paint(cr, x, y, size, size);
     }
     cairo_destroy(cr);
@@ -169,3 +189,11 @@ TextImage rasterizeText(const TextRequest& request) {
 }
 
 } // namespace engine
+
+// Fontconfig's configuration and the font patterns that Pango 1.50 caches are never freed before exit;
+// the leak checker of sanitizer builds ignores allocations made inside fontconfig. Defined here so
+// that every program that draws text links it.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}

@@ -25,6 +25,9 @@ struct TextRequest {
     float wrapWidth = 0;
     /// Extra space between lines, as a fraction of the em size.
     float lineSpacing = 0;
+    /// An outline around the letters (transparent: none), its width a fraction of the em size.
+    Color outline{0, 0, 0, 0};
+    float outlineWidth = 0.12f;
 };
 
 /// A rasterised text: straight-alpha RGBA pixels, and the number of characters no font could draw.

@@ -61,10 +61,11 @@ const TextureCache::Entry* TextureCache::text(const TextRequest& r) {
     if (r.text.empty()) {
         return nullptr;
     }
-    char head[128];
-    std::snprintf(head, sizeof head, "t%.2f|%.3f,%.3f,%.3f|%d|%d|%.1f|%.2f|", r.pixelSize, r.color.r,
-                  r.color.g, r.color.b, r.bold ? 1 : 0, static_cast<int>(r.align), r.wrapWidth,
-                  r.lineSpacing);
+    char head[192];
+    std::snprintf(head, sizeof head, "t%.2f|%.3f,%.3f,%.3f|%d|%d|%.1f|%.2f|%.3f,%.3f,%.3f,%.3f,%.3f|",
+                  r.pixelSize, r.color.r, r.color.g, r.color.b, r.bold ? 1 : 0, static_cast<int>(r.align),
+                  r.wrapWidth, r.lineSpacing, r.outline.r, r.outline.g, r.outline.b, r.outline.a,
+                  r.outlineWidth);
     std::string key = head + r.text;
     auto it = entries_.find(key);
     if (it == entries_.end()) {

@@ -25,7 +25,8 @@ void WorldText::render(Renderer& renderer) {
                         .pixelSize = std::round(pixels * 2) / 2,
                         .color = color,
                         .bold = bold,
-                        .align = alignment};
+                        .align = alignment,
+                        .outline = outline};
     renderer.drawText(request, at, {pivotX, 0.5f}, -transform().rotation(), color.a);
 }
 

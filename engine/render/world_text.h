@@ -21,6 +21,8 @@ public:
     Color color{};
     HorizontalAlign alignment = HorizontalAlign::Center;
     bool bold = true;
+    /// Outline around the letters; transparent for none.
+    Color outline{0, 0, 0, 0};
 
     void render(Renderer& renderer) override;
 };

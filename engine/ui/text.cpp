@@ -33,7 +33,8 @@ void Text::draw(Renderer& renderer, const Affine2& toScreen, Rect rect) {
                         .bold = bold,
                         .align = align[column],
                         .wrapWidth = wrap ? std::floor(rect.width * scale) : 0.0f,
-                        .lineSpacing = lineSpacing};
+                        .lineSpacing = lineSpacing,
+                        .outline = outline};
     const float fx = static_cast<float>(column) / 2, fy = 1.0f - static_cast<float>(row) / 2;
     const Vec2 anchor = toScreen.apply({rect.x + rect.width * fx, rect.y + rect.height * fy});
     const float angle = std::atan2(toScreen.b, toScreen.a) * kRadToDeg;

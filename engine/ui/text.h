@@ -32,6 +32,8 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = true;
     bool bold = true;
+    /// Outline around the letters; transparent for none.
+    Color outline{0, 0, 0, 0};
     float lineSpacing = 0;
 
     void draw(Renderer& renderer, const Affine2& toScreen, Rect rect) override;
