@@ -24,8 +24,6 @@
 #include <algorithm>
 #include <cctype>
 
-engine::Ref<GameCanvasControl> GameCanvasControl::Instance;
-
 namespace {
 
 /// Characters (code points) of a UTF-8 text.
@@ -63,7 +61,7 @@ std::string upper(std::string text) {
 } // namespace
 
 void GameCanvasControl::awake() {
-    Instance = *this;
+    Instance = this;
     LangMgr& words = LangMgr::Instance();
     words.init();
     InspirationTexts.clear();
@@ -74,8 +72,8 @@ void GameCanvasControl::awake() {
 }
 
 void GameCanvasControl::onDestroy() {
-    if (Instance.get() == this) {
-        Instance = {};
+    if (Instance == this) {
+        Instance = nullptr;
     }
 }
 

@@ -43,7 +43,7 @@ public:
     using CityName = ::CityName;
 
     /// The display of the scene, set when it is created.
-    static engine::Ref<GameCanvasControl> Instance;
+    static inline GameCanvasControl* Instance = nullptr;
 
     /// The taxi.
     engine::Ref<TargetWalker> Car;

@@ -28,8 +28,6 @@
 
 #include <string>
 
-engine::Ref<GameOverPanelControl> GameOverPanelControl::Instance;
-
 namespace {
 
 /// The component T on the `index`-th child of `object`, or null.
@@ -72,12 +70,12 @@ std::string word(const char* key) {
 } // namespace
 
 void GameOverPanelControl::awake() {
-    Instance = *this;
+    Instance = this;
 }
 
 void GameOverPanelControl::onDestroy() {
-    if (Instance.get() == this) {
-        Instance = {};
+    if (Instance == this) {
+        Instance = nullptr;
     }
 }
 

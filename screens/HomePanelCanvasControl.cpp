@@ -2,13 +2,17 @@
 
 #include "engine/core/world.h"
 
-engine::Ref<HomePanelCanvasControl> HomePanelCanvasControl::Instance;
-
 void HomePanelCanvasControl::awake() {
     if (!Instance) {
-        Instance = *this;
-    } else if (Instance.get() != this) {
+        Instance = this;
+    } else if (Instance != this) {
         world().destroy(gameObject());
     }
     world().dontDestroyOnLoad(gameObject());
+}
+
+void HomePanelCanvasControl::onDestroy() {
+    if (Instance == this) {
+        Instance = nullptr;
+    }
 }

@@ -10,8 +10,6 @@
 
 #include <string>
 
-engine::Ref<HomePanelControl> HomePanelControl::Instance;
-
 namespace {
 
 void playButtonSound() {
@@ -23,12 +21,12 @@ void playButtonSound() {
 } // namespace
 
 void HomePanelControl::awake() {
-    Instance = *this;
+    Instance = this;
 }
 
 void HomePanelControl::onDestroy() {
-    if (Instance.get() == this) {
-        Instance = {};
+    if (Instance == this) {
+        Instance = nullptr;
     }
 }
 

@@ -10,8 +10,6 @@
 #include "platform/DeviceSupport.h"
 #include "taxi/TargetWalker.h"
 
-engine::Ref<ProgresBarControl> ProgresBarControl::Instance;
-
 namespace {
 
 /// Cell width for n passengers (the height is 53); zero for counts the template keeps.
@@ -49,12 +47,12 @@ void hide(engine::Graphic* graphic) {
 } // namespace
 
 void ProgresBarControl::awake() {
-    Instance = *this;
+    Instance = this;
 }
 
 void ProgresBarControl::onDestroy() {
-    if (Instance.get() == this) {
-        Instance = {};
+    if (Instance == this) {
+        Instance = nullptr;
     }
 }
 
