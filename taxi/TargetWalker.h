@@ -18,4 +18,6 @@ public:
     bool LevelComplete = false;
     /// The taxi has crashed.
     bool GameOver = false;
+    /// Set by the first traffic vehicle that hits the taxi.
+    bool DeadCrossingSet = false;
 };
