@@ -4,9 +4,9 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
+#include "engine/store/pref_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_tweens.h"
-#include "engine/store/pref_store.h"
 #include "level/GenerateRoad.h"
 #include "level/LastDestinationControl.h"
 #include "level/LevelGenerator.h"
@@ -86,12 +86,6 @@ void GameManager::start() {
 void GameManager::onDestroy() {
     if (Instance == this) {
         Instance = nullptr;
-    }
-}
-
-void GameManager::ActivateVIPGiftPanel() {
-    if (auto* panel = VIPGiftPanel.get()) {
-        panel->setActive(true);
     }
 }
 

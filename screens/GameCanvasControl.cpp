@@ -28,8 +28,8 @@ namespace {
 
 /// Characters (code points) of a UTF-8 text.
 std::size_t characterCount(const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 bool longScreen() {
@@ -60,15 +60,16 @@ std::string upper(std::string text) {
 
 } // namespace
 
-void GameCanvasControl::awake() {
-    Instance = this;
+GameCanvasControl::GameCanvasControl() {
     LangMgr& words = LangMgr::Instance();
     words.init();
-    InspirationTexts.clear();
     for (const char* key : {"Thanks", "Excellent", "Nice Driving", "5 Star", "Professoinal", "Worth it"}) {
         InspirationTexts.push_back(words.getWord(key));
     }
-    inspireEmoji = {0, 2, 3, 4, 7, 12, 14};
+}
+
+void GameCanvasControl::awake() {
+    Instance = this;
 }
 
 void GameCanvasControl::onDestroy() {
@@ -266,7 +267,9 @@ void GameCanvasControl::showPickUpPanel(float delay) {
         t->text = pickUpStrings[i];
     }
     engine::World& w = world();
-    w.tweens().play(engine::tweenScale(panel->transform(), 0, delay)).onComplete([] { playSound("PickUpPanel"); });
+    w.tweens().play(engine::tweenScale(panel->transform(), 0, delay)).onComplete([] {
+        playSound("PickUpPanel");
+    });
     engine::Ref<GameCanvasControl> self(*this);
     w.tweens()
         .play(engine::tweenScale(panel->transform(), longScreen() ? 0.8f : 0.9f, 0.5f))
@@ -286,7 +289,10 @@ void GameCanvasControl::HidePickUpPanel(float delay) {
     engine::World& w = world();
     w.tweens().kill("CallForRideAnimation");
     if (engine::GameObject* panel = PickUpPanel.get()) {
-        w.tweens().play(engine::tweenScale(panel->transform(), 0, 0.5f)).setEase(engine::Ease::InBack).setDelay(delay);
+        w.tweens()
+            .play(engine::tweenScale(panel->transform(), 0, 0.5f))
+            .setEase(engine::Ease::InBack)
+            .setDelay(delay);
     }
 }
 

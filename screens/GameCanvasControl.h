@@ -112,7 +112,9 @@ public:
     /// The top bar has been adjusted for a long screen.
     bool longDeviceSet = false;
 
-    /// Registers `Instance` and fills the praise texts.
+    /// Fills the praise texts from the word table.
+    GameCanvasControl();
+    /// Registers `Instance`.
     void awake() override;
     /// Adjusts the top bar on a long screen and shows the home screen.
     void onEnable() override;

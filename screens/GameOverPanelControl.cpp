@@ -229,8 +229,8 @@ void GameOverPanelControl::OpenLevelCompleteButton(bool levelComplete) {
         }
         if (engine::Text* line = CompleteLevelText.get()) {
             fade(w, line, 1, 0.25f);
-            line->text =
-                word("LEVEL ") + std::to_string(engine::prefs().getInt("CurrentLevel") - 1) + word(" COMPLETE");
+            line->text = word("LEVEL ") + std::to_string(engine::prefs().getInt("CurrentLevel") - 1) +
+                         word(" COMPLETE");
         }
     } else {
         if (earned > 0) {
@@ -364,7 +364,8 @@ void GameOverPanelControl::OnLevelCOmpleteButtonPressed() {
         }
     } else if (a == 0 || (device && device->showRateOnNextSession)) {
         const bool reachable = networkReachable ? networkReachable() : engine::networkReachable();
-        if (store.getInt("AndroidReviewAppearNum") <= 2 && store.getInt("AndroidReviewGiven") != 1 && reachable) {
+        if (store.getInt("AndroidReviewAppearNum") <= 2 && store.getInt("AndroidReviewGiven") != 1 &&
+            reachable) {
             store.setInt("AndroidReviewAppearNum", store.getInt("AndroidReviewAppearNum") + 1);
         }
         if (device) {

@@ -35,7 +35,9 @@ void HomePanelControl::EnableHomePanel() {
     if (engine::Image* hint = taptext.get()) {
         auto pulse = w.tweens().sequence();
         pulse->append(engine::tweenFade(*hint, 1, 1)).append(engine::tweenFade(*hint, 0.5f, 1));
-        engine::TweenHandle(pulse).setLoops(engine::kInfiniteLoops, engine::LoopType::Yoyo).setId("TaptextAnimation");
+        engine::TweenHandle(pulse)
+            .setLoops(engine::kInfiniteLoops, engine::LoopType::Yoyo)
+            .setId("TaptextAnimation");
     }
     for (std::size_t i = 0; i < LeftSideButtons.size(); ++i) {
         engine::Image* button = LeftSideButtons[i].get();
@@ -62,7 +64,10 @@ void HomePanelControl::DiableHomePanel() {
         }
         const float d = 0.05f * static_cast<float>(i);
         if (auto* rect = button->gameObject().getComponent<engine::RectTransform>()) {
-            w.tweens().play(engine::tweenAnchorPosX(*rect, -160, 0.25f)).setEase(engine::Ease::InBack).setDelay(d);
+            w.tweens()
+                .play(engine::tweenAnchorPosX(*rect, -160, 0.25f))
+                .setEase(engine::Ease::InBack)
+                .setDelay(d);
         }
         w.tweens().play(engine::tweenFade(*button, 0, 0.5f)).setDelay(d);
         const auto& children = button->transform().children();
