@@ -192,9 +192,9 @@ void LevelContent::check(ContentErrors& errors) const {
     sprites_->check(errors);
 }
 
-GameManager& LevelContent::buildScene(engine::World& world) const {
-    engine::GameObject& canvasObject = world.createObject("Game Canvas");
-    cities.applyTo(canvasObject.addComponent<GameCanvasControl>());
+GameManager& LevelContent::buildScene(engine::World& world, GameCanvasControl* hud) const {
+    GameCanvasControl& canvas = hud ? *hud : world.createObject("Game Canvas").addComponent<GameCanvasControl>();
+    cities.applyTo(canvas);
     engine::GameObject& cameraObject = world.createObject("Main Camera");
     auto& camera = cameraObject.addComponent<Cam>();
     world.instantiate(points.StartLine);
@@ -203,7 +203,7 @@ GameManager& LevelContent::buildScene(engine::World& world) const {
     root.setActive(false);
     auto& manager = root.addComponent<GameManager>(GameManager::LevelTemplates{
         &car, &levelGenerator, &roadBuilder, &manSpawner, &lastDestination, &locationGenerator});
-    manager.GCC = canvasObject.getComponent<GameCanvasControl>();
+    manager.GCC = canvas;
     manager.MC = camera;
     root.setActive(true);
     return manager;
