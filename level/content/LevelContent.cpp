@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kCrossingTemplates = 43;
-constexpr int kPassengers = 8;
 
 bool isTurnType(int type) {
     for (int t : {4, 5, 6, 7, 16, 19, 21, 27}) {
@@ -70,13 +69,9 @@ void LevelContent::makeTemplates() {
                                  control.Sign = root.world().createObject("Sign", &root.transform());
                              }});
     }
-    for (int k = 0; k < kPassengers; ++k) {
-        men.push_back({"Man " + std::to_string(k), [](engine::GameObject& root) {
-                           auto& man = root.addComponent<ManController>();
-                           man.popUpManSprite = engine::Sprite::fromGlyph("🧑");
-                       }});
-    }
-    car = {"Car", [](engine::GameObject& root) { root.addComponent<TargetWalker>(); }};
+    taxi_ = TaxiContent::load(*sprites_);
+    men = taxi_->men;
+    car = taxi_->car;
     levelGenerator = {"Level Generator",
                       [](engine::GameObject& root) { root.addComponent<LevelGenerator>(); }};
     roadBuilder = {"Roads", [this](engine::GameObject& root) {
