@@ -8,12 +8,6 @@
 #include "screens/GameOverPanelControl.h"
 #include "taxi/TargetWalker.h"
 
-engine::Ref<GameCanvasControl> GameCanvasControl::Instance;
-
-void GameCanvasControl::awake() {
-    Instance = *this;
-}
-
 void GameCanvasControl::ActivateGameCanvas() {
     City = static_cast<CityName>(cityInfoIndex);
     permitTouching = true;

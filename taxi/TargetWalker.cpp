@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/HapticFeedback.h"
+#include "engine/core/application.h"
 #include "engine/core/transform_tweens.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -17,6 +18,7 @@
 #include "level/GenerateRoad.h"
 #include "level/LastDestinationControl.h"
 #include "level/PathPoints.h"
+#include "platform/TimerManager.h"
 #include "screens/GameCanvasControl.h"
 #include "screens/ProgresBarControl.h"
 #include "taxi/Cam.h"
@@ -75,6 +77,7 @@ void disableBox(engine::GameObject& object) {
 } // namespace
 
 void TargetWalker::awake() {
+    engine::Application::setTargetFrameRate(60);
     thisCar = &transform();
 }
 
@@ -129,7 +132,7 @@ void TargetWalker::fixedUpdate() {
     const float dt = world().time().deltaTime;
     if (!DontShowLocation && m_running && DistanceTraveled >= 3 && Character) {
         DontShowLocation = true;
-        if (GameCanvasControl* hud = GameCanvasControl::Instance.get()) {
+        if (GameCanvasControl* hud = GameCanvasControl::Instance) {
             hud->showPickUpPanel(0);
         }
     }
@@ -154,7 +157,7 @@ void TargetWalker::fixedUpdate() {
         turnOfflight();
         if (!cityPanelShown) {
             cityPanelShown = true;
-            if (GameCanvasControl* hud = GameCanvasControl::Instance.get()) {
+            if (GameCanvasControl* hud = GameCanvasControl::Instance) {
                 hud->HideCityPanel();
             }
         }
@@ -334,7 +337,7 @@ void TargetWalker::GiveMoney(Vec3 moneytransform, std::int32_t cash) {
     if (MoneyParticle) {
         world().instantiate(*MoneyParticle, thisCar->position(), 0);
     }
-    if (GameCanvasControl* hud = GameCanvasControl::Instance.get()) {
+    if (GameCanvasControl* hud = GameCanvasControl::Instance) {
         hud->updateCashAmount(cash);
     }
     if (CashText) {
@@ -425,6 +428,9 @@ void TargetWalker::onCollisionEnter(const engine::Collision& collision) {
 }
 
 void TargetWalker::finishSequence() {
+    if (TimerManager::Instance) {
+        TimerManager::Instance->IncreaseTime();
+    }
     playSound("Finish", 0.5f);
     engine::PrefStore& store = engine::prefs();
     if (engine::GameObject* last = world().findWithTag("LastDestination")) {
@@ -450,7 +456,7 @@ void TargetWalker::finishSequence() {
             audio->BGMusicActivity();
         }
     }
-    GameCanvasControl* hud = GameCanvasControl::Instance.get();
+    GameCanvasControl* hud = GameCanvasControl::Instance;
     if (hud) {
         hud->CarDieOrFinishActivity();
     }
@@ -460,8 +466,11 @@ void TargetWalker::finishSequence() {
 }
 
 void TargetWalker::crashSequence(const engine::Collision& collision) {
+    if (TimerManager::Instance) {
+        TimerManager::Instance->IncreaseTime();
+    }
     GameOver = true;
-    GameCanvasControl* hud = GameCanvasControl::Instance.get();
+    GameCanvasControl* hud = GameCanvasControl::Instance;
     if (hud) {
         hud->HidePickUpPanel(0);
     }
