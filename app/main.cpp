@@ -1,5 +1,6 @@
 // Curbside front end. For now it runs the engine's headless loop, or shows the art demo scene in a
 // window or as a screenshot; the windowed game comes later.
+#include "app/ad_demo.h"
 #include "app/demo_scene.h"
 #include "engine/core/headless_loop.h"
 #include "engine/core/log.h"
@@ -7,10 +8,14 @@
 #include "engine/input/input.h"
 #include "engine/platform_sdl/sdl_app.h"
 #include "engine/render/renderer.h"
+#include "engine/services/native_host.h"
+#include "engine/services/scripted_host.h"
+#include "engine/services/settings.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/event_system.h"
 #include "level/content/LevelContent.h"
 #include "level/content/LevelDump.h"
+#include "platform/AdsManagerInfo.h"
 
 #include <charconv>
 #include <cstdio>
@@ -26,12 +31,18 @@ void printHelp() {
               "  --frames N        frames to run headless (default 600)\n"
               "  --seed N          random seed, for replaying a run (default 1)\n"
               "  --data-dir DIR    where progress is saved (default $XDG_DATA_HOME/curbside)\n"
-              "  --demo            show the art demo scene in a window (Escape quits)\n"
-              "  --screenshot FILE draw the demo scene offscreen and write it as a PNG\n"
-              "  --size WxH        window or screenshot size in pixels (default 540x960)\n"
               "  --content-dir DIR where content/ and assets/ are (default: the current directory)\n"
               "  --check-content   load and cross-check all content, print every error\n"
               "  --dump-level N    build level N headless (with --seed) and print it as JSON\n"
+              "  --demo            show the art demo scene in a window (Escape quits)\n"
+              "  --screenshot FILE draw the demo scene offscreen and write it as a PNG\n"
+              "  --size WxH        window or screenshot size in pixels (default 540x960)\n"
+              "  --set KEY=VALUE   a platform setting (switch.origin, leaderboard.android, browser.command)\n"
+              "  --host-reply R    how the headless advert host ends adverts: rewarded, closed or never\n"
+              "  --remote-switch   ask the remote switch endpoint for the advert switches at start\n"
+              "  --ad-demo         a rewarded-video button served by the desktop advert host (with\n"
+              "                    --screenshot: offscreen, after --frames frames)\n"
+              "  --ad-request      with --ad-demo: press the video button at the first frame\n"
               "  --help            show this help");
 }
 
@@ -90,12 +101,17 @@ int main(int argc, char** argv) {
     std::uint64_t frames = 600;
     std::uint64_t seed = 1;
     std::string dataDir;
-    std::string screenshot;
-    bool demo = false;
-    engine::SdlApp::Options window;
     std::string contentDir = ".";
     bool checkContent = false;
     std::uint64_t dumpLevelNumber = 0;
+    std::string screenshot;
+    bool demo = false;
+    engine::SdlApp::Options window;
+    auto hostReply = engine::ScriptedHost::Reply::Rewarded;
+    bool remoteSwitch = false;
+    bool adDemo = false;
+    bool framesGiven = false;
+    AdDemoOptions adOptions;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&](std::string_view name) -> const char* {
@@ -111,6 +127,7 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--headless") {
         } else if (arg == "--frames" || arg == "--seed") {
+            framesGiven = framesGiven || arg == "--frames";
             const char* v = value(arg);
             if (!v || !parseNumber(v, arg == "--frames" ? frames : seed)) {
                 std::fprintf(stderr, "curbside: bad value for %s\n", argv[i - (v ? 1 : 0)]);
@@ -136,6 +153,24 @@ int main(int argc, char** argv) {
                 return 2;
             }
             dataDir = v;
+        } else if (arg == "--set") {
+            const char* v = value(arg);
+            if (!v || !engine::settings().parseAssignment(v)) {
+                std::fprintf(stderr, "curbside: --set needs KEY=VALUE\n");
+                return 2;
+            }
+        } else if (arg == "--host-reply") {
+            const char* v = value(arg);
+            if (!v || !engine::parseScriptedReply(v, hostReply)) {
+                std::fprintf(stderr, "curbside: --host-reply takes rewarded, closed or never\n");
+                return 2;
+            }
+        } else if (arg == "--remote-switch") {
+            remoteSwitch = true;
+        } else if (arg == "--ad-demo") {
+            adDemo = true;
+        } else if (arg == "--ad-request") {
+            adOptions.autoRequest = true;
         } else if (arg == "--demo") {
             demo = true;
         } else if (arg == "--screenshot") {
@@ -154,11 +189,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "curbside: unknown option %s (see --help)\n", argv[i]);
             return 2;
         }
-    }
-
-    if (demo || !screenshot.empty()) {
-        window.headless = !screenshot.empty();
-        return runDemo(window, screenshot);
     }
 
     if (checkContent || dumpLevelNumber > 0) {
@@ -183,10 +213,28 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (adDemo) {
+        engine::installPrefs(engine::PrefStore::open(dataDir.empty() ? engine::defaultDataDir()
+                                                                     : std::filesystem::path(dataDir)));
+        adOptions.window = window;
+        adOptions.window.headless = !screenshot.empty();
+        adOptions.screenshot = screenshot;
+        adOptions.frames = framesGiven ? frames : (screenshot.empty() ? 0 : 90);
+        return runAdDemo(adOptions);
+    }
+    if (demo || !screenshot.empty()) {
+        window.headless = !screenshot.empty();
+        return runDemo(window, screenshot);
+    }
 
     engine::installPrefs(
         engine::PrefStore::open(dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(dataDir)));
+    engine::installNativeHost(std::make_unique<engine::ScriptedHost>(hostReply));
     engine::World world(engine::World::Options{.seed = seed});
+    if (remoteSwitch) {
+        auto& bridge = world.createObject("AdsManager").addComponent<AdsManagerInfo>();
+        bridge.startRoutine(bridge.RequestServer());
+    }
     engine::log::info("running headless for " + std::to_string(frames) + " frames (seed " +
                       std::to_string(seed) + "); the windowed game is not built yet");
     const auto ran = engine::runHeadless(world, frames);

@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include "audio/AudioManager.h"
 #include "engine/core/world.h"
 #include "engine/store/pref_store.h"
 #include "level/GenerateRoad.h"
@@ -7,6 +8,7 @@
 #include "level/LevelGenerator.h"
 #include "level/LocationGenerator.h"
 #include "level/ManSpawner.h"
+#include "platform/DeviceSupport.h"
 #include "screens/GameCanvasControl.h"
 #include "taxi/Cam.h"
 #include "taxi/TargetWalker.h"
@@ -23,10 +25,8 @@ engine::Ref<T> create(engine::World& world, const engine::Template* source, cons
 
 } // namespace
 
-engine::Ref<GameManager> GameManager::Instance;
-
 void GameManager::awake() {
-    Instance = *this;
+    Instance = this;
 
     engine::PrefStore& store = engine::prefs();
     store.setInt("NormalCar0", 1);
@@ -34,6 +34,9 @@ void GameManager::awake() {
         store.setString("CarType", "NormalCar");
     }
 
+    if (!templates_.Car) {
+        return; // a scene without a level (the device-support checks use one)
+    }
     engine::World& w = world();
     Car = create<TargetWalker>(w, templates_.Car, "Car");
     LG = create<LevelGenerator>(w, templates_.LG, "Level Generator");
@@ -59,8 +62,29 @@ void GameManager::awake() {
     if (engine::Component* garage = GaC.get()) {
         garage->transform().setLocalScale({1.25f, 1.25f, 1.25f});
     }
+    if (AudioManager* audio = AM.get()) {
+        audio->Car = Car;
+    }
 }
 
 void GameManager::start() {
-    LG->generateRoadMap();
+    if (DeviceSupport::Instance) {
+        DeviceSupport::Instance->GCC = GCC;
+        DeviceSupport::Instance->setUpDeviceSupport();
+    }
+    if (LevelGenerator* generator = LG.get()) {
+        generator->generateRoadMap();
+    }
+}
+
+void GameManager::onDestroy() {
+    if (Instance == this) {
+        Instance = nullptr;
+    }
+}
+
+void GameManager::ActivateVIPGiftPanel() {
+    if (auto* panel = VIPGiftPanel.get()) {
+        panel->setActive(true);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/render/sprite.h"
 
@@ -24,12 +25,17 @@ enum class CityName : std::int32_t {
     Brazil,
 };
 
-/// The in-game display.
+/// The in-game display of the running level. So far what the level build and the device support
+/// reach.
 class GameCanvasControl : public engine::Component {
 public:
-    /// The display of the scene, set when it is created.
-    static engine::Ref<GameCanvasControl> Instance;
+    /// The display of the running level.
+    static inline GameCanvasControl* Instance = nullptr;
 
+    /// Drop-off praise texts.
+    std::vector<std::string> InspirationTexts;
+    /// The pop-up in which the next passenger calls for a ride.
+    engine::Ref<engine::GameObject> PickUpPanel;
     /// City of the level, set by the road builder.
     std::int32_t cityInfoIndex = 0;
     /// The current city, taken from `cityInfoIndex` when the display is activated.
@@ -43,7 +49,13 @@ public:
     /// Touches reach the taxi.
     bool permitTouching = false;
 
-    void awake() override;
+    void awake() override { Instance = this; }
+    void onDestroy() override {
+        if (Instance == this) {
+            Instance = nullptr;
+        }
+    }
+
     /// Prepares the display for the level once the passengers are placed.
     void ActivateGameCanvas();
 };

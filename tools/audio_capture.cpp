@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -69,12 +70,14 @@ void buildScene(engine::World& world) {
     world.createObject("Script").addComponent<CaptureScript>();
 }
 
-// The disk driver writes raw 16-bit stereo at the mixer's rate; wrap it as a WAV.
-bool rawToWav(const std::string& raw, const std::string& wav) {
+// The disk driver writes raw 16-bit stereo at the mixer's rate; wrap it as a WAV, leaving out the
+// `skip` bytes it wrote before the game's first frame.
+bool rawToWav(const std::string& raw, const std::string& wav, std::uintmax_t skip) {
     std::ifstream in(raw, std::ios::binary);
     if (!in) {
         return false;
     }
+    in.seekg(static_cast<std::streamoff>(skip - skip % 4));
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     engine::AudioClip clip;
     clip.name = "capture";
@@ -113,10 +116,18 @@ int main(int argc, char** argv) {
     SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
     SDL_setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     SoundLibrary::get(); // build the clips first: the disk driver records silence while we wait
+    std::uintmax_t skip = 0;
     {
         engine::World world;
         world.addSystem<engine::AudioSystem>(engine::SdlAudio::open());
         buildScene(world);
+        // Whatever the driver recorded while the sounds and the scene were being set up is left out,
+        // so that time 0 of the file is the game's first frame, however slow the start was.
+        std::error_code error;
+        skip = std::filesystem::file_size(raw, error);
+        if (error) {
+            skip = 0;
+        }
         // The disk driver consumes sound in real time, so the game runs in real time too.
         const auto begin = std::chrono::steady_clock::now();
         const int frames = static_cast<int>(seconds * 60);
@@ -125,7 +136,7 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(begin + std::chrono::microseconds((frame + 1) * 1000000LL / 60));
         }
     }
-    const bool ok = rawToWav(raw, out);
+    const bool ok = rawToWav(raw, out, skip);
     std::remove(raw.c_str());
     if (!ok) {
         std::fprintf(stderr, "curbside-audio-capture: nothing was captured\n");
