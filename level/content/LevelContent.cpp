@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kCrossingTemplates = 43;
-constexpr int kPassengers = 8;
 
 bool near(engine::Vec3 a, engine::Vec3 b) {
     return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f;
@@ -63,13 +62,9 @@ void LevelContent::makeTemplates() {
     if (decoTemplates.size() > 4) {
         decoTemplates[4] = withTraffic(decoTemplates[4], "deco 4");
     }
-    for (int k = 0; k < kPassengers; ++k) {
-        men.push_back({"Man " + std::to_string(k), [](engine::GameObject& root) {
-                           auto& man = root.addComponent<ManController>();
-                           man.popUpManSprite = engine::Sprite::fromGlyph("🧑");
-                       }});
-    }
-    car = {"Car", [](engine::GameObject& root) { root.addComponent<TargetWalker>(); }};
+    taxi_ = TaxiContent::load(*sprites_);
+    men = taxi_->men;
+    car = taxi_->car;
     levelGenerator = {"Level Generator",
                       [](engine::GameObject& root) { root.addComponent<LevelGenerator>(); }};
     roadBuilder = {"Roads", [this](engine::GameObject& root) {
