@@ -123,7 +123,7 @@ void EnemyCarControl::onCollisionEnter(const engine::Collision& collision) {
     if (!collision.collider || !collision.collider->gameObject().compareTag("Car")) {
         return;
     }
-    GameManager* manager = GameManager::Instance.get();
+    GameManager* manager = GameManager::Instance;
     TrainSpwaner* trains = TS.get();
     CarSpawner* spawner = CS.get();
     if (trains && trains->Car && !trains->Car->DeadCrossingSet) {
