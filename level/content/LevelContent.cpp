@@ -14,6 +14,7 @@
 #include "taxi/ManController.h"
 #include "taxi/TargetWalker.h"
 #include "traffic/CrossingControl.h"
+#include "traffic/EnemyCarDetector.h"
 
 #include <cmath>
 
@@ -65,6 +66,15 @@ void LevelContent::makeTemplates() {
     taxi_ = TaxiContent::load(*sprites_);
     men = taxi_->men;
     car = taxi_->car;
+    // The taxi's horn rays start at its "Horn Detector" child.
+    car.build = [build = taxi_->car.build](engine::GameObject& root) {
+        build(root);
+        for (engine::Transform* child : root.transform().children()) {
+            if (child->gameObject().name() == "Horn Detector") {
+                child->gameObject().addComponent<EnemyCarDetector>().Car = root.getComponent<TargetWalker>();
+            }
+        }
+    };
     levelGenerator = {"Level Generator",
                       [](engine::GameObject& root) { root.addComponent<LevelGenerator>(); }};
     roadBuilder = {"Roads", [this](engine::GameObject& root) {
