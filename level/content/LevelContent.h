@@ -6,6 +6,8 @@
 #include "level/content/PointContent.h"
 #include "level/content/RoadContent.h"
 #include "taxi/TaxiContent.h"
+#include "traffic/content/CrossingContent.h"
+#include "traffic/content/TrafficCarContent.h"
 
 #include <filesystem>
 #include <memory>
@@ -35,8 +37,14 @@ public:
     RoadContent roads;
     PointContent points;
     CityContent cities;
-    /// Crossing templates 0 to 42: crossings without traffic until the traffic content exists.
+    /// Traffic vehicles and crossings.
+    TrafficCarContent trafficCars;
+    CrossingContent crossingContent;
+    /// Crossing templates 0 to 42.
     std::vector<engine::Template> crossings;
+    /// The road and decoration templates as the builder gets them: those that carry a crossing get
+    /// its traffic.
+    std::vector<engine::Template> roadTemplates, decoTemplates;
     /// Passenger templates.
     std::vector<engine::Template> men;
     /// The templates of the level's objects, as the manager creates them.
