@@ -4,6 +4,7 @@
 #include "app/demo_scene.h"
 #include "engine/core/headless_loop.h"
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform_sdl/sdl_app.h"
@@ -59,7 +60,10 @@ bool parseSize(std::string_view text, int& width, int& height) {
 }
 
 /// Shows the demo scene: offscreen into `screenshot` when it is set, otherwise in a window until closed.
-int runDemo(const engine::SdlApp::Options& options, const std::string& screenshot) {
+int runDemo(engine::SdlApp::Options options, const std::string& screenshot) {
+    if (screenshot.empty()) {
+        options.configFile = engine::defaultPlayerConfigPath();
+    }
     auto app = engine::SdlApp::open(options);
     if (!app) {
         return 1;
@@ -68,7 +72,7 @@ int runDemo(const engine::SdlApp::Options& options, const std::string& screensho
     world.addSystem<engine::Input>(world);
     world.addSystem<engine::EventSystem>(world);
     auto& renderer = world.addSystem<engine::Renderer>(world, app->renderer());
-    buildDemoScene(world, std::filesystem::path(CURBSIDE_ASSETS_DIR) / "art");
+    buildDemoScene(world, engine::assetsDir() / "art");
     if (!screenshot.empty()) {
         renderer.drawOnFrameEnd = false;
         for (int i = 0; i < 60; ++i) {
@@ -84,7 +88,9 @@ int runDemo(const engine::SdlApp::Options& options, const std::string& screensho
     }
     auto* input = world.system<engine::Input>();
     while (app->pumpEvents(world) && !input->backKeyDown()) {
-        world.step(1.0f / 60.0f);
+        if (!app->paused()) {
+            world.step(1.0f / 60.0f);
+        }
         app->present();
     }
     return 0;

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 #include <pwd.h>
-#include <unistd.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace engine {
 namespace {

@@ -1,14 +1,12 @@
 #include "engine/store/pref_store.h"
 
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 #include "engine/store/pref_database.h"
 #include "engine/store/pref_writer.h"
 
-#include <cstdlib>
 #include <ctime>
-#include <pwd.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -187,16 +185,7 @@ std::unique_ptr<PrefStore> installPrefs(std::unique_ptr<PrefStore> store) {
 }
 
 std::filesystem::path defaultDataDir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && std::filesystem::path(xdg).is_absolute()) {
-        return std::filesystem::path(xdg) / "curbside";
-    }
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* entry = getpwuid(getuid());
-        home = entry ? entry->pw_dir : "";
-    }
-    return std::filesystem::path(home) / ".local/share/curbside";
+    return userDir("XDG_DATA_HOME", ".local/share");
 }
 
 } // namespace engine
