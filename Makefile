@@ -1,7 +1,7 @@
 # The two entry points of the README. Both install what they need first.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build-release build-dev bench
+.PHONY: play test deps build-release build-dev bench package tidy
 
 deps:
 	bash scripts/install-deps.sh
@@ -22,3 +22,11 @@ test: build-dev
 
 bench: build-release
 	./build/release/bench/curbside_bench
+
+# The Debian package of the release build, written to build/release/.
+package: build-release
+	cd build/release && cpack -G DEB
+
+# clang-tidy over the engine and game code, with the checks in .clang-tidy.
+tidy: build-dev
+	bash scripts/tidy.sh build/dev $(JOBS)

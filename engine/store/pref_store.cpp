@@ -45,7 +45,7 @@ std::filesystem::path asideName(const std::filesystem::path& file) {
 
 // Moves the file and its journal files aside. Returns where it went, or empty on failure.
 std::filesystem::path moveAside(const std::filesystem::path& file, std::string& error) {
-    const std::filesystem::path target = asideName(file);
+    std::filesystem::path target = asideName(file);
     std::error_code ec;
     std::filesystem::rename(file, target, ec);
     if (ec) {

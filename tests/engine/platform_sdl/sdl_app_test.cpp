@@ -161,7 +161,6 @@ TEST(SdlAppConfig, TheWindowOpensFromTheConfigAndKeepsItsChanges) {
         app->pumpEvents(world);
         EXPECT_TRUE(app->config().fullscreen);
     }
-    SDL_Quit(); // the window opened SDL's D-Bus connection, which only SDL_Quit closes
     const auto written = PlayerConfig::load(file);
     EXPECT_TRUE(written.fullscreen);
     EXPECT_EQ(written.windowWidth, 300);
