@@ -14,11 +14,6 @@ cpack -G DEB -B "$scratch/pkg" --config "$build/CPackConfig.cmake" \
 deb="$(ls "$scratch"/pkg/*.deb)"
 echo "test-package: built $(basename "$deb")"
 
-depends="$(dpkg-deb -f "$deb" Depends)"
-for lib in libsdl2 libsdl2-mixer libsdl2-image librsvg2 libpango libbox2d libsqlite3 libcurl fonts-noto-cjk; do
-  grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
-done
-
 root="$scratch/root"
 dpkg -x "$deb" "$root"
 for f in usr/bin/curbside usr/share/curbside/assets/art/taxi.svg \
@@ -27,6 +22,21 @@ for f in usr/bin/curbside usr/share/curbside/assets/art/taxi.svg \
          usr/share/icons/hicolor/scalable/apps/org.curbside.Curbside.svg; do
   [ -e "$root/$f" ] || fail "package lacks /$f"
 done
+# Every shared library the game loads must come from a package that Depends names.
+depends="$(dpkg-deb -f "$deb" Depends)"
+depends_names="$(tr ',' '\n' <<<"$depends" | awk '{print $1}')"
+resolved="$(ldd "$root/usr/bin/curbside")"
+for so in $(readelf -d "$root/usr/bin/curbside" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+  path="$(awk -v so="$so" '$1 == so && $2 == "=>" {print $3}' <<<"$resolved")"
+  [ -n "$path" ] || fail "$so does not resolve"
+  # With merged /usr a library is registered under /lib or /usr/lib.
+  pkg="$(dpkg -S "$path" 2>/dev/null || dpkg -S "/usr${path#/usr}" 2>/dev/null || dpkg -S "${path#/usr}" 2>/dev/null)"
+  pkg="$(head -1 <<<"$pkg" | cut -d: -f1)"
+  [ -n "$pkg" ] || fail "no installed package holds $so"
+  grep -qxF "$pkg" <<<"$depends_names" || fail "Depends lacks $pkg (for $so): $depends"
+done
+grep -qxF fonts-noto-cjk <<<"$depends_names" || fail "Depends lacks the text font: $depends"
+
 for size in 48 64 128 256 512; do
   png="$root/usr/share/icons/hicolor/${size}x${size}/apps/org.curbside.Curbside.png"
   file "$png" | grep -q "PNG image data, $size x $size" || fail "bad icon $png: $(file "$png")"
