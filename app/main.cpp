@@ -14,6 +14,8 @@
 #include "engine/services/settings.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/event_system.h"
+#include "level/content/LevelContent.h"
+#include "level/content/LevelDump.h"
 #include "platform/AdsManagerInfo.h"
 
 #include <charconv>
@@ -30,6 +32,9 @@ void printHelp() {
               "  --frames N        frames to run headless (default 600)\n"
               "  --seed N          random seed, for replaying a run (default 1)\n"
               "  --data-dir DIR    where progress is saved (default $XDG_DATA_HOME/curbside)\n"
+              "  --content-dir DIR where content/ and assets/ are (default: the current directory)\n"
+              "  --check-content   load and cross-check all content, print every error\n"
+              "  --dump-level N    build level N headless (with --seed) and print it as JSON\n"
               "  --demo            show the art demo scene in a window (Escape quits)\n"
               "  --screenshot FILE draw the demo scene offscreen and write it as a PNG\n"
               "  --size WxH        window or screenshot size in pixels (default 540x960)\n"
@@ -102,6 +107,9 @@ int main(int argc, char** argv) {
     std::uint64_t frames = 600;
     std::uint64_t seed = 1;
     std::string dataDir;
+    std::string contentDir = ".";
+    bool checkContent = false;
+    std::uint64_t dumpLevelNumber = 0;
     std::string screenshot;
     bool demo = false;
     engine::SdlApp::Options window;
@@ -131,6 +139,20 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "curbside: bad value for %s\n", argv[i - (v ? 1 : 0)]);
                 return 2;
             }
+        } else if (arg == "--check-content") {
+            checkContent = true;
+        } else if (arg == "--dump-level") {
+            const char* v = value(arg);
+            if (!v || !parseNumber(v, dumpLevelNumber) || dumpLevelNumber == 0 || dumpLevelNumber > 1000000) {
+                std::fprintf(stderr, "curbside: bad value for --dump-level\n");
+                return 2;
+            }
+        } else if (arg == "--content-dir") {
+            const char* v = value(arg);
+            if (!v) {
+                return 2;
+            }
+            contentDir = v;
         } else if (arg == "--data-dir") {
             const char* v = value(arg);
             if (!v) {
@@ -175,6 +197,28 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (checkContent || dumpLevelNumber > 0) {
+        // Content tools never touch the saved progress.
+        engine::installPrefs(engine::PrefStore::inMemory());
+        ContentErrors errors;
+        auto content = LevelContent::load(contentDir, errors);
+        if (checkContent) {
+            content->check(errors);
+        }
+        for (const std::string& message : errors.messages()) {
+            std::fprintf(stderr, "%s\n", message.c_str());
+        }
+        if (!errors.empty()) {
+            std::fprintf(stderr, "curbside: %zu content error(s)\n", errors.messages().size());
+            return 1;
+        }
+        if (dumpLevelNumber > 0) {
+            std::puts(dumpLevel(*content, static_cast<int>(dumpLevelNumber), seed).c_str());
+        } else {
+            std::puts("curbside: content ok");
+        }
+        return 0;
+    }
     if (adDemo) {
         engine::installPrefs(engine::PrefStore::open(dataDir.empty() ? engine::defaultDataDir()
                                                                      : std::filesystem::path(dataDir)));

@@ -3,12 +3,30 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/render/sprite.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-/// The in-game display of the running level. So far only what the device support reaches: the
-/// praise texts and the pick-up pop-up.
+class TargetWalker;
+
+/// The ten cities, in the order of the city index.
+enum class CityName : std::int32_t {
+    NewYorkCity,
+    London,
+    Egypt,
+    Italy,
+    Paris,
+    Sydney,
+    Moscow,
+    India,
+    SanFrancisco,
+    Brazil,
+};
+
+/// The in-game display of the running level. So far what the level build and the device support
+/// reach.
 class GameCanvasControl : public engine::Component {
 public:
     /// The display of the running level.
@@ -18,6 +36,18 @@ public:
     std::vector<std::string> InspirationTexts;
     /// The pop-up in which the next passenger calls for a ride.
     engine::Ref<engine::GameObject> PickUpPanel;
+    /// City of the level, set by the road builder.
+    std::int32_t cityInfoIndex = 0;
+    /// The current city, taken from `cityInfoIndex` when the display is activated.
+    CityName City = CityName::NewYorkCity;
+    /// Name of each city's final landmark; entry 10 is city 0's alternative landmark.
+    std::vector<std::string> lastLocation = std::vector<std::string>(11);
+    /// Portrait per passenger number, filled by the passenger spawner.
+    std::vector<engine::Sprite> PickUpManSprite = std::vector<engine::Sprite>(5);
+    /// The taxi.
+    engine::Ref<TargetWalker> Car;
+    /// Touches reach the taxi.
+    bool permitTouching = false;
 
     void awake() override { Instance = this; }
     void onDestroy() override {
@@ -25,4 +55,7 @@ public:
             Instance = nullptr;
         }
     }
+
+    /// Prepares the display for the level once the passengers are placed.
+    void ActivateGameCanvas();
 };

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/core/template.h"
+#include "level/content/CityContent.h"
+#include "level/content/ContentErrors.h"
+#include "level/content/PointContent.h"
+#include "level/content/RoadContent.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class World;
+}
+class GameManager;
+
+/// All level content: the road, point and city files, and the templates of the level's objects built
+/// from them. Load it once at start-up; the templates live as long as it does.
+class LevelContent {
+public:
+    /// Loads content/ and the art under assets/art/ of `rootDir`. Faults go to `errors`.
+    static std::unique_ptr<LevelContent> load(const std::filesystem::path& rootDir, ContentErrors& errors);
+
+    /// Cross-checks the loaded content against the level table and the builder's rules.
+    void check(ContentErrors& errors) const;
+
+    /// Builds the game scene into `world`: the HUD, camera, start line, finish marker and the manager,
+    /// whose set-up creates the level's objects. The level itself is built at the first frame.
+    GameManager& buildScene(engine::World& world) const;
+
+    RoadContent roads;
+    PointContent points;
+    CityContent cities;
+    /// Crossing templates 0 to 42: crossings without traffic until the traffic content exists.
+    std::vector<engine::Template> crossings;
+    /// Passenger templates.
+    std::vector<engine::Template> men;
+    /// The templates of the level's objects, as the manager creates them.
+    engine::Template car, levelGenerator, roadBuilder, manSpawner, lastDestination, locationGenerator;
+
+private:
+    LevelContent() = default;
+    void makeTemplates();
+    std::unique_ptr<SpriteLibrary> sprites_;
+};
