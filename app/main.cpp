@@ -32,7 +32,7 @@ void printHelp() {
               "  --frames N        frames to run headless (default 600)\n"
               "  --seed N          random seed, for replaying a run (default 1)\n"
               "  --data-dir DIR    where progress is saved (default $XDG_DATA_HOME/curbside)\n"
-              "  --content-dir DIR where content/ and assets/ are (default: the current directory)\n"
+              "  --content-dir DIR where content/ and assets/ are (default: the game data)\n"
               "  --check-content   load and cross-check all content, print every error\n"
               "  --dump-level N    build level N headless (with --seed) and print it as JSON\n"
               "  --demo            show the art demo scene in a window (Escape quits)\n"
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     std::uint64_t frames = 600;
     std::uint64_t seed = 1;
     std::string dataDir;
-    std::string contentDir = ".";
+    std::string contentDir;
     bool checkContent = false;
     std::uint64_t dumpLevelNumber = 0;
     std::string screenshot;
@@ -201,7 +201,8 @@ int main(int argc, char** argv) {
         // Content tools never touch the saved progress.
         engine::installPrefs(engine::PrefStore::inMemory());
         ContentErrors errors;
-        auto content = LevelContent::load(contentDir, errors);
+        auto content = LevelContent::load(
+            contentDir.empty() ? engine::dataRoot() : std::filesystem::path(contentDir), errors);
         if (checkContent) {
             content->check(errors);
         }

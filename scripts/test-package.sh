@@ -22,6 +22,13 @@ for f in usr/bin/curbside usr/share/curbside/assets/art/taxi.svg \
          usr/share/icons/hicolor/scalable/apps/org.curbside.Curbside.svg; do
   [ -e "$root/$f" ] || fail "package lacks /$f"
 done
+# Every data file of the source tree is in the package.
+src="$(cd "$(dirname "$0")/.." && pwd)"
+(cd "$src" && find assets $( [ -d content ] && echo content ) -type f | sort) >"$scratch/source-files"
+(cd "$root/usr/share/curbside" && find . -type f | sed 's|^\./||' | sort) >"$scratch/package-files"
+diff "$scratch/source-files" "$scratch/package-files" >/dev/null ||
+  fail "packaged data differs from the source tree: $(diff "$scratch/source-files" "$scratch/package-files" | head -5)"
+
 # Every shared library the game loads must come from a package that Depends names.
 depends="$(dpkg-deb -f "$deb" Depends)"
 depends_names="$(tr ',' '\n' <<<"$depends" | awk '{print $1}')"
