@@ -82,6 +82,7 @@ void LevelContent::makeTemplates() {
                        auto& road = root.addComponent<GenerateRoad>();
                        auto pointers = [](const std::vector<engine::Template>& list) {
                            std::vector<const engine::Template*> out;
+                           out.reserve(list.size());
                            for (const auto& t : list) {
                                out.push_back(&t);
                            }
