@@ -1,0 +1,118 @@
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/render/geometry.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class World;
+} // namespace engine
+
+/// Plans the taxi's hold and release from what is on the road now: the taxi's path ahead and every
+/// vehicle's box, position and velocity, extrapolated in straight lines.
+class CrossingPlanner {
+public:
+    /// A rectangle in the plane: centre, unit axes and half sizes along them.
+    struct Box {
+        engine::Vec3 centre;
+        engine::Vec3 axisX{1, 0, 0}, axisY{0, 1, 0};
+        float halfX = 0.5f, halfY = 0.5f;
+    };
+    /// A traffic vehicle as seen now.
+    struct Vehicle {
+        Box box;
+        engine::Vec3 velocity;
+    };
+    /// The taxi as seen now: its path ahead from where it stands, its speed, and its box (the axes are
+    /// replaced by the path's heading).
+    struct Taxi {
+        std::vector<engine::Vec3> path;
+        float speed = 0;
+        Box box;
+    };
+    /// The taxi's speed model and the planner's reach.
+    struct Tuning {
+        float accelerate = 10, brakeFactor = 2, brakeConstant = 20, minSpeed = 2, maxSpeed = 20;
+        /// Seconds looked ahead and the step of the look.
+        float horizon = 4, step = 0.05f;
+        /// Extra clearance around the taxi, growing with the time looked ahead.
+        float margin = 0.15f, marginPerSecond = 0.1f;
+    };
+
+    explicit CrossingPlanner(Tuning tuning = {}) : tuning_(tuning) {}
+
+    /// True when the taxi should be held now: holding on is clear of every vehicle, or some plan that
+    /// starts with a hold is clear, or (no plan being clear) holding puts off the first contact longest.
+    bool hold(const Taxi& taxi, const std::vector<Vehicle>& vehicles) const;
+    /// Seconds until the first contact of a hold-and-release schedule (hold until `switchAt`, then the
+    /// other way), or a value above the horizon when it stays clear.
+    float firstContact(const Taxi& taxi, const std::vector<Vehicle>& vehicles, bool holdFirst,
+                       float switchAt) const;
+    /// Whether two boxes overlap (separating axes).
+    static bool overlap(const Box& a, const Box& b);
+
+private:
+    Tuning tuning_;
+};
+
+/// A player made of code: presses and releases the pointer through the world's input like a finger,
+/// holding the screen to drive and letting go to let crossing traffic by, taking the second chance and
+/// the double reward, and tapping continue or restart on the level-end panel. Call `beforeFrame` before
+/// every frame of the world.
+class AutoPlayer {
+public:
+    /// Seconds a player takes to react to a view, and whether the double reward is taken.
+    struct Options {
+        float reaction = 0.4f;
+        bool doubleReward = true;
+        CrossingPlanner::Tuning planner;
+    };
+
+    AutoPlayer(engine::World& world, Options options);
+    explicit AutoPlayer(engine::World& world) : AutoPlayer(world, Options{}) {}
+
+    /// Looks at the scene and moves the pointer.
+    void beforeFrame();
+    /// The second-chance button has been tapped since the game scene last loaded.
+    bool secondChanceTapped() const { return secondChanceTapped_; }
+    /// The pointer is down on the touch area.
+    bool holding() const { return holding_; }
+
+private:
+    void drive();
+    void levelEnd();
+    /// Taps the centre of `target` (press now, release next frame) when it is under the pointer there.
+    bool tap(engine::GameObject& target);
+    void press(engine::Vec2 at);
+    void release();
+    CrossingPlanner::Taxi taxiState() const;
+    std::vector<CrossingPlanner::Vehicle> vehicles();
+    const std::vector<engine::Vec3>& piecePoints(std::size_t index);
+
+    engine::World& world_;
+    Options options_;
+    CrossingPlanner planner_;
+    bool pointerDown_ = false;
+    bool holding_ = false;
+    bool releaseNext_ = false;
+    bool secondChanceTapped_ = false;
+    bool doubleTapped_ = false;
+    double viewSeen_ = -1;
+    double doubleTappedAt_ = -1;
+    std::uint64_t sceneLoads_ = 0;
+    std::uint64_t seenLoads_ = 0;
+    double sceneStart_ = 0;
+    /// Road piece index to its sampled points, for the current load.
+    std::map<std::size_t, std::vector<engine::Vec3>> pieces_;
+    /// Where each path-following vehicle was in the previous frame.
+    struct Seen {
+        engine::Ref<engine::GameObject> object;
+        engine::Vec3 position;
+    };
+    std::vector<Seen> seen_;
+};

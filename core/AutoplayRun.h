@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+class LevelContent;
+struct ScreenArt;
+
+/// What a headless autoplay run plays and where it writes.
+struct AutoplayOptions {
+    /// First and last level played.
+    int firstLevel = 1;
+    int lastLevel = 1;
+    std::uint64_t seed = 1;
+    /// Where the progress store lives; empty: the store already installed.
+    std::filesystem::path dataDir;
+    /// Where content/ and assets/ are; empty: the game data.
+    std::filesystem::path contentDir;
+    /// The JSON report; empty: none.
+    std::filesystem::path reportPath;
+    /// Attempts per level before the run gives up.
+    int maxAttempts = 5;
+    /// A PNG of the screen at `screenshotAt` seconds of game time (negative: the last frame).
+    std::filesystem::path screenshot;
+    double screenshotAt = -1;
+    /// Screen size of the run, in pixels.
+    int width = 540, height = 960;
+    /// Simulated seconds after which an attempt counts as stuck.
+    double attemptLimit = 600;
+    /// Whether the bot takes the double reward.
+    bool doubleReward = true;
+};
+
+/// One attempt at one level, as the report lists it.
+struct AutoplayAttempt {
+    int level = 0;
+    /// "completed", "crashed" or "stuck".
+    std::string result;
+    /// Template index of the crossing of the crash that ended the attempt.
+    std::optional<int> crossing;
+    /// Kind of that crossing ("street", "bend", "flyover", "railway", or "road 46" for a road's own).
+    std::string crossingKind;
+    /// Every crash of the attempt, the one taken back by the second chance included.
+    std::vector<std::optional<int>> crashes;
+    std::vector<std::string> crashKinds;
+    bool secondChance = false;
+    int delivered = 0;
+    int passengers = 0;
+    /// Fares, the double reward, and their sum.
+    int fares = 0;
+    int reward = 0;
+    int cash = 0;
+    double seconds = 0;
+    std::uint64_t frames = 0;
+};
+
+/// The whole run.
+struct AutoplayReport {
+    std::uint64_t seed = 0;
+    std::vector<AutoplayAttempt> attempts;
+    /// Every level of the range was completed.
+    bool completed = false;
+    /// The report as JSON: {"seed":7,"attempts":[{"level":1,"result":"completed",...}]}.
+    std::string json() const;
+};
+
+/// Plays `options`' levels headless on the installed progress store and native host, with a fixed
+/// frame time and the world's real clock tied to game time.
+AutoplayReport playLevels(const AutoplayOptions& options, const LevelContent& content, const ScreenArt& art);
+
+/// The front end's entry: opens the store in the data directory, installs the scripted host (rewarded
+/// videos), loads the content, plays, writes the report and the screenshot. Returns the exit status:
+/// 0 when every level was completed, 1 otherwise or on a fault.
+int runAutoplay(const AutoplayOptions& options);
