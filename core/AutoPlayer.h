@@ -28,12 +28,13 @@ public:
         Box box;
         engine::Vec3 velocity;
     };
-    /// The taxi as seen now: its path ahead from where it stands, its speed, and its box (the axes are
-    /// replaced by the path's heading).
+    /// The taxi as seen now: its path ahead from where it stands, its speed, and its box (centre
+    /// offset in the taxi's axes and half sizes; the taxi faces along its path).
     struct Taxi {
         std::vector<engine::Vec3> path;
         float speed = 0;
-        Box box;
+        engine::Vec3 offset;
+        float halfX = 0.5f, halfY = 1;
     };
     /// The taxi's speed model and the planner's reach.
     struct Tuning {
@@ -44,7 +45,8 @@ public:
         float margin = 0.15f, marginPerSecond = 0.1f;
     };
 
-    explicit CrossingPlanner(Tuning tuning = {}) : tuning_(tuning) {}
+    CrossingPlanner();
+    explicit CrossingPlanner(Tuning tuning) : tuning_(tuning) {}
 
     /// True when the taxi should be held now: holding on is clear of every vehicle, or some plan that
     /// starts with a hold is clear, or (no plan being clear) holding puts off the first contact longest.
@@ -74,7 +76,10 @@ public:
     };
 
     AutoPlayer(engine::World& world, Options options);
-    explicit AutoPlayer(engine::World& world) : AutoPlayer(world, Options{}) {}
+    explicit AutoPlayer(engine::World& world);
+    ~AutoPlayer();
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
 
     /// Looks at the scene and moves the pointer.
     void beforeFrame();
@@ -85,13 +90,15 @@ public:
 
 private:
     void drive();
+    /// Looks at the traffic: the vehicles now, their velocities, and the lanes new ones come out of.
+    void watchTraffic();
     void levelEnd();
     /// Taps the centre of `target` (press now, release next frame) when it is under the pointer there.
     bool tap(engine::GameObject& target);
     void press(engine::Vec2 at);
     void release();
-    CrossingPlanner::Taxi taxiState() const;
-    std::vector<CrossingPlanner::Vehicle> vehicles();
+    CrossingPlanner::Taxi taxiState();
+    std::vector<CrossingPlanner::Vehicle> vehicles_;
     const std::vector<engine::Vec3>& piecePoints(std::size_t index);
 
     engine::World& world_;
@@ -104,15 +111,22 @@ private:
     bool doubleTapped_ = false;
     double viewSeen_ = -1;
     double doubleTappedAt_ = -1;
-    std::uint64_t sceneLoads_ = 0;
-    std::uint64_t seenLoads_ = 0;
+    std::uint64_t loadListener_ = 0;
     double sceneStart_ = 0;
+    engine::Vec2 pointer_{};
     /// Road piece index to its sampled points, for the current load.
     std::map<std::size_t, std::vector<engine::Vec3>> pieces_;
-    /// Where each path-following vehicle was in the previous frame.
+    /// Where each vehicle was in the previous frame.
     struct Seen {
         engine::Ref<engine::GameObject> object;
         engine::Vec3 position;
     };
     std::vector<Seen> seen_;
+    /// A lane learnt from where its vehicles appear: a vehicle may come out of it at any moment.
+    struct Lane {
+        CrossingPlanner::Vehicle spawn;
+        float speed = 0;
+    };
+    std::vector<Lane> lanes_;
+    bool observed_ = false;
 };

@@ -11,7 +11,7 @@ packages=(
   librsvg2-dev libpango1.0-dev libcairo2-dev
   fonts-noto-cjk fonts-noto-color-emoji
   nlohmann-json3-dev libcurl4-openssl-dev
-  sox xvfb
+  sox xvfb xauth xdotool x11-apps
   clang libclang-rt-14-dev
   librsvg2-bin file appstream desktop-file-utils clang-tidy
 )

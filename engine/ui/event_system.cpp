@@ -6,6 +6,7 @@
 #include "engine/ui/graphic.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace engine {
@@ -58,7 +59,9 @@ Graphic* EventSystem::raycast(Vec2 screen) const {
     for (Canvas* canvas : canvases) {
         Graphic* top = nullptr;
         walkCanvas(*canvas, [&](Graphic& graphic, const Affine2& toScreen, Rect rect, const Rect* clip) {
-            if (!graphic.raycastTarget || (clip && !clip->contains(screen))) {
+            // An element scaled to nothing is not there to be touched (its inverse map is degenerate).
+            if (!graphic.raycastTarget || (clip && !clip->contains(screen)) ||
+                std::fabs(toScreen.determinant()) < 1e-12f) {
                 return;
             }
             if (rect.contains(toScreen.inverse().apply(screen))) {

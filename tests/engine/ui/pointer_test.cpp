@@ -85,6 +85,22 @@ TEST_F(PointerTest, InertElementsLetThePointerThroughAndOthersBlockIt) {
     EXPECT_EQ(touches, 2);
 }
 
+// A button shrunk to nothing (a hidden pop-up) does not take the taps meant for what lies beneath.
+TEST_F(PointerTest, ElementScaledToNothingTakesNoTaps) {
+    int under = 0, hidden = 0;
+    element("under", {0, 0}, {1080, 1920}).addComponent<Button>().onClick.addListener([&] { ++under; });
+    GameObject& popUp = element("hidden", {0, -300}, {600, 110});
+    popUp.addComponent<Button>().onClick.addListener([&] { ++hidden; });
+    popUp.transform().setLocalScale({0, 0, 0});
+    tap({0, 0});
+    tap({0, -300});
+    EXPECT_EQ(under, 2);
+    EXPECT_EQ(hidden, 0);
+    popUp.transform().setLocalScale({1, 1, 1});
+    tap({0, -300});
+    EXPECT_EQ(hidden, 1);
+}
+
 TEST_F(PointerTest, EventsBubbleToTheNearestHandlingAncestor) {
     int clicks = 0;
     GameObject& button = element("button", {0, 0}, {400, 200});

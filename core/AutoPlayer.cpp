@@ -1,0 +1,543 @@
+#include "core/AutoPlayer.h"
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/screen.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_walk.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "level/FollowPath.h"
+#include "level/PathPoints.h"
+#include "screens/GameCanvasControl.h"
+#include "screens/GameOverPanelControl.h"
+#include "taxi/TargetWalker.h"
+#include "traffic/CarSpawner.h"
+#include "traffic/EnemyCarControl.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+using engine::Vec3;
+
+namespace {
+
+/// Half the length of the box's projection on `axis`.
+float reach(const CrossingPlanner::Box& box, Vec3 axis) {
+    return box.halfX * std::abs(dot(box.axisX, axis)) + box.halfY * std::abs(dot(box.axisY, axis));
+}
+
+float radius(const CrossingPlanner::Box& box) {
+    return std::sqrt(box.halfX * box.halfX + box.halfY * box.halfY);
+}
+
+std::optional<Vec3> unit(Vec3 d) {
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len < 1e-5f) {
+        return std::nullopt;
+    }
+    return Vec3{d.x / len, d.y / len, 0};
+}
+
+/// Walks a polyline by distance: position and heading at the distance reached so far.
+class PathCursor {
+public:
+    explicit PathCursor(const std::vector<Vec3>& path) : path_(path) {}
+
+    void advance(float distance) {
+        float left = distance;
+        while (index_ + 1 < path_.size()) {
+            const float leg = engine::distance(path_[index_], path_[index_ + 1]);
+            if (along_ + left < leg) {
+                along_ += left;
+                return;
+            }
+            left -= leg - along_;
+            along_ = 0;
+            ++index_;
+        }
+        along_ = 0;
+    }
+    Vec3 position() const {
+        if (index_ + 1 >= path_.size()) {
+            return path_.empty() ? Vec3{} : path_.back();
+        }
+        const float leg = engine::distance(path_[index_], path_[index_ + 1]);
+        return leg > 0 ? engine::lerp(path_[index_], path_[index_ + 1], along_ / leg) : path_[index_];
+    }
+    /// Unit heading of the leg being driven (the last leg at the end of the path).
+    Vec3 heading() const {
+        for (std::size_t i = index_; i + 1 < path_.size(); ++i) {
+            if (const auto d = unit(path_[i + 1] - path_[i])) {
+                return *d;
+            }
+        }
+        for (std::size_t i = std::min(index_, path_.size() - 1); i > 0; --i) {
+            if (const auto d = unit(path_[i] - path_[i - 1])) {
+                return *d;
+            }
+        }
+        return {0, 1, 0};
+    }
+
+private:
+    const std::vector<Vec3>& path_;
+    std::size_t index_ = 0;
+    float along_ = 0;
+};
+
+CrossingPlanner::Box boxOf(const engine::GameObject& object, const engine::BoxCollider& collider) {
+    const engine::Transform& t = object.transform();
+    const Vec3 scale = t.lossyScale();
+    CrossingPlanner::Box box;
+    box.axisX = t.right();
+    box.axisY = t.up();
+    const Vec3 offset = collider.offset();
+    box.centre = t.position() + box.axisX * (offset.x * scale.x) + box.axisY * (offset.y * scale.y);
+    box.centre.z = 0;
+    box.halfX = std::abs(collider.size().x * scale.x) / 2;
+    box.halfY = std::abs(collider.size().y * scale.y) / 2;
+    return box;
+}
+
+/// The first descendant of `root` (or `root`) named `name`.
+engine::GameObject* findDescendant(engine::GameObject& root, std::string_view name) {
+    if (root.name() == name) {
+        return &root;
+    }
+    for (engine::Transform* child : root.transform().children()) {
+        if (engine::GameObject* found = findDescendant(child->gameObject(), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+bool isUnder(const engine::GameObject& object, const engine::GameObject& root) {
+    for (const engine::Transform* t = &object.transform(); t; t = t->parent()) {
+        if (&t->gameObject() == &root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Scale at which a popping element counts as shown.
+constexpr float kShown = 0.85f;
+
+} // namespace
+
+CrossingPlanner::CrossingPlanner() : CrossingPlanner(Tuning{}) {}
+
+bool CrossingPlanner::overlap(const Box& a, const Box& b) {
+    const Vec3 d = b.centre - a.centre;
+    for (const Vec3 axis : {a.axisX, a.axisY, b.axisX, b.axisY}) {
+        if (std::abs(dot(d, axis)) > reach(a, axis) + reach(b, axis)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+float CrossingPlanner::firstContact(const Taxi& taxi, const std::vector<Vehicle>& vehicles, bool holdFirst,
+                                    float switchAt) const {
+    const Tuning& k = tuning_;
+    const float never = k.horizon + 1;
+    if (taxi.path.empty()) {
+        return never;
+    }
+    // The taxi's speed model runs at the physics step; contacts are looked for every `step` seconds.
+    constexpr float kPhysicsStep = 1.0f / 60.0f;
+    const int stepsPerLook = std::max(1, static_cast<int>(std::lround(k.step / kPhysicsStep)));
+    const int looks = static_cast<int>(k.horizon / (kPhysicsStep * static_cast<float>(stepsPerLook)));
+    PathCursor cursor(taxi.path);
+    float speed = taxi.speed;
+    float t = 0;
+    for (int look = 0; look <= looks; ++look) {
+        const Vec3 at = cursor.position();
+        const Vec3 heading = cursor.heading();
+        Box self;
+        self.axisY = heading;
+        self.axisX = {heading.y, -heading.x, 0};
+        const float margin = k.margin + k.marginPerSecond * t;
+        self.centre = at + self.axisX * taxi.offset.x + self.axisY * taxi.offset.y;
+        self.halfX = taxi.halfX + margin;
+        self.halfY = taxi.halfY + margin;
+        const float selfRadius = radius(self);
+        for (const Vehicle& vehicle : vehicles) {
+            Box other = vehicle.box;
+            other.centre = other.centre + vehicle.velocity * t;
+            if (engine::distance(other.centre, self.centre) <= selfRadius + radius(other) &&
+                overlap(self, other)) {
+                return t;
+            }
+        }
+        for (int i = 0; i < stepsPerLook; ++i) {
+            const bool held = (t < switchAt) == holdFirst;
+            if (held) {
+                speed = std::min(speed + k.accelerate * kPhysicsStep, k.maxSpeed);
+            } else if (speed != 0) {
+                speed -= kPhysicsStep * (k.brakeFactor * speed + k.brakeConstant);
+                speed = std::max(speed, k.minSpeed);
+            }
+            cursor.advance(speed * kPhysicsStep);
+            t += kPhysicsStep;
+        }
+    }
+    return never;
+}
+
+bool CrossingPlanner::hold(const Taxi& taxi, const std::vector<Vehicle>& vehicles) const {
+    const float horizon = tuning_.horizon;
+    const float never = horizon + 1;
+    // Plans in order of preference: go on; go on, then brake in time (the later the better); wait,
+    // then go (the sooner the better); wait.
+    static constexpr std::array<float, 10> kSwitches{3.0f, 2.5f,  2.0f, 1.5f, 1.25f,
+                                                     1.0f, 0.75f, 0.5f, 0.3f, 0.15f};
+    struct Plan {
+        bool holdFirst;
+        float switchAt;
+    };
+    std::vector<Plan> plans{{true, 1e9f}};
+    for (const float at : kSwitches) {
+        plans.push_back({true, at});
+    }
+    for (auto it = kSwitches.rbegin(); it != kSwitches.rend(); ++it) {
+        plans.push_back({false, *it});
+    }
+    plans.push_back({false, 1e9f});
+    // Only vehicles that can come near the stretch of road the taxi can reach matter.
+    const float taxiReach = std::sqrt(taxi.halfX * taxi.halfX + taxi.halfY * taxi.halfY) +
+                            std::abs(taxi.offset.x) + std::abs(taxi.offset.y) + tuning_.margin +
+                            tuning_.marginPerSecond * horizon;
+    Vec3 low{1e9f, 1e9f, 0}, high{-1e9f, -1e9f, 0};
+    float length = 0;
+    for (std::size_t i = 0; i < taxi.path.size() && length <= tuning_.maxSpeed * horizon; ++i) {
+        length += i > 0 ? engine::distance(taxi.path[i - 1], taxi.path[i]) : 0;
+        low = {std::min(low.x, taxi.path[i].x), std::min(low.y, taxi.path[i].y), 0};
+        high = {std::max(high.x, taxi.path[i].x), std::max(high.y, taxi.path[i].y), 0};
+    }
+    std::vector<Vehicle> near;
+    for (const Vehicle& vehicle : vehicles) {
+        const Vec3 from = vehicle.box.centre;
+        const Vec3 to = from + vehicle.velocity * horizon;
+        const float pad = radius(vehicle.box) + taxiReach;
+        if (std::min(from.x, to.x) - pad <= high.x && std::max(from.x, to.x) + pad >= low.x &&
+            std::min(from.y, to.y) - pad <= high.y && std::max(from.y, to.y) + pad >= low.y) {
+            near.push_back(vehicle);
+        }
+    }
+    bool bestHold = true;
+    float bestContact = -1;
+    for (const Plan& plan : plans) {
+        const float contact = firstContact(taxi, near, plan.holdFirst, plan.switchAt);
+        if (contact >= never) {
+            return plan.holdFirst;
+        }
+        if (contact > bestContact) {
+            bestContact = contact;
+            bestHold = plan.holdFirst;
+        }
+    }
+    return bestHold;
+}
+
+AutoPlayer::AutoPlayer(engine::World& world, Options options)
+    : world_(world), options_(options), planner_(options.planner) {
+    loadListener_ = world_.addSceneLoadedListener([this](int) {
+        // A new load: nothing of the previous scene is held or tapped any more.
+        pieces_.clear();
+        seen_.clear();
+        lanes_.clear();
+        observed_ = false;
+        secondChanceTapped_ = false;
+        doubleTapped_ = false;
+        viewSeen_ = -1;
+        holding_ = false;
+        sceneStart_ = world_.time().time;
+    });
+}
+
+AutoPlayer::AutoPlayer(engine::World& world) : AutoPlayer(world, Options{}) {}
+
+AutoPlayer::~AutoPlayer() {
+    world_.removeSceneLoadedListener(loadListener_);
+}
+
+void AutoPlayer::press(engine::Vec2 at) {
+    if (auto* input = world_.system<engine::Input>()) {
+        input->pressPointer(at);
+    }
+    pointer_ = at;
+    pointerDown_ = true;
+}
+
+void AutoPlayer::release() {
+    if (pointerDown_) {
+        if (auto* input = world_.system<engine::Input>()) {
+            input->releasePointer(pointer_);
+        }
+    }
+    pointerDown_ = false;
+    holding_ = false;
+}
+
+bool AutoPlayer::tap(engine::GameObject& target) {
+    auto* events = world_.system<engine::EventSystem>();
+    const auto* rect = target.getComponent<engine::RectTransform>();
+    engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
+    if (!events || !canvas) {
+        return false;
+    }
+    // Where the target and its parts are drawn: their centres, and a few more points of large ones.
+    std::vector<engine::Vec2> points;
+    engine::walkCanvas(*canvas, [&](engine::Graphic& graphic, const engine::Affine2& toScreen, engine::Rect r,
+                                    const engine::Rect*) {
+        if (!isUnder(graphic.gameObject(), target)) {
+            return;
+        }
+        for (const engine::Vec2 f :
+             {engine::Vec2{0.5f, 0.5f}, engine::Vec2{0.5f, 0.2f}, engine::Vec2{0.5f, 0.8f},
+              engine::Vec2{0.2f, 0.5f}, engine::Vec2{0.8f, 0.5f}}) {
+            points.push_back(toScreen.apply({r.x + r.width * f.x, r.y + r.height * f.y}));
+        }
+    });
+    for (const engine::Vec2 at : points) {
+        const engine::Graphic* hit = events->raycast(at);
+        if (hit && isUnder(hit->gameObject(), target)) {
+            press(at);
+            releaseNext_ = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void AutoPlayer::beforeFrame() {
+    if (releaseNext_) {
+        releaseNext_ = false;
+        release();
+        return;
+    }
+    GameOverPanelControl* panel = GameOverPanelControl::Instance;
+    if (panel && panel->gameObject().activeInHierarchy()) {
+        if (pointerDown_) {
+            release();
+            return;
+        }
+        levelEnd();
+        return;
+    }
+    viewSeen_ = -1;
+    watchTraffic();
+    drive();
+}
+
+void AutoPlayer::drive() {
+    GameCanvasControl* hud = GameCanvasControl::Instance;
+    TargetWalker* taxi = hud ? hud->Car.get() : nullptr;
+    // A player looks at a fresh level for a moment before the first touch.
+    if (!taxi || world_.time().time - sceneStart_ < options_.reaction) {
+        return;
+    }
+    if (taxi->GameOver || taxi->LevelComplete || taxi->stopAction || !hud->permitTouching) {
+        release();
+        return;
+    }
+    const bool wanted = planner_.hold(taxiState(), vehicles_);
+    if (wanted == holding_) {
+        return;
+    }
+    if (!wanted) {
+        release();
+        return;
+    }
+    // Hold where the touch area takes the finger (the home screen's buttons may lie elsewhere on top).
+    engine::GameObject* area = findDescendant(hud->gameObject(), "TouchArea");
+    auto* events = world_.system<engine::EventSystem>();
+    if (!area || !events) {
+        return;
+    }
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    for (const engine::Vec2 at : {engine::Vec2{w * 0.5f, h * 0.6f}, engine::Vec2{w * 0.5f, h * 0.75f},
+                                  engine::Vec2{w * 0.7f, h * 0.45f}}) {
+        const engine::Graphic* hit = events->raycast(at);
+        if (hit && &hit->gameObject() == area) {
+            press(at);
+            holding_ = true;
+            return;
+        }
+    }
+}
+
+void AutoPlayer::levelEnd() {
+    GameOverPanelControl& panel = *GameOverPanelControl::Instance;
+    const double now = world_.time().time;
+    engine::GameObject* offer = panel.SecondChancePanel.get();
+    engine::GameObject* finalButton = panel.LevelCompleteButton.get();
+    engine::GameObject* doubleButton =
+        panel.DoubleEarningButton ? &panel.DoubleEarningButton->gameObject() : nullptr;
+    const TargetWalker* taxi = panel.Car.get();
+
+    engine::GameObject* target = nullptr;
+    bool wait = false;
+    if (offer && !secondChanceTapped_ && panel.activateTimer && offer->transform().localScale().x >= kShown) {
+        target = findDescendant(*offer, "SecondChanceButton");
+    } else if (finalButton && finalButton->activeInHierarchy() &&
+               finalButton->transform().localScale().x >= 1) {
+        const auto* button = doubleButton ? doubleButton->getComponent<engine::Button>() : nullptr;
+        if (options_.doubleReward && taxi && taxi->LevelComplete && !doubleTapped_ &&
+            !panel.Money2XCollected && button && button->interactable() &&
+            doubleButton->transform().localScale().x >= kShown) {
+            target = doubleButton;
+        } else if (doubleTapped_ && !panel.Money2XCollected && now - doubleTappedAt_ < 5) {
+            wait = true; // the reward is paid two seconds after the video closes
+        } else {
+            target = finalButton;
+        }
+    }
+    if (!target || wait) {
+        return;
+    }
+    if (viewSeen_ < 0) {
+        viewSeen_ = now;
+    }
+    if (now - viewSeen_ < options_.reaction || !tap(*target)) {
+        return;
+    }
+    viewSeen_ = -1;
+    if (target == doubleButton) {
+        doubleTapped_ = true;
+        doubleTappedAt_ = now;
+    } else if (target != finalButton) {
+        secondChanceTapped_ = true;
+    }
+}
+
+const std::vector<Vec3>& AutoPlayer::piecePoints(std::size_t index) {
+    auto it = pieces_.find(index);
+    if (it != pieces_.end()) {
+        return it->second;
+    }
+    std::vector<Vec3> points;
+    const TargetWalker* taxi = GameCanvasControl::Instance ? GameCanvasControl::Instance->Car.get() : nullptr;
+    const engine::Transform* roads = taxi ? taxi->Roads.get() : nullptr;
+    if (roads && index < roads->childCount()) {
+        if (auto* piece = roads->getChild(index).gameObject().getComponent<PathPoints>()) {
+            if (FollowPath* path = piece->m_pathController.get()) {
+                points = path->GetBerzierPoints(path->segmentsForCurve);
+            }
+        }
+    }
+    return pieces_.emplace(index, std::move(points)).first->second;
+}
+
+CrossingPlanner::Taxi AutoPlayer::taxiState() {
+    const TargetWalker& taxi = *GameCanvasControl::Instance->Car;
+    CrossingPlanner::Taxi state;
+    state.speed = taxi.m_speed;
+    const Vec3 here = taxi.transform().position();
+    state.path.push_back({here.x, here.y, 0});
+    // As far as the taxi can get within the planner's horizon at top speed.
+    const float needed = options_.planner.maxSpeed * options_.planner.horizon + 5;
+    float length = 0;
+    auto add = [&](Vec3 p) {
+        p.z = 0;
+        length += engine::distance(state.path.back(), p);
+        state.path.push_back(p);
+        return length < needed;
+    };
+    bool more = true;
+    if (taxi.m_running) {
+        for (std::size_t i = static_cast<std::size_t>(std::max(taxi.m_currentNode, 0));
+             more && i < taxi.m_list.size(); ++i) {
+            more = add(taxi.m_list[i]);
+        }
+        const std::size_t pieces = taxi.Roads ? taxi.Roads->childCount() : 0;
+        for (std::size_t piece = static_cast<std::size_t>(std::max(taxi.nextRoad, 0)); more && piece < pieces;
+             ++piece) {
+            for (const Vec3& p : piecePoints(piece)) {
+                if (!(more = add(p))) {
+                    break;
+                }
+            }
+        }
+    }
+    if (const auto* box = taxi.gameObject().getComponent<engine::BoxCollider>()) {
+        const Vec3 scale = taxi.transform().lossyScale();
+        state.offset = {box->offset().x * scale.x, box->offset().y * scale.y, 0};
+        state.halfX = std::abs(box->size().x * scale.x) / 2;
+        state.halfY = std::abs(box->size().y * scale.y) / 2;
+    }
+    return state;
+}
+
+void AutoPlayer::watchTraffic() {
+    vehicles_.clear();
+    std::vector<Seen> seen;
+    const float frame = world_.time().deltaTime;
+    for (engine::GameObject* object : world_.findAllWithTag("EnemyCar")) {
+        const auto* collider = object->getComponent<engine::BoxCollider>();
+        if (!collider || !collider->isActiveAndEnabled()) {
+            continue;
+        }
+        const auto* control = object->getComponent<EnemyCarControl>();
+        if (control && control->CS && control->CS->isFlyOver) {
+            continue; // on the bridge, above the taxi
+        }
+        CrossingPlanner::Vehicle vehicle{boxOf(*object, *collider), {}};
+        const Vec3 position = object->transform().position();
+        const Seen* before = nullptr;
+        for (const Seen& s : seen_) {
+            if (s.object.get() == object && engine::distance(s.position, position) < 1) {
+                before = &s;
+            }
+        }
+        seen.push_back({engine::Ref<engine::GameObject>(*object), position});
+        const bool curving = control && control->followPath;
+        if (curving) {
+            // A car on a curve: its velocity from where it was a frame ago.
+            if (before && frame > 0) {
+                vehicle.velocity = (position - before->position) * (1 / frame);
+            }
+        } else if (const auto* body = object->getComponent<engine::Rigidbody>()) {
+            vehicle.velocity = body->velocity();
+        }
+        vehicle.velocity.z = 0;
+        vehicles_.push_back(vehicle);
+        if (before || !observed_ || curving || (control && control->hitByCar)) {
+            continue;
+        }
+        // Just came out at the start of its lane.
+        const float speed = vehicle.velocity.length();
+        if (speed < 0.5f) {
+            continue;
+        }
+        auto lane = std::find_if(lanes_.begin(), lanes_.end(), [&](const Lane& l) {
+            return engine::distance(l.spawn.box.centre, vehicle.box.centre) < 1.5f &&
+                   dot(l.spawn.velocity, vehicle.velocity) > 0;
+        });
+        if (lane == lanes_.end()) {
+            lanes_.push_back({vehicle, speed});
+        } else if (speed > lane->speed || vehicle.box.halfY > lane->spawn.box.halfY) {
+            lane->speed = std::max(lane->speed, speed);
+            if (vehicle.box.halfY > lane->spawn.box.halfY) {
+                lane->spawn.box = vehicle.box;
+            }
+        }
+    }
+    seen_ = std::move(seen);
+    observed_ = true;
+    for (const Lane& lane : lanes_) {
+        CrossingPlanner::Vehicle phantom = lane.spawn;
+        phantom.velocity = phantom.velocity * (lane.speed / phantom.velocity.length());
+        vehicles_.push_back(phantom);
+    }
+}

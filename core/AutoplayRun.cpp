@@ -1,0 +1,337 @@
+#include "core/AutoplayRun.h"
+
+#include "core/AutoPlayer.h"
+#include "core/GameManager.h"
+#include "core/GameScene.h"
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform_sdl/sdl_app.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+#include "engine/services/native_host.h"
+#include "engine/services/scripted_host.h"
+#include "engine/store/pref_store.h"
+#include "engine/ui/event_system.h"
+#include "level/GenerateRoad.h"
+#include "level/content/LevelContent.h"
+#include "screens/GameCanvasControl.h"
+#include "screens/GameOverPanelControl.h"
+#include "screens/ScreenArt.h"
+#include "taxi/TargetWalker.h"
+#include "traffic/CarSpawner.h"
+#include "traffic/CrossingControl.h"
+#include "traffic/EnemyCarControl.h"
+#include "traffic/TrainSpwaner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+bool isUnder(const engine::GameObject& object, const engine::GameObject& root) {
+    for (const engine::Transform* t = &object.transform(); t; t = t->parent()) {
+        if (&t->gameObject() == &root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The crossing whose vehicle hit the taxi in the crash going on now.
+CrossingControl* crashCrossing(const GameManager& manager) {
+    for (const auto& vehicle : manager.HitByCarEnemy) {
+        const auto* control = vehicle ? vehicle->getComponent<EnemyCarControl>() : nullptr;
+        if (control && control->TS && control->TS->CC) {
+            return control->TS->CC.get();
+        }
+        if (control && control->CS && control->CS->CC) {
+            return control->CS->CC.get();
+        }
+    }
+    return manager.DeadCrossing.get();
+}
+
+/// Template index and kind of a crossing as the road builder placed it; own crossings of road pieces
+/// and decorations have no template index and a kind like "road 46 railway".
+void describeCrossing(const GameManager& manager, const LevelContent& content,
+                      const CrossingControl* crossing, std::optional<int>& index, std::string& kind) {
+    index.reset();
+    kind.clear();
+    const GenerateRoad* road = manager.RG.get();
+    if (!crossing || !road) {
+        return;
+    }
+    const engine::GameObject& object = crossing->gameObject();
+    const auto& layouts = content.crossingContent.crossings();
+    const auto& record = road->record();
+    for (const auto& placed : record.crossings) {
+        if (placed.object && isUnder(object, *placed.object)) {
+            index = placed.templateIndex;
+            if (placed.templateIndex >= 0 &&
+                static_cast<std::size_t>(placed.templateIndex) < layouts.size()) {
+                kind = layouts[static_cast<std::size_t>(placed.templateIndex)].kind;
+            }
+            return;
+        }
+    }
+    auto own = [&](const std::string& key) {
+        const auto* layout = content.crossingContent.ownCrossing(key);
+        kind = key + (layout ? " " + layout->kind : "");
+    };
+    const engine::Transform& pieces = road->transform();
+    for (std::size_t i = 0; i < pieces.childCount() && i < record.pieces.size(); ++i) {
+        if (isUnder(object, pieces.getChild(i).gameObject())) {
+            own("road " + std::to_string(record.pieces[i].type));
+            return;
+        }
+    }
+    for (const auto& placed : record.decorations) {
+        if (placed.object && isUnder(object, *placed.object)) {
+            own("deco " + std::to_string(placed.templateIndex));
+            return;
+        }
+    }
+}
+
+nlohmann::json crossingJson(const std::optional<int>& index) {
+    return index ? nlohmann::json(*index) : nlohmann::json(nullptr);
+}
+
+/// Follows the attempt in progress frame by frame, from what the scene shows.
+class AttemptTracker {
+public:
+    AttemptTracker(const LevelContent& content, const AutoPlayer& bot) : content_(content), bot_(bot) {}
+
+    void begin(int level, std::uint64_t frame) {
+        current_ = AutoplayAttempt{};
+        current_.level = level;
+        startFrame_ = frame;
+        wasOver_ = false;
+        running_ = true;
+    }
+    bool running() const { return running_; }
+    const AutoplayAttempt& current() const { return current_; }
+
+    /// Reads the scene after a frame.
+    void sample(std::uint64_t frame) {
+        current_.frames = frame - startFrame_;
+        current_.seconds = static_cast<double>(current_.frames) * kFrame;
+        const GameManager* manager = GameManager::Instance;
+        const GameCanvasControl* hud = GameCanvasControl::Instance;
+        const TargetWalker* taxi = manager ? manager->Car.get() : nullptr;
+        if (!taxi || !hud) {
+            return;
+        }
+        current_.passengers = static_cast<int>(taxi->MenToPickUpList.size());
+        current_.delivered = taxi->MenDropped;
+        current_.cash = hud->CashCollectedInThisRun;
+        const GameOverPanelControl* panel = GameOverPanelControl::Instance;
+        if (!panel || !panel->Money2XCollected) {
+            current_.fares = current_.cash;
+        }
+        current_.reward = current_.cash - current_.fares;
+        complete_ = taxi->LevelComplete;
+        if (taxi->GameOver && !wasOver_) {
+            std::optional<int> index;
+            std::string kind;
+            describeCrossing(*manager, content_, crashCrossing(*manager), index, kind);
+            current_.crashes.push_back(index);
+            current_.crashKinds.push_back(kind);
+        }
+        if (!taxi->GameOver && wasOver_ && bot_.secondChanceTapped()) {
+            current_.secondChance = true;
+        }
+        wasOver_ = taxi->GameOver;
+    }
+
+    /// Closes the attempt with its result.
+    AutoplayAttempt end(bool stuck) {
+        running_ = false;
+        if (complete_) {
+            current_.result = "completed";
+        } else if (stuck || current_.crashes.empty()) {
+            current_.result = "stuck";
+        } else {
+            current_.result = "crashed";
+            current_.crossing = current_.crashes.back();
+            current_.crossingKind = current_.crashKinds.back();
+        }
+        return current_;
+    }
+
+private:
+    const LevelContent& content_;
+    const AutoPlayer& bot_;
+    AutoplayAttempt current_;
+    std::uint64_t startFrame_ = 0;
+    bool wasOver_ = false;
+    bool complete_ = false;
+    bool running_ = false;
+};
+
+} // namespace
+
+std::string AutoplayReport::json() const {
+    nlohmann::json attemptsJson = nlohmann::json::array();
+    for (const AutoplayAttempt& a : attempts) {
+        nlohmann::json crashes = nlohmann::json::array();
+        for (std::size_t i = 0; i < a.crashes.size(); ++i) {
+            crashes.push_back({{"crossing", crossingJson(a.crashes[i])}, {"kind", a.crashKinds[i]}});
+        }
+        attemptsJson.push_back(
+            {{"level", a.level},
+             {"result", a.result},
+             {"crossing", crossingJson(a.crossing)},
+             {"crossingKind", a.crossing || !a.crossingKind.empty() ? nlohmann::json(a.crossingKind)
+                                                                    : nlohmann::json(nullptr)},
+             {"secondChance", a.secondChance},
+             {"delivered", a.delivered},
+             {"passengers", a.passengers},
+             {"cash", a.cash},
+             {"fares", a.fares},
+             {"reward", a.reward},
+             {"seconds", a.seconds},
+             {"frames", a.frames},
+             {"crashes", crashes}});
+    }
+    nlohmann::json out{{"seed", seed}, {"completed", completed}, {"attempts", attemptsJson}};
+    return out.dump();
+}
+
+AutoplayReport playLevels(const AutoplayOptions& options, const LevelContent& content, const ScreenArt& art) {
+    AutoplayReport report;
+    report.seed = options.seed;
+    engine::Screen::setSize(options.width, options.height);
+    double clock = 0;
+    engine::World world(
+        engine::World::Options{.seed = options.seed, .realClock = [&clock] { return clock; }});
+    world.addSystem<engine::PhysicsWorld>();
+    world.addSystem<engine::Input>(world);
+    world.addSystem<engine::EventSystem>(world);
+    std::unique_ptr<engine::SdlApp> app;
+    engine::Renderer* renderer = nullptr;
+    if (!options.screenshot.empty()) {
+        engine::SdlApp::Options window;
+        window.width = options.width;
+        window.height = options.height;
+        window.headless = true;
+        app = engine::SdlApp::open(window);
+        if (app) {
+            renderer = &world.addSystem<engine::Renderer>(world, app->renderer());
+            renderer->drawOnFrameEnd = false;
+        }
+    }
+    registerGameScenes(world, content, art);
+    engine::PrefStore& store = engine::prefs();
+    store.setInt("CurrentLevel", options.firstLevel);
+
+    AutoPlayer bot(world, AutoPlayer::Options{.doubleReward = options.doubleReward});
+    AttemptTracker tracker(content, bot);
+    int failures = 0;
+    bool done = false;
+    const auto listener = world.addSceneLoadedListener([&](int index) {
+        if (tracker.running()) {
+            const AutoplayAttempt attempt = tracker.end(false);
+            report.attempts.push_back(attempt);
+            if (attempt.result == "completed") {
+                failures = 0;
+                done = attempt.level >= options.lastLevel;
+            } else if (++failures >= options.maxAttempts) {
+                done = true;
+            }
+        }
+        if (index == kGameScene && !done) {
+            tracker.begin(store.getInt("CurrentLevel"), world.time().frameCount);
+        }
+    });
+
+    bool shot = false;
+    auto screenshot = [&] {
+        shot = true;
+        if (!renderer) {
+            engine::log::error("autoplay: no offscreen renderer for the screenshot");
+            return;
+        }
+        renderer->draw();
+        if (renderer->savePng(options.screenshot)) {
+            std::printf("curbside: wrote %s\n", options.screenshot.c_str());
+        } else {
+            engine::log::error("autoplay: cannot write " + options.screenshot.string());
+        }
+    };
+
+    world.loadSceneNow(kStartScene);
+    while (!done) {
+        bot.beforeFrame();
+        world.step(kFrame);
+        clock += kFrame;
+        if (tracker.running()) {
+            tracker.sample(world.time().frameCount);
+            if (tracker.current().seconds > options.attemptLimit) {
+                report.attempts.push_back(tracker.end(true));
+                break;
+            }
+        }
+        if (!shot && options.screenshotAt >= 0 && !options.screenshot.empty() &&
+            world.time().time >= options.screenshotAt) {
+            screenshot();
+        }
+    }
+    if (!shot && !options.screenshot.empty()) {
+        screenshot();
+    }
+    world.removeSceneLoadedListener(listener);
+    report.completed = !report.attempts.empty() && report.attempts.back().result == "completed" &&
+                       report.attempts.back().level >= options.lastLevel;
+    store.flush();
+    return report;
+}
+
+int runAutoplay(const AutoplayOptions& options) {
+    std::unique_ptr<engine::PrefStore> previousStore;
+    if (!options.dataDir.empty()) {
+        previousStore = engine::installPrefs(engine::PrefStore::open(options.dataDir));
+    }
+    auto previousHost = engine::installNativeHost(
+        std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::Rewarded));
+    ContentErrors errors;
+    const std::filesystem::path root = options.contentDir.empty() ? engine::dataRoot() : options.contentDir;
+    auto content = LevelContent::load(root, errors);
+    int status = 1;
+    if (!errors.empty()) {
+        for (const std::string& message : errors.messages()) {
+            std::fprintf(stderr, "%s\n", message.c_str());
+        }
+    } else {
+        const ScreenArt art = ScreenArt::load(root / "assets" / "art");
+        const AutoplayReport report = playLevels(options, *content, art);
+        status = report.completed ? 0 : 1;
+        if (!options.reportPath.empty()) {
+            std::ofstream out(options.reportPath);
+            out << report.json() << '\n';
+            if (!out) {
+                std::fprintf(stderr, "curbside: cannot write %s\n", options.reportPath.c_str());
+                status = 1;
+            }
+        }
+        int completed = 0;
+        for (const AutoplayAttempt& a : report.attempts) {
+            completed += a.result == "completed" ? 1 : 0;
+        }
+        std::printf("curbside: autoplay levels %d-%d, seed %llu: %d of %zu attempts completed%s\n",
+                    options.firstLevel, options.lastLevel, static_cast<unsigned long long>(options.seed),
+                    completed, report.attempts.size(),
+                    report.completed ? "" : " (run ended before the last level)");
+    }
+    engine::installNativeHost(std::move(previousHost));
+    if (previousStore) {
+        engine::installPrefs(std::move(previousStore));
+    }
+    return status;
+}

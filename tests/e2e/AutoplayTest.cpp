@@ -1,0 +1,99 @@
+#include "core/AutoplayRun.h"
+#include "engine/store/pref_store.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+const std::filesystem::path kSourceRoot =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+
+/// A fresh data directory, removed afterwards; the process store is put back too.
+class AutoplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("curbside-autoplay-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        previous_ = engine::installPrefs(engine::PrefStore::inMemory());
+    }
+    void TearDown() override {
+        engine::installPrefs(std::move(previous_));
+        std::filesystem::remove_all(dir_);
+    }
+    AutoplayOptions options(int first, int last, std::uint64_t seed) const {
+        AutoplayOptions o;
+        o.firstLevel = first;
+        o.lastLevel = last;
+        o.seed = seed;
+        o.dataDir = dir_ / "data";
+        o.contentDir = kSourceRoot;
+        o.reportPath = dir_ / "report.json";
+        return o;
+    }
+    nlohmann::json report() const {
+        std::ifstream in(dir_ / "report.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        return nlohmann::json::parse(text.str(), nullptr, false);
+    }
+    /// The store as the data directory holds it after the run.
+    int stored(const char* key) const {
+        auto store = engine::PrefStore::open(dir_ / "data");
+        return store->getInt(key);
+    }
+
+    std::filesystem::path dir_;
+
+private:
+    std::unique_ptr<engine::PrefStore> previous_;
+};
+
+// The bot plays levels 1 to 12 with a fixed seed: each completes within its attempts, and the saved
+// progress is what the report's attempts add up to.
+TEST_F(AutoplayTest, PlaysLevelsOneToTwelve) {
+    const int status = runAutoplay(options(1, 12, 7));
+    const nlohmann::json r = report();
+    ASSERT_TRUE(r.is_object());
+    ASSERT_EQ(status, 0) << r.dump(1);
+    EXPECT_EQ(r["seed"], 7);
+    std::map<int, int> completedAt, tries;
+    int cash = 0;
+    for (const auto& a : r["attempts"]) {
+        const int level = a["level"];
+        tries[level] += 1;
+        cash += a["cash"].get<int>();
+        EXPECT_EQ(a["cash"].get<int>(), a["fares"].get<int>() + a["reward"].get<int>());
+        EXPECT_GT(a["frames"].get<int>(), 0);
+        if (a["result"] == "completed") {
+            EXPECT_EQ(a["delivered"], a["passengers"]) << "level " << level;
+            EXPECT_GE(a["fares"].get<int>(), 20 * a["delivered"].get<int>());
+            completedAt[level] += 1;
+        } else {
+            EXPECT_EQ(a["result"], "crashed") << "level " << level;
+            EXPECT_FALSE(a["crashes"].empty());
+        }
+        // Retries point at a crossing worth a look.
+        std::printf("level %d attempt %d: %s%s%s\n", level, tries[level],
+                    a["result"].get<std::string>().c_str(),
+                    a["crossing"].is_null() ? "" : (" at crossing " + a["crossing"].dump()).c_str(),
+                    a["secondChance"].get<bool>() ? " (second chance used)" : "");
+    }
+    for (int level = 1; level <= 12; ++level) {
+        EXPECT_EQ(completedAt[level], 1) << "level " << level;
+        EXPECT_LE(tries[level], 5) << "level " << level;
+    }
+    EXPECT_EQ(stored("CurrentLevel"), 13);
+    EXPECT_EQ(stored("Cash"), cash);
+    EXPECT_EQ(stored("GamesPlayed"), static_cast<int>(r["attempts"].size()));
+}
+
+} // namespace
