@@ -1,7 +1,7 @@
 # The two entry points of the README. Both install what they need first.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build-release build-dev bench soak-store fuzz package tidy
+.PHONY: play test deps build-release build-dev bench soak-store fuzz package tidy autoplay-long
 
 deps:
 	bash scripts/install-deps.sh
@@ -38,3 +38,11 @@ package: build-release
 # clang-tidy over the engine and game code, with the checks in .clang-tidy.
 tidy: build-dev
 	bash scripts/tidy.sh build/dev $(JOBS)
+
+# The bot on levels 1 to 60 with three seeds (release build); the summary goes to docs/AUTOPLAY.md.
+AUTOPLAY_LEVELS ?= 1-60
+AUTOPLAY_SEEDS ?= 1,2,3
+autoplay-long: build-release
+	CURBSIDE_AUTOPLAY_LONG=$(AUTOPLAY_LEVELS) CURBSIDE_AUTOPLAY_SEEDS=$(AUTOPLAY_SEEDS) \
+	CURBSIDE_AUTOPLAY_SUMMARY=$(CURDIR)/docs/AUTOPLAY.md \
+	./build/release/tests/curbside_tests --gtest_filter='AutoplayLong.*'

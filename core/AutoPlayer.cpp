@@ -119,21 +119,30 @@ engine::GameObject* findDescendant(engine::GameObject& root, std::string_view na
     return nullptr;
 }
 
-bool isUnder(const engine::GameObject& object, const engine::GameObject& root) {
-    for (const engine::Transform* t = &object.transform(); t; t = t->parent()) {
-        if (&t->gameObject() == &root) {
-            return true;
-        }
-    }
-    return false;
-}
-
 /// Scale at which a popping element counts as shown.
 constexpr float kShown = 0.85f;
 
 } // namespace
 
 CrossingPlanner::CrossingPlanner() : CrossingPlanner(Tuning{}) {}
+
+CrossingPlanner::Box CrossingPlanner::at(const Vehicle& vehicle, float t) {
+    Box box = vehicle.box;
+    if (!vehicle.stream) {
+        box.centre = box.centre + vehicle.velocity * t;
+        return box;
+    }
+    // From the lane's start to as far as a vehicle leaving it at the earliest has come.
+    const float since = std::max(t - vehicle.delay, 0.0f);
+    const float reach = vehicle.velocity.length() * since / 2;
+    box.centre = box.centre + vehicle.velocity * (since / 2);
+    if (std::abs(dot(box.axisY, vehicle.velocity)) >= std::abs(dot(box.axisX, vehicle.velocity))) {
+        box.halfY += reach;
+    } else {
+        box.halfX += reach;
+    }
+    return box;
+}
 
 bool CrossingPlanner::overlap(const Box& a, const Box& b) {
     const Vec3 d = b.centre - a.centre;
@@ -145,12 +154,13 @@ bool CrossingPlanner::overlap(const Box& a, const Box& b) {
     return true;
 }
 
-float CrossingPlanner::firstContact(const Taxi& taxi, const std::vector<Vehicle>& vehicles, bool holdFirst,
-                                    float switchAt) const {
+CrossingPlanner::Contact CrossingPlanner::firstContact(const Taxi& taxi, const std::vector<Vehicle>& vehicles,
+                                                       const Plan& plan) const {
     const Tuning& k = tuning_;
     const float never = k.horizon + 1;
+    Contact contact{never, never};
     if (taxi.path.empty()) {
-        return never;
+        return contact;
     }
     // The taxi's speed model runs at the physics step; contacts are looked for every `step` seconds.
     constexpr float kPhysicsStep = 1.0f / 60.0f;
@@ -171,15 +181,20 @@ float CrossingPlanner::firstContact(const Taxi& taxi, const std::vector<Vehicle>
         self.halfY = taxi.halfY + margin;
         const float selfRadius = radius(self);
         for (const Vehicle& vehicle : vehicles) {
-            Box other = vehicle.box;
-            other.centre = other.centre + vehicle.velocity * t;
+            if (vehicle.stream && (t < vehicle.delay || contact.stream < never)) {
+                continue;
+            }
+            const Box other = CrossingPlanner::at(vehicle, t);
             if (engine::distance(other.centre, self.centre) <= selfRadius + radius(other) &&
                 overlap(self, other)) {
-                return t;
+                (vehicle.stream ? contact.stream : contact.seen) = t;
+                if (!vehicle.stream) {
+                    return contact;
+                }
             }
         }
         for (int i = 0; i < stepsPerLook; ++i) {
-            const bool held = (t < switchAt) == holdFirst;
+            const bool held = (t < plan.switchAt) == plan.holdFirst;
             if (held) {
                 speed = std::min(speed + k.accelerate * kPhysicsStep, k.maxSpeed);
             } else if (speed != 0) {
@@ -190,28 +205,33 @@ float CrossingPlanner::firstContact(const Taxi& taxi, const std::vector<Vehicle>
             t += kPhysicsStep;
         }
     }
-    return never;
+    return contact;
 }
 
-bool CrossingPlanner::hold(const Taxi& taxi, const std::vector<Vehicle>& vehicles) const {
+CrossingPlanner::Plan CrossingPlanner::choose(const Taxi& taxi, const std::vector<Vehicle>& vehicles,
+                                              const Plan* kept) const {
     const float horizon = tuning_.horizon;
     const float never = horizon + 1;
     // Plans in order of preference: go on; go on, then brake in time (the later the better); wait,
     // then go (the sooner the better); wait.
     static constexpr std::array<float, 10> kSwitches{3.0f, 2.5f,  2.0f, 1.5f, 1.25f,
                                                      1.0f, 0.75f, 0.5f, 0.3f, 0.15f};
-    struct Plan {
-        bool holdFirst;
-        float switchAt;
-    };
     std::vector<Plan> plans{{true, 1e9f}};
     for (const float at : kSwitches) {
         plans.push_back({true, at});
     }
+    // A wait must leave time within the horizon to see the way through after it; a longer one would
+    // always look clear and be put off for ever.
+    constexpr float kSeeThrough = 2.0f;
     for (auto it = kSwitches.rbegin(); it != kSwitches.rend(); ++it) {
-        plans.push_back({false, *it});
+        if (*it <= horizon - kSeeThrough) {
+            plans.push_back({false, *it});
+        }
     }
-    plans.push_back({false, 1e9f});
+    // Standing still, waiting for ever is never clear of anything: it is no way on.
+    if (taxi.speed > 0) {
+        plans.push_back({false, 1e9f});
+    }
     // Only vehicles that can come near the stretch of road the taxi can reach matter.
     const float taxiReach = std::sqrt(taxi.halfX * taxi.halfX + taxi.halfY * taxi.halfY) +
                             std::abs(taxi.offset.x) + std::abs(taxi.offset.y) + tuning_.margin +
@@ -233,19 +253,26 @@ bool CrossingPlanner::hold(const Taxi& taxi, const std::vector<Vehicle>& vehicle
             near.push_back(vehicle);
         }
     }
-    bool bestHold = true;
-    float bestContact = -1;
+    if (kept && (kept->holdFirst || kept->switchAt <= horizon - kSeeThrough)) {
+        plans.insert(plans.begin() + 1, *kept);
+    }
+    std::optional<Plan> clearOfSeen, latest;
+    float clearStream = -1, latestSeen = -1;
     for (const Plan& plan : plans) {
-        const float contact = firstContact(taxi, near, plan.holdFirst, plan.switchAt);
-        if (contact >= never) {
-            return plan.holdFirst;
+        const Contact contact = firstContact(taxi, near, plan);
+        if (contact.seen >= never && contact.stream >= never) {
+            return plan;
         }
-        if (contact > bestContact) {
-            bestContact = contact;
-            bestHold = plan.holdFirst;
+        if (contact.seen >= never && contact.stream > clearStream) {
+            clearStream = contact.stream;
+            clearOfSeen = plan;
+        }
+        if (contact.seen > latestSeen) {
+            latestSeen = contact.seen;
+            latest = plan;
         }
     }
-    return bestHold;
+    return clearOfSeen ? *clearOfSeen : *latest;
 }
 
 AutoPlayer::AutoPlayer(engine::World& world, Options options)
@@ -256,6 +283,7 @@ AutoPlayer::AutoPlayer(engine::World& world, Options options)
         seen_.clear();
         lanes_.clear();
         observed_ = false;
+        plan_.reset();
         secondChanceTapped_ = false;
         doubleTapped_ = false;
         viewSeen_ = -1;
@@ -299,7 +327,7 @@ bool AutoPlayer::tap(engine::GameObject& target) {
     std::vector<engine::Vec2> points;
     engine::walkCanvas(*canvas, [&](engine::Graphic& graphic, const engine::Affine2& toScreen, engine::Rect r,
                                     const engine::Rect*) {
-        if (!isUnder(graphic.gameObject(), target)) {
+        if (!graphic.gameObject().transform().isChildOf(target.transform())) {
             return;
         }
         for (const engine::Vec2 f :
@@ -310,7 +338,7 @@ bool AutoPlayer::tap(engine::GameObject& target) {
     });
     for (const engine::Vec2 at : points) {
         const engine::Graphic* hit = events->raycast(at);
-        if (hit && isUnder(hit->gameObject(), target)) {
+        if (hit && hit->gameObject().transform().isChildOf(target.transform())) {
             press(at);
             releaseNext_ = true;
             return true;
@@ -347,10 +375,22 @@ void AutoPlayer::drive() {
         return;
     }
     if (taxi->GameOver || taxi->LevelComplete || taxi->stopAction || !hud->permitTouching) {
+        plan_.reset();
         release();
         return;
     }
-    const bool wanted = planner_.hold(taxiState(), vehicles_);
+    // Keep to the schedule chosen before while it stays clear, so the hold does not flicker.
+    const double now = world_.time().time;
+    std::optional<CrossingPlanner::Plan> kept = plan_;
+    if (kept) {
+        kept->switchAt = static_cast<float>(planSwitch_ - now);
+        if (kept->switchAt <= 0) {
+            kept = CrossingPlanner::Plan{!kept->holdFirst, 1e9f};
+        }
+    }
+    plan_ = planner_.choose(taxiState(), vehicles_, kept ? &*kept : nullptr);
+    planSwitch_ = now + plan_->switchAt;
+    const bool wanted = plan_->holdFirst;
     if (wanted == holding_) {
         return;
     }
@@ -479,6 +519,27 @@ CrossingPlanner::Taxi AutoPlayer::taxiState() {
     return state;
 }
 
+void AutoPlayer::learnLane(const CrossingPlanner::Vehicle& start, double when) {
+    const float speed = start.velocity.length();
+    auto lane = std::find_if(lanes_.begin(), lanes_.end(), [&](const Lane& l) {
+        return engine::distance(l.spawn.box.centre, start.box.centre) < 1.5f &&
+               dot(l.spawn.velocity, start.velocity) > 0;
+    });
+    if (lane == lanes_.end()) {
+        lanes_.push_back({start, speed, when, 0});
+        return;
+    }
+    lane->speed = std::max(lane->speed, speed);
+    if (start.box.halfY > lane->spawn.box.halfY) {
+        lane->spawn.box = start.box;
+    }
+    const double gap = when - lane->last;
+    if (gap > 0.2 && (lane->gap == 0 || gap < lane->gap)) {
+        lane->gap = gap;
+    }
+    lane->last = when;
+}
+
 void AutoPlayer::watchTraffic() {
     vehicles_.clear();
     std::vector<Seen> seen;
@@ -500,7 +561,6 @@ void AutoPlayer::watchTraffic() {
                 before = &s;
             }
         }
-        seen.push_back({engine::Ref<engine::GameObject>(*object), position});
         const bool curving = control && control->followPath;
         if (curving) {
             // A car on a curve: its velocity from where it was a frame ago.
@@ -512,32 +572,35 @@ void AutoPlayer::watchTraffic() {
         }
         vehicle.velocity.z = 0;
         vehicles_.push_back(vehicle);
-        if (before || !observed_ || curving || (control && control->hitByCar)) {
-            continue;
-        }
-        // Just came out at the start of its lane.
-        const float speed = vehicle.velocity.length();
-        if (speed < 0.5f) {
-            continue;
-        }
-        auto lane = std::find_if(lanes_.begin(), lanes_.end(), [&](const Lane& l) {
-            return engine::distance(l.spawn.box.centre, vehicle.box.centre) < 1.5f &&
-                   dot(l.spawn.velocity, vehicle.velocity) > 0;
-        });
-        if (lane == lanes_.end()) {
-            lanes_.push_back({vehicle, speed});
-        } else if (speed > lane->speed || vehicle.box.halfY > lane->spawn.box.halfY) {
-            lane->speed = std::max(lane->speed, speed);
-            if (vehicle.box.halfY > lane->spawn.box.halfY) {
-                lane->spawn.box = vehicle.box;
+        // A vehicle that has just come out at the start of its lane shows where the lane begins, once it
+        // is seen moving.
+        Seen now{engine::Ref<engine::GameObject>(*object), position, false, vehicle.box.centre,
+                 world_.time().time};
+        if (!before) {
+            now.fresh = observed_ && !curving && !(control && control->hitByCar);
+        } else if (before->fresh) {
+            now.origin = before->origin;
+            now.originTime = before->originTime;
+            now.fresh = vehicle.velocity.length() < 0.5f;
+            if (!now.fresh) {
+                CrossingPlanner::Vehicle start = vehicle;
+                start.box.centre = before->origin;
+                learnLane(start, before->originTime);
             }
         }
+        seen.push_back(now);
     }
     seen_ = std::move(seen);
     observed_ = true;
+    // What may come out of each lane: nothing before the shortest gap seen there has passed since the
+    // last vehicle (a second while no gap has been seen), then anything.
+    const double now = world_.time().time;
     for (const Lane& lane : lanes_) {
-        CrossingPlanner::Vehicle phantom = lane.spawn;
-        phantom.velocity = phantom.velocity * (lane.speed / phantom.velocity.length());
-        vehicles_.push_back(phantom);
+        CrossingPlanner::Vehicle stream = lane.spawn;
+        stream.velocity = stream.velocity * (lane.speed / stream.velocity.length());
+        stream.stream = true;
+        const double gap = lane.gap > 0 ? lane.gap : 1.0;
+        stream.delay = static_cast<float>(std::max(lane.last + gap - now, 0.0));
+        vehicles_.push_back(stream);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -23,10 +24,14 @@ public:
         engine::Vec3 axisX{1, 0, 0}, axisY{0, 1, 0};
         float halfX = 0.5f, halfY = 0.5f;
     };
-    /// A traffic vehicle as seen now.
+    /// A traffic vehicle as seen now. A stream stands for the vehicles that may come out of a lane's
+    /// start from now on: its box stretches along the lane from the start at the lane's speed.
     struct Vehicle {
         Box box;
         engine::Vec3 velocity;
+        bool stream = false;
+        /// Seconds before the first vehicle of a stream can come out.
+        float delay = 0;
     };
     /// The taxi as seen now: its path ahead from where it stands, its speed, and its box (centre
     /// offset in the taxi's axes and half sizes; the taxi faces along its path).
@@ -48,13 +53,27 @@ public:
     CrossingPlanner();
     explicit CrossingPlanner(Tuning tuning) : tuning_(tuning) {}
 
-    /// True when the taxi should be held now: holding on is clear of every vehicle, or some plan that
-    /// starts with a hold is clear, or (no plan being clear) holding puts off the first contact longest.
-    bool hold(const Taxi& taxi, const std::vector<Vehicle>& vehicles) const;
-    /// Seconds until the first contact of a hold-and-release schedule (hold until `switchAt`, then the
-    /// other way), or a value above the horizon when it stays clear.
-    float firstContact(const Taxi& taxi, const std::vector<Vehicle>& vehicles, bool holdFirst,
-                       float switchAt) const;
+    /// A schedule: hold (or let go) until `switchAt` seconds from now, then the other way.
+    struct Plan {
+        bool holdFirst = true;
+        float switchAt = 1e9f;
+    };
+    /// The schedule to follow now: holding on when it is clear of every vehicle and stream within the
+    /// horizon, else `kept` (the schedule followed so far) while it stays clear, else the first clear one
+    /// of going on and braking in time, waiting (at most until two seconds before the horizon) and
+    /// going, waiting for ever (not from a standstill, where that leads nowhere). When none is clear:
+    /// of those clear of the vehicles on the road, the one that meets a stream latest; else the one that
+    /// puts off the first contact longest.
+    Plan choose(const Taxi& taxi, const std::vector<Vehicle>& vehicles, const Plan* kept = nullptr) const;
+    /// Seconds until the first contact of a schedule with a vehicle on the road and with a stream, each
+    /// above the horizon when there is none.
+    struct Contact {
+        float seen = 0;
+        float stream = 0;
+    };
+    Contact firstContact(const Taxi& taxi, const std::vector<Vehicle>& vehicles, const Plan& plan) const;
+    /// Where a vehicle's box is `t` seconds from now (a stream's: only once its delay is over).
+    static Box at(const Vehicle& vehicle, float t);
     /// Whether two boxes overlap (separating axes).
     static bool overlap(const Box& a, const Box& b);
 
@@ -92,6 +111,8 @@ private:
     void drive();
     /// Looks at the traffic: the vehicles now, their velocities, and the lanes new ones come out of.
     void watchTraffic();
+    /// Adds the lane a vehicle came out of (or widens what is known of it).
+    void learnLane(const CrossingPlanner::Vehicle& start, double when);
     void levelEnd();
     /// Taps the centre of `target` (press now, release next frame) when it is under the pointer there.
     bool tap(engine::GameObject& target);
@@ -111,6 +132,9 @@ private:
     bool doubleTapped_ = false;
     double viewSeen_ = -1;
     double doubleTappedAt_ = -1;
+    /// The schedule being followed and when it switches, in game time.
+    std::optional<CrossingPlanner::Plan> plan_;
+    double planSwitch_ = 0;
     std::uint64_t loadListener_ = 0;
     double sceneStart_ = 0;
     engine::Vec2 pointer_{};
@@ -120,12 +144,19 @@ private:
     struct Seen {
         engine::Ref<engine::GameObject> object;
         engine::Vec3 position;
+        /// Came out at the start of its lane (at `origin`) and not yet seen moving.
+        bool fresh = false;
+        engine::Vec3 origin;
+        double originTime = 0;
     };
     std::vector<Seen> seen_;
-    /// A lane learnt from where its vehicles appear: a vehicle may come out of it at any moment.
+    /// A lane learnt from where its vehicles appear: vehicles may come out of it at any moment.
     struct Lane {
         CrossingPlanner::Vehicle spawn;
         float speed = 0;
+        /// When the last vehicle came out, and the shortest time seen between two (0: not seen yet).
+        double last = 0;
+        double gap = 0;
     };
     std::vector<Lane> lanes_;
     bool observed_ = false;

@@ -34,15 +34,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-bool isUnder(const engine::GameObject& object, const engine::GameObject& root) {
-    for (const engine::Transform* t = &object.transform(); t; t = t->parent()) {
-        if (&t->gameObject() == &root) {
-            return true;
-        }
-    }
-    return false;
-}
-
 /// The crossing whose vehicle hit the taxi in the crash going on now.
 CrossingControl* crashCrossing(const GameManager& manager) {
     for (const auto& vehicle : manager.HitByCarEnemy) {
@@ -71,7 +62,8 @@ void describeCrossing(const GameManager& manager, const LevelContent& content,
     const auto& layouts = content.crossingContent.crossings();
     const auto& record = road->record();
     for (const auto& placed : record.crossings) {
-        if (placed.object && isUnder(object, *placed.object)) {
+        if (placed.object && placed.templateIndex >= 0 &&
+            object.transform().isChildOf(placed.object->transform())) {
             index = placed.templateIndex;
             if (placed.templateIndex >= 0 &&
                 static_cast<std::size_t>(placed.templateIndex) < layouts.size()) {
@@ -86,13 +78,13 @@ void describeCrossing(const GameManager& manager, const LevelContent& content,
     };
     const engine::Transform& pieces = road->transform();
     for (std::size_t i = 0; i < pieces.childCount() && i < record.pieces.size(); ++i) {
-        if (isUnder(object, pieces.getChild(i).gameObject())) {
+        if (object.transform().isChildOf(pieces.getChild(i))) {
             own("road " + std::to_string(record.pieces[i].type));
             return;
         }
     }
     for (const auto& placed : record.decorations) {
-        if (placed.object && isUnder(object, *placed.object)) {
+        if (placed.object && object.transform().isChildOf(placed.object->transform())) {
             own("deco " + std::to_string(placed.templateIndex));
             return;
         }
@@ -157,6 +149,7 @@ public:
             current_.result = "completed";
         } else if (stuck || current_.crashes.empty()) {
             current_.result = "stuck";
+            current_.note = taxiNote();
         } else {
             current_.result = "crashed";
             current_.crossing = current_.crashes.back();
@@ -166,6 +159,24 @@ public:
     }
 
 private:
+    static std::string taxiNote() {
+        const GameManager* manager = GameManager::Instance;
+        const TargetWalker* taxi = manager ? manager->Car.get() : nullptr;
+        if (!taxi) {
+            return "no taxi";
+        }
+        const engine::Vec3 at = taxi->transform().position();
+        char text[256];
+        std::snprintf(
+            text, sizeof text,
+            "taxi at (%.1f, %.1f), speed %.1f, %s%s%s, held %d, picked %d, dropped %d, road piece %d of %zu",
+            at.x, at.y, taxi->m_speed, taxi->m_running ? "running" : "not running",
+            taxi->pickUpAction ? ", approaching a stop" : "", taxi->stopAction ? ", at a stop" : "",
+            taxi->TouchDetected ? 1 : 0, taxi->menPicked, taxi->MenDropped, taxi->nextRoad,
+            taxi->Roads ? taxi->Roads->childCount() : std::size_t{0});
+        return text;
+    }
+
     const LevelContent& content_;
     const AutoPlayer& bot_;
     AutoplayAttempt current_;

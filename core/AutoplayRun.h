@@ -55,6 +55,8 @@ struct AutoplayAttempt {
     int cash = 0;
     double seconds = 0;
     std::uint64_t frames = 0;
+    /// For a stuck attempt: where the taxi stood and what it waited for.
+    std::string note;
 };
 
 /// The whole run.

@@ -46,7 +46,8 @@ stop_game() {
 trap stop_game EXIT
 
 window=
-for _ in $(seq 1 100); do
+deadline=$((SECONDS + 20))
+while [ "$SECONDS" -lt "$deadline" ]; do
   window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
   if [ -n "$window" ] || ! kill -0 "$pid" 2>/dev/null; then
     break
