@@ -204,6 +204,7 @@ int main(int argc, char** argv) {
         window.headless = !screenshot.empty();
         return runDemo(window, screenshot);
     }
+
     if (checkContent || dumpLevelNumber > 0) {
         // Content tools never touch the saved progress.
         engine::installPrefs(engine::PrefStore::inMemory());
