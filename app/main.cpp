@@ -13,9 +13,9 @@
 #include "engine/services/settings.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/event_system.h"
-#include "platform/AdsManagerInfo.h"
 #include "level/content/LevelContent.h"
 #include "level/content/LevelDump.h"
+#include "platform/AdsManagerInfo.h"
 
 #include <charconv>
 #include <cstdio>
@@ -31,6 +31,9 @@ void printHelp() {
               "  --frames N        frames to run headless (default 600)\n"
               "  --seed N          random seed, for replaying a run (default 1)\n"
               "  --data-dir DIR    where progress is saved (default $XDG_DATA_HOME/curbside)\n"
+              "  --content-dir DIR where content/ and assets/ are (default: the current directory)\n"
+              "  --check-content   load and cross-check all content, print every error\n"
+              "  --dump-level N    build level N headless (with --seed) and print it as JSON\n"
               "  --demo            show the art demo scene in a window (Escape quits)\n"
               "  --screenshot FILE draw the demo scene offscreen and write it as a PNG\n"
               "  --size WxH        window or screenshot size in pixels (default 540x960)\n"
@@ -40,9 +43,6 @@ void printHelp() {
               "  --ad-demo         a rewarded-video button served by the desktop advert host (with\n"
               "                    --screenshot: offscreen, after --frames frames)\n"
               "  --ad-request      with --ad-demo: press the video button at the first frame\n"
-              "  --content-dir DIR where content/ and assets/ are (default: the current directory)\n"
-              "  --check-content   load and cross-check all content, print every error\n"
-              "  --dump-level N    build level N headless (with --seed) and print it as JSON\n"
               "  --help            show this help");
 }
 
@@ -101,6 +101,9 @@ int main(int argc, char** argv) {
     std::uint64_t frames = 600;
     std::uint64_t seed = 1;
     std::string dataDir;
+    std::string contentDir = ".";
+    bool checkContent = false;
+    std::uint64_t dumpLevelNumber = 0;
     std::string screenshot;
     bool demo = false;
     engine::SdlApp::Options window;
@@ -109,9 +112,6 @@ int main(int argc, char** argv) {
     bool adDemo = false;
     bool framesGiven = false;
     AdDemoOptions adOptions;
-    std::string contentDir = ".";
-    bool checkContent = false;
-    std::uint64_t dumpLevelNumber = 0;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&](std::string_view name) -> const char* {
@@ -191,20 +191,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (adDemo) {
-        engine::installPrefs(engine::PrefStore::open(dataDir.empty() ? engine::defaultDataDir()
-                                                                     : std::filesystem::path(dataDir)));
-        adOptions.window = window;
-        adOptions.window.headless = !screenshot.empty();
-        adOptions.screenshot = screenshot;
-        adOptions.frames = framesGiven ? frames : (screenshot.empty() ? 0 : 90);
-        return runAdDemo(adOptions);
-    }
-    if (demo || !screenshot.empty()) {
-        window.headless = !screenshot.empty();
-        return runDemo(window, screenshot);
-    }
-
     if (checkContent || dumpLevelNumber > 0) {
         // Content tools never touch the saved progress.
         engine::installPrefs(engine::PrefStore::inMemory());
@@ -226,6 +212,19 @@ int main(int argc, char** argv) {
             std::puts("curbside: content ok");
         }
         return 0;
+    }
+    if (adDemo) {
+        engine::installPrefs(engine::PrefStore::open(dataDir.empty() ? engine::defaultDataDir()
+                                                                     : std::filesystem::path(dataDir)));
+        adOptions.window = window;
+        adOptions.window.headless = !screenshot.empty();
+        adOptions.screenshot = screenshot;
+        adOptions.frames = framesGiven ? frames : (screenshot.empty() ? 0 : 90);
+        return runAdDemo(adOptions);
+    }
+    if (demo || !screenshot.empty()) {
+        window.headless = !screenshot.empty();
+        return runDemo(window, screenshot);
     }
 
     engine::installPrefs(

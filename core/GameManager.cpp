@@ -1,8 +1,13 @@
 #include "core/GameManager.h"
 
-#include "engine/core/world.h"
+#include "audio/AudioManager.h"
 #include "audio/HapticFeedback.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/render/particle_system.h"
 #include "engine/store/pref_store.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_tweens.h"
 #include "garage/GarageControl.h"
 #include "garage/GarageEffects.h"
 #include "garage/VIPPanelControl.h"
@@ -11,12 +16,14 @@
 #include "level/LevelGenerator.h"
 #include "level/LocationGenerator.h"
 #include "level/ManSpawner.h"
-#include "screens/GameCanvasControl.h"
 #include "platform/DeviceSupport.h"
 #include "platform/SysString.h"
+#include "screens/GameCanvasControl.h"
+#include "screens/GameOverPanelControl.h"
 #include "taxi/Cam.h"
 #include "taxi/CarChanger.h"
 #include "taxi/TargetWalker.h"
+#include "traffic/CrossingControl.h"
 
 namespace {
 
@@ -30,10 +37,8 @@ engine::Ref<T> create(engine::World& world, const engine::Template* source, cons
 
 } // namespace
 
-engine::Ref<GameManager> GameManager::Instance;
-
 void GameManager::awake() {
-    Instance = *this;
+    Instance = this;
 
     engine::PrefStore& store = engine::prefs();
     store.setInt("NormalCar0", 1);
@@ -41,6 +46,9 @@ void GameManager::awake() {
         store.setString("CarType", "NormalCar");
     }
 
+    if (!templates_.Car) {
+        return; // a scene without a level (the device-support checks use one)
+    }
     engine::World& w = world();
     Car = create<TargetWalker>(w, templates_.Car, "Car");
     LG = create<LevelGenerator>(w, templates_.LG, "Level Generator");
@@ -66,10 +74,25 @@ void GameManager::awake() {
     if (engine::Component* garage = GaC.get()) {
         garage->transform().setLocalScale({1.25f, 1.25f, 1.25f});
     }
+    if (AudioManager* audio = AM.get()) {
+        audio->Car = Car;
+    }
 }
 
 void GameManager::start() {
-    LG->generateRoadMap();
+    if (DeviceSupport::Instance) {
+        DeviceSupport::Instance->GCC = GCC;
+        DeviceSupport::Instance->setUpDeviceSupport();
+    }
+    if (LevelGenerator* generator = LG.get()) {
+        generator->generateRoadMap();
+    }
+}
+
+void GameManager::onDestroy() {
+    if (Instance == this) {
+        Instance = nullptr;
+    }
 }
 
 void GameManager::ActivateVIPGiftPanel() {
@@ -84,10 +107,10 @@ void GameManager::GiveVIPAccess() {
     engine::PrefStore& store = engine::prefs();
     store.setInt("VIP", 1);
     store.setInt("IndicatorForVIP", 1);
-    if (GarageControl* garage = GarageControl::Instance.get()) {
+    if (GarageControl* garage = GarageControl::Instance) {
         garage->gameObject().setActive(false);
     }
-    if (VIPPanelControl* offer = VIPPanelControl::Instance.get()) {
+    if (VIPPanelControl* offer = VIPPanelControl::Instance) {
         offer->gameObject().setActive(false);
     }
     for (int n = 0; n < 3; ++n) {
@@ -121,4 +144,66 @@ void GameManager::TakeAwayVIPAccess() {
     for (int n = 0; n < 3; ++n) {
         store.setInt("VIPCar" + std::to_string(n), 0);
     }
+}
+
+void GameManager::GiveSecondChance() {
+    CrossingControl* crossing = DeadCrossing.get();
+    TargetWalker* car = Car.get();
+    GameCanvasControl* canvas = GCC.get();
+    if (!crossing || !car || !canvas) {
+        return;
+    }
+    if (engine::ParticleSystem* smoke = car->CarSmoke.get()) {
+        smoke->pause();
+    }
+    canvas->permitTouching = false;
+    engine::Ref<TargetWalker> carRef(*car);
+    engine::Ref<GameCanvasControl> canvasRef(*canvas);
+    auto restored = [carRef, canvasRef] {
+        if (GameCanvasControl* hud = canvasRef.get()) {
+            if (engine::Image* overlay = hud->OverlayImage.get()) {
+                overlay->gameObject().setActive(false);
+            }
+            hud->permitTouching = true;
+        }
+        if (TargetWalker* taxi = carRef.get()) {
+            if (auto* body = taxi->gameObject().getComponent<engine::BoxCollider>()) {
+                body->setEnabled(true);
+            }
+            taxi->ContinueState = false;
+            if (engine::ParticleSystem* smoke = taxi->CarSmoke.get()) {
+                smoke->play();
+            }
+        }
+    };
+    engine::Image* overlay = canvas->OverlayImage.get();
+    if (overlay) {
+        overlay->color.a = 1;
+        world().tweens().play(engine::tweenFade(*overlay, 0, 0.25f)).onComplete(restored);
+    } else {
+        world().tweens().timer(0.25f, restored);
+    }
+    crossing->destoryTheCrossingCar();
+    if (overlay) {
+        overlay->gameObject().setActive(true);
+    }
+    if (auto* body = car->gameObject().getComponent<engine::BoxCollider>()) {
+        body->setEnabled(false);
+    }
+    car->ContinueState = true;
+    if (Cam* camera = MC.get()) {
+        camera->followCamera = true;
+    }
+    car->m_running = true;
+    car->m_speed = 0;
+    car->GameOver = false;
+    if (GameOverPanelControl::Instance) {
+        GameOverPanelControl::Instance->gameObject().setActive(false);
+    }
+    for (const auto& vehicle : HitByCarEnemy) {
+        if (engine::GameObject* v = vehicle.get()) {
+            world().destroy(*v);
+        }
+    }
+    HitByCarEnemy.clear();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/template.h"
 
 #include <vector>
 
+class AudioManager;
 class Cam;
 class CrossingControl;
 class GameCanvasControl;
@@ -17,7 +19,8 @@ class ManSpawner;
 class TargetWalker;
 
 /// The composition root of the game scene: creates the level's objects from their templates, wires
-/// them, and builds the level before the first frame.
+/// them, and builds the level before the first frame. The scene sets the scene-object fields before
+/// the manager's object becomes active.
 class GameManager : public engine::Component {
 public:
     /// The templates the manager creates the level's objects from.
@@ -30,10 +33,11 @@ public:
         const engine::Template* LoGe = nullptr;
     };
 
-    /// The manager of the scene, set when it is created.
-    static engine::Ref<GameManager> Instance;
+    /// The game scene's manager.
+    static inline GameManager* Instance = nullptr;
 
-    /// Takes the level templates and the scene objects it wires.
+    GameManager() = default;
+    /// Takes the level templates.
     explicit GameManager(LevelTemplates templates) : templates_(templates) {}
 
     /// The created level generator.
@@ -56,17 +60,21 @@ public:
     engine::Ref<CrossingControl> DeadCrossing;
     /// The garage screen (scene object); scaled at set-up.
     engine::Ref<engine::Component> GaC;
+    /// The sound manager (scene object).
+    engine::Ref<AudioManager> AM;
     /// Traffic vehicles that hit the taxi.
     std::vector<engine::Ref<engine::GameObject>> HitByCarEnemy;
     /// VIP panels (scene objects).
     engine::Ref<engine::GameObject> VIPActivatePanel;
     engine::Ref<engine::GameObject> VIPGiftPanel;
 
-    /// Creates, names and wires the level's objects.
+    /// Creates, names and wires the level's objects (when there are templates).
     void awake() override;
-    /// Builds the level.
+    /// Runs the device adaptation and builds the level.
     void start() override;
-    /// Shows the VIP gift panel.
+    void onDestroy() override;
+
+    /// Shows the gift panel.
     void ActivateVIPGiftPanel();
     /// Starts the VIP membership: stores it, closes the garage and the offer, shows the activated
     /// panel and the gift 1.35 s later, and starts the gift clock.

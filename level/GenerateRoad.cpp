@@ -27,9 +27,6 @@ bool isOneOf(int value, std::initializer_list<int> members) {
     return std::find(members.begin(), members.end(), value) != members.end();
 }
 
-bool isTurnType(int type) {
-    return isOneOf(type, {4, 5, 6, 7, 16, 19, 21, 27});
-}
 bool isCrossingNearCode(int code) {
     return (code >= 5 && code <= 25) || (code >= 28 && code <= 32);
 }
@@ -60,7 +57,18 @@ const Template* templateAt(const std::vector<const Template*>& templates, int in
     return templates[static_cast<std::size_t>(index)];
 }
 
-int connectorFor(int turnType) {
+/// Alignment of a side marker: right-aligned text on the left side of the road.
+int sideAlignment(bool left) {
+    return left ? static_cast<int>(TextAllignMent::Right) : static_cast<int>(TextAllignMent::Left);
+}
+
+} // namespace
+
+bool GenerateRoad::isTurnType(int roadType) {
+    return isOneOf(roadType, {4, 5, 6, 7, 16, 19, 21, 27});
+}
+
+int GenerateRoad::connectorFor(int turnType) {
     switch (turnType) {
     case 4:
     case 7:
@@ -75,13 +83,6 @@ int connectorFor(int turnType) {
         return 9; // 19 and 21
     }
 }
-
-/// Alignment of a side marker: right-aligned text on the left side of the road.
-int sideAlignment(bool left) {
-    return left ? static_cast<int>(TextAllignMent::Right) : static_cast<int>(TextAllignMent::Left);
-}
-
-} // namespace
 
 GenerateRoad::GenerateRoad() : Roads(8), crossings(1), pickUpLines(4), DropLines(4), Decos(4) {}
 

@@ -95,6 +95,10 @@ public:
     static int lastLocationIndexForLevel(int level);
     /// The crossing-sign angle of a code-1 or code-2 crossing on a road type.
     static float crossingAngle(int code, int templateIndex, int roadType);
+    /// Road types that get a connector in front unless the previous entry is one too.
+    static bool isTurnType(int roadType);
+    /// The connector road type put in front of a turn type.
+    static int connectorFor(int turnType);
     /// Pick-up and drop-off template for a road type; -1 means "0 or 1 at random".
     static int pickUpTemplateFor(int roadType);
     static int dropOffTemplateFor(int roadType);

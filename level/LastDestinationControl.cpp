@@ -1,5 +1,8 @@
 #include "level/LastDestinationControl.h"
 
+#include "audio/AudioManager.h"
+#include "audio/HapticFeedback.h"
+#include "audio/SettingsPanelControl.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/store/pref_store.h"
@@ -29,7 +32,7 @@ std::int32_t LastDestinationControl::returnPlacementType(std::int32_t finalOrNor
 }
 
 void LastDestinationControl::PlaceLastPosition(engine::Vec3 lastDropPositiion, std::int32_t finalOrNormal) {
-    GameCanvasControl* canvas = GameCanvasControl::Instance.get();
+    GameCanvasControl* canvas = GameCanvasControl::Instance;
     if (!canvas || set) {
         return;
     }
@@ -87,6 +90,14 @@ void LastDestinationControl::PlayParticelEffect() {
         const int pick = random.range(0, static_cast<int>(MonumentParticle.size()));
         if (const engine::Template* particle = MonumentParticle[static_cast<std::size_t>(pick)]) {
             world().instantiate(*particle, transform().position() + engine::Vec3{x, y, 0}, 0.0f);
+        }
+    }
+    const SettingsPanelControl* settings = SettingsPanelControl::Instance.get();
+    const TargetWalker* taxi = Car.get();
+    if (settings && settings->VibrationOn && !(taxi && taxi->LevelComplete)) {
+        HapticFeedback(engine::HapticStyle::LightImpact);
+        if (AudioManager* audio = AudioManager::Instance.get()) {
+            audio->playSFX("FireWork", 0.25f);
         }
     }
     invoke("PlayParticelEffect", 1.5f, [this] { PlayParticelEffect(); });

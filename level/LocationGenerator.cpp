@@ -43,7 +43,7 @@ void LocationGenerator::ReshuffleLocation(std::vector<std::string>& names,
 }
 
 void LocationGenerator::start() {
-    const GameCanvasControl* canvas = GameCanvasControl::Instance.get();
+    const GameCanvasControl* canvas = GameCanvasControl::Instance;
     const int city = canvas ? static_cast<int>(canvas->City) : 0;
     std::vector<std::string> names = locationsOf(city);
     std::vector<std::int32_t> indices = Location_Index;

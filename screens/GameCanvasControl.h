@@ -43,7 +43,7 @@ public:
     using CityName = ::CityName;
 
     /// The display of the scene, set when it is created.
-    static engine::Ref<GameCanvasControl> Instance;
+    static inline GameCanvasControl* Instance = nullptr;
 
     /// The taxi.
     engine::Ref<TargetWalker> Car;
@@ -112,7 +112,9 @@ public:
     /// The top bar has been adjusted for a long screen.
     bool longDeviceSet = false;
 
-    /// Registers `Instance` and fills the praise texts.
+    /// Fills the praise texts from the word table.
+    GameCanvasControl();
+    /// Registers `Instance`.
     void awake() override;
     /// Adjusts the top bar on a long screen and shows the home screen.
     void onEnable() override;

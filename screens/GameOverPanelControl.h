@@ -24,7 +24,7 @@ class TargetWalker;
 class GameOverPanelControl : public engine::Component {
 public:
     /// The panel of the scene, set when it is created.
-    static engine::Ref<GameOverPanelControl> Instance;
+    static inline GameOverPanelControl* Instance = nullptr;
     /// Seconds before the view opens after a completed level and after a crash.
     static constexpr float kCompleteDelay = 1.6f;
     static constexpr float kCrashDelay = 1.25f;

@@ -7,7 +7,8 @@
 class HomePanelCanvasControl : public engine::Component {
 public:
     /// The one kept canvas.
-    static engine::Ref<HomePanelCanvasControl> Instance;
+    static inline HomePanelCanvasControl* Instance = nullptr;
 
     void awake() override;
+    void onDestroy() override;
 };

@@ -15,7 +15,7 @@ class Image;
 class HomePanelControl : public engine::Component {
 public:
     /// The home screen of the scene, set when it is created.
-    static engine::Ref<HomePanelControl> Instance;
+    static inline HomePanelControl* Instance = nullptr;
 
     /// The home buttons, top to bottom; a button's first child holds its icon images.
     std::vector<engine::Ref<engine::Image>> LeftSideButtons;

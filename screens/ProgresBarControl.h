@@ -17,7 +17,7 @@ class TargetWalker;
 class ProgresBarControl : public engine::Component {
 public:
     /// The bar of the scene, set when it is created.
-    static engine::Ref<ProgresBarControl> Instance;
+    static inline ProgresBarControl* Instance = nullptr;
 
     /// Grid layout of the bar.
     engine::Ref<engine::GridLayout> gl;

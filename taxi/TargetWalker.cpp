@@ -129,7 +129,7 @@ void TargetWalker::fixedUpdate() {
     const float dt = world().time().deltaTime;
     if (!DontShowLocation && m_running && DistanceTraveled >= 3 && Character) {
         DontShowLocation = true;
-        if (GameCanvasControl* hud = GameCanvasControl::Instance.get()) {
+        if (GameCanvasControl* hud = GameCanvasControl::Instance) {
             hud->showPickUpPanel(0);
         }
     }
@@ -154,7 +154,7 @@ void TargetWalker::fixedUpdate() {
         turnOfflight();
         if (!cityPanelShown) {
             cityPanelShown = true;
-            if (GameCanvasControl* hud = GameCanvasControl::Instance.get()) {
+            if (GameCanvasControl* hud = GameCanvasControl::Instance) {
                 hud->HideCityPanel();
             }
         }
@@ -334,7 +334,7 @@ void TargetWalker::GiveMoney(Vec3 moneytransform, std::int32_t cash) {
     if (MoneyParticle) {
         world().instantiate(*MoneyParticle, thisCar->position(), 0);
     }
-    if (GameCanvasControl* hud = GameCanvasControl::Instance.get()) {
+    if (GameCanvasControl* hud = GameCanvasControl::Instance) {
         hud->updateCashAmount(cash);
     }
     if (CashText) {
@@ -379,7 +379,7 @@ void TargetWalker::onTriggerEnter(engine::Collider& other) {
         if (Cam* cam = mainCam()) {
             cam->StartFollowCamera();
         }
-        if (ProgresBarControl* bar = ProgresBarControl::Instance.get()) {
+        if (ProgresBarControl* bar = ProgresBarControl::Instance) {
             bar->startEndControl(true);
         }
     } else if (line.compareTag("PickUp")) {
@@ -436,7 +436,7 @@ void TargetWalker::finishSequence() {
             store.setInt("NormalLocationCount", wrap ? 0 : next);
         }
     }
-    if (ProgresBarControl* bar = ProgresBarControl::Instance.get()) {
+    if (ProgresBarControl* bar = ProgresBarControl::Instance) {
         bar->startEndControl(false);
     }
     if (Cam* cam = mainCam()) {
@@ -450,7 +450,7 @@ void TargetWalker::finishSequence() {
             audio->BGMusicActivity();
         }
     }
-    GameCanvasControl* hud = GameCanvasControl::Instance.get();
+    GameCanvasControl* hud = GameCanvasControl::Instance;
     if (hud) {
         hud->CarDieOrFinishActivity();
     }
@@ -461,7 +461,7 @@ void TargetWalker::finishSequence() {
 
 void TargetWalker::crashSequence(const engine::Collision& collision) {
     GameOver = true;
-    GameCanvasControl* hud = GameCanvasControl::Instance.get();
+    GameCanvasControl* hud = GameCanvasControl::Instance;
     if (hud) {
         hud->HidePickUpPanel(0);
     }

@@ -22,28 +22,6 @@ namespace {
 constexpr int kCrossingTemplates = 43;
 constexpr int kPassengers = 8;
 
-bool isTurnType(int type) {
-    for (int t : {4, 5, 6, 7, 16, 19, 21, 27}) {
-        if (t == type) {
-            return true;
-        }
-    }
-    return false;
-}
-
-int connectorFor(int type) {
-    if (type == 4 || type == 7) {
-        return 8;
-    }
-    if (type == 5 || type == 16) {
-        return 10;
-    }
-    if (type == 6 || type == 27) {
-        return 11;
-    }
-    return 9;
-}
-
 bool near(engine::Vec3 a, engine::Vec3 b) {
     return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f;
 }
@@ -163,8 +141,8 @@ void LevelContent::check(ContentErrors& errors) const {
         int previous = 0;
         for (std::size_t i = 0; i < typeList.size(); ++i) {
             const int type = typeList[i];
-            if (isTurnType(type) && !isTurnType(previous)) {
-                follow(heading, connectorFor(type), level, "connector");
+            if (GenerateRoad::isTurnType(type) && !GenerateRoad::isTurnType(previous)) {
+                follow(heading, GenerateRoad::connectorFor(type), level, "connector");
             }
             follow(heading, type, level, "table");
             previous = type;

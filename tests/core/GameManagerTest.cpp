@@ -18,7 +18,7 @@ TEST_F(GameManagerTest, CreatesNamedObjectsOnceAndWiresThem) {
         EXPECT_EQ(count, 1) << name;
     }
     GameManager& gm = *manager;
-    EXPECT_EQ(GameManager::Instance.get(), &gm);
+    EXPECT_EQ(GameManager::Instance, &gm);
     EXPECT_EQ(&gm.Car->gameObject(), world_->find("Car"));
     EXPECT_EQ(&gm.RG->gameObject(), world_->find("Roads"));
     EXPECT_EQ(gm.RG->transform().parent(), nullptr);

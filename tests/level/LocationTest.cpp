@@ -1,6 +1,8 @@
+#include "engine/haptics/haptics.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/world_text.h"
 #include "level_fixture.h"
+#include "tests/audio/sound_scene.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -277,5 +279,32 @@ TEST_F(LastDestinationTest, FireworksStartAfterAFifthOfASecondAndRepeat) {
         EXPECT_LE(std::abs(p.x), 2 + 0.35f + 1e-4f);
         EXPECT_GE(p.y, 0.0f);
         EXPECT_LE(p.y, 3.0f);
+    }
+}
+
+TEST(FireworksFeedback, SoundAndTapOnlyWithVibrationOnAndBeforeTheFinish) {
+    struct Case {
+        int vibration; // stored "Vibration": 0 is on
+        bool finished;
+        bool expected;
+    };
+    for (const Case& c : {Case{0, false, true}, Case{1, false, false}, Case{0, true, false}}) {
+        test::SoundScene scene({{"Vibration", c.vibration}});
+        auto previous = engine::installHaptics(std::make_unique<engine::RecordingHaptics>());
+        auto& taps = static_cast<engine::RecordingHaptics&>(engine::haptics());
+        auto& destination =
+            scene.world.createObject("Last Destination").addComponent<LastDestinationControl>();
+        destination.Car = *scene.walker;
+        scene.walker->LevelComplete = c.finished;
+        scene.recorder->clear();
+        destination.PlayParticelEffect();
+        const auto played = scene.recorder->oneShots();
+        EXPECT_EQ(played.size(), c.expected ? 1u : 0u);
+        if (!played.empty()) {
+            EXPECT_EQ(played[0].name, "FireWork");
+            EXPECT_FLOAT_EQ(played[0].volume, 0.25f);
+        }
+        EXPECT_EQ(taps.taps().size(), c.expected ? 1u : 0u);
+        engine::installHaptics(std::move(previous));
     }
 }

@@ -30,11 +30,7 @@ void buildGameScene(engine::World& w) {
     auto& panel = w.createObject("PickUpPanel", &hudObject.transform());
     panel.addComponent<engine::RectTransform>();
     hud.PickUpPanel = engine::Ref<engine::GameObject>(panel);
-    // Only the gift panel of the manager matters here: it is not built into a level.
-    auto& managerObject = w.createObject("GameManager");
-    managerObject.setActive(false);
-    auto& manager = managerObject.addComponent<GameManager>(GameManager::LevelTemplates{});
-    GameManager::Instance = manager;
+    auto& manager = w.createObject("GameManager").addComponent<GameManager>();
     auto& gift = w.createObject("VIPGiftPanel");
     gift.setActive(false);
     manager.VIPGiftPanel = engine::Ref<engine::GameObject>(gift);
