@@ -50,7 +50,10 @@ void ButtonControl::startFloat() {
     animationSet = true;
     const engine::Vec2 to = isVIPButton ? picture->anchoredPosition + engine::Vec2{-4.5f, 5}
                                         : picture->anchoredPosition + engine::Vec2{0, 10};
-    world().tweens().play(engine::tweenAnchorPos(*picture, to, 1.5f)).setLoops(engine::kInfiniteLoops, engine::LoopType::Yoyo);
+    world()
+        .tweens()
+        .play(engine::tweenAnchorPos(*picture, to, 1.5f))
+        .setLoops(engine::kInfiniteLoops, engine::LoopType::Yoyo);
 }
 
 void ButtonControl::RepresentButton() {

@@ -18,7 +18,9 @@ class SubGarageControl;
 
 /// One car button of a garage page: draws the car owned, locked (silhouette with its badge) or
 /// selected, floats it, gives press feedback and plays the selection and unlock flashes.
-class ButtonControl : public engine::Component, public engine::PointerDownHandler, public engine::PointerUpHandler {
+class ButtonControl : public engine::Component,
+                      public engine::PointerDownHandler,
+                      public engine::PointerUpHandler {
 public:
     /// Id of the car, set by its page.
     int CarId = 0;

@@ -15,7 +15,8 @@ namespace {
 /// A "#rrggbb" colour; records a fault for anything else.
 engine::Color readColor(EntryReader& r, const char* key, float alpha = 1) {
     const std::string text = r.text(key);
-    if (text.size() != 7 || text[0] != '#' || text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
+    if (text.size() != 7 || text[0] != '#' ||
+        text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
         if (r.has(key)) {
             r.fault(std::string("\"") + key + "\" is not #rrggbb");
         }
@@ -73,7 +74,8 @@ std::vector<CarCatalogue::Car> readCars(EntryReader& top, const char* family, Sp
 
 } // namespace
 
-std::unique_ptr<CarCatalogue> CarCatalogue::load(const std::filesystem::path& rootDir, ContentErrors& errors) {
+std::unique_ptr<CarCatalogue> CarCatalogue::load(const std::filesystem::path& rootDir,
+                                                 ContentErrors& errors) {
     SpriteLibrary sprites(rootDir / "assets" / "art");
     return load(rootDir / "content" / "cars.json", sprites, errors);
 }
@@ -92,8 +94,8 @@ std::unique_ptr<CarCatalogue> CarCatalogue::load(const std::filesystem::path& fi
     catalogue->vip = readCars(top, "vip", sprites);
     catalogue->normalSkidMarkColor = readGradient(top, "NormalSkidMarkColor");
     catalogue->socialCarId = top.integer("socialCar", -1);
-    if (top.has("socialCar") &&
-        (catalogue->socialCarId <= 0 || catalogue->socialCarId >= static_cast<int>(catalogue->normal.size()))) {
+    if (top.has("socialCar") && (catalogue->socialCarId <= 0 ||
+                                 catalogue->socialCarId >= static_cast<int>(catalogue->normal.size()))) {
         top.fault("\"socialCar\" must name a normal car other than 0");
     }
     if (catalogue->normal.size() != 18) {
@@ -148,9 +150,10 @@ std::unique_ptr<CarCatalogue> CarCatalogue::load(const std::filesystem::path& fi
     const auto& p = catalogue->pages;
     const bool layout = p.size() == 4 && p[0].kind == PageKind::Normal && p[1].kind == PageKind::Normal &&
                         p[2].kind == PageKind::Video && p[3].kind == PageKind::VIP && p[0].IndexMin == 0 &&
-                        p[0].IndexMax == p[1].IndexMin && p[1].IndexMax == static_cast<int>(catalogue->normal.size()) &&
-                        p[2].IndexMin == 0 && p[2].IndexMax == static_cast<int>(catalogue->video.size()) &&
-                        p[3].IndexMin == 0 && p[3].IndexMax == static_cast<int>(catalogue->vip.size());
+                        p[0].IndexMax == p[1].IndexMin &&
+                        p[1].IndexMax == static_cast<int>(catalogue->normal.size()) && p[2].IndexMin == 0 &&
+                        p[2].IndexMax == static_cast<int>(catalogue->video.size()) && p[3].IndexMin == 0 &&
+                        p[3].IndexMax == static_cast<int>(catalogue->vip.size());
     if (!layout) {
         top.fault("\"pages\" must be: two normal pages splitting every normal id, the video page with every "
                   "video id, the VIP page with every VIP id");
@@ -159,8 +162,8 @@ std::unique_ptr<CarCatalogue> CarCatalogue::load(const std::filesystem::path& fi
 }
 
 void CarCatalogue::dress(CarChanger& changer, engine::GameObject& taxi) const {
-    auto fill = [](const std::vector<Car>& cars, std::vector<engine::Sprite>& off, std::vector<engine::Sprite>& on,
-                   std::vector<engine::Sprite>& shadow) {
+    auto fill = [](const std::vector<Car>& cars, std::vector<engine::Sprite>& off,
+                   std::vector<engine::Sprite>& on, std::vector<engine::Sprite>& shadow) {
         off.clear();
         on.clear();
         shadow.clear();
@@ -170,8 +173,10 @@ void CarCatalogue::dress(CarChanger& changer, engine::GameObject& taxi) const {
             shadow.push_back(car.shadow);
         }
     };
-    fill(normal, changer.NormalCarLightOffSprites, changer.NormalCarLightOnSprites, changer.NormalCarShadowSprites);
-    fill(video, changer.VideoCarLightOffSprites, changer.VideoCarLightOnSprites, changer.VideoCarShadowSprites);
+    fill(normal, changer.NormalCarLightOffSprites, changer.NormalCarLightOnSprites,
+         changer.NormalCarShadowSprites);
+    fill(video, changer.VideoCarLightOffSprites, changer.VideoCarLightOnSprites,
+         changer.VideoCarShadowSprites);
     fill(vip, changer.VIPCarLightOffSprites, changer.VIPCarLightOnSprites, changer.VIPCarShadowSprites);
     changer.NormalSkidMarkColor = normalSkidMarkColor;
     changer.VIPSkidMarkColors.clear();
@@ -184,7 +189,8 @@ void CarCatalogue::dress(CarChanger& changer, engine::GameObject& taxi) const {
         changer.VIPSkidMarkColors.push_back(extras.skidMarkColor);
         changer.VIPCarBottomLightColors.push_back(extras.bottomLightColor);
         changer.VIPCarBottomLightPosition.push_back(extras.bottomLightPosition);
-        engine::GameObject& decoration = world.createObject("VIP Decoration " + std::to_string(i), &taxi.transform());
+        engine::GameObject& decoration =
+            world.createObject("VIP Decoration " + std::to_string(i), &taxi.transform());
         decoration.transform().setLocalPosition(extras.decorationPosition);
         decoration.addComponent<engine::SpriteRenderer>(extras.decoration, extras.decorationOrder);
         decoration.setActive(false);

@@ -22,8 +22,6 @@
 #include <algorithm>
 #include <string>
 
-engine::Ref<GarageControl> GarageControl::Instance;
-
 namespace {
 
 enum class Category { None, Normal, Video, VIP };
@@ -32,8 +30,10 @@ Category categoryOf(const SubGarageControl* page) {
     if (!page) {
         return Category::None;
     }
-    return page->Normal ? Category::Normal : page->Video ? Category::Video : page->Legendary ? Category::VIP
-                                                                                              : Category::None;
+    return page->Normal      ? Category::Normal
+           : page->Video     ? Category::Video
+           : page->Legendary ? Category::VIP
+                             : Category::None;
 }
 
 bool inRange(const SubGarageControl* page, int id) {
@@ -49,7 +49,7 @@ void moveDown(engine::RectTransform* rect, float by) {
 } // namespace
 
 void GarageControl::awake() {
-    Instance = *this;
+    Instance = this;
     engine::Ref<GarageControl> self(*this);
     for (std::size_t i = 0; i < SubPanels.size(); ++i) {
         if (SubGarageControl* page = subPanel(static_cast<int>(i))) {
@@ -63,7 +63,7 @@ void GarageControl::awake() {
 
 void GarageControl::onDestroy() {
     if (Instance == this) {
-        Instance.reset();
+        Instance = nullptr;
     }
 }
 
@@ -165,7 +165,8 @@ void GarageControl::LerpToButton() {
     if (!strip || count < 2) {
         return;
     }
-    const float target = std::min(static_cast<float>(SelectedSubPanelNumber) / static_cast<float>(count - 1), 1.0f);
+    const float target =
+        std::min(static_cast<float>(SelectedSubPanelNumber) / static_cast<float>(count - 1), 1.0f);
     const float current = strip->horizontalNormalizedPosition();
     const float t = std::clamp(world().time().deltaTime * 10.0f, 0.0f, 1.0f);
     strip->setHorizontalNormalizedPosition(current + (target - current) * t);

@@ -27,7 +27,7 @@ class SubGarageControl;
 class GarageControl : public engine::Component {
 public:
     /// The garage of the current scene.
-    static engine::Ref<GarageControl> Instance;
+    static inline GarageControl* Instance = nullptr;
 
     /// The strip; normalised horizontal position 0 shows the first page and 1 the last.
     engine::Ref<engine::ScrollView> SR;

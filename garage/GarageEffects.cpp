@@ -21,7 +21,7 @@ void PlayGarageSound(const char* name, float volume) {
 }
 
 void RefreshHomeBadge() {
-    if (HomePanelControl* home = HomePanelControl::Instance.get()) {
+    if (HomePanelControl* home = HomePanelControl::Instance) {
         home->CheckForButtonState();
     }
 }
@@ -62,7 +62,8 @@ void ShowMoneyEffect(engine::World& world, const engine::Template* particle, con
             o->world().destroy(*o);
         }
     });
-    tweens.play(engine::tweenMoveY(money.transform(), position.y + 1.25f, 0.5f)).setEase(engine::Ease::OutBack);
+    tweens.play(engine::tweenMoveY(money.transform(), position.y + 1.25f, 0.5f))
+        .setEase(engine::Ease::OutBack);
 }
 
 void StartRewardRoutine(engine::Component& owner, engine::Routine routine) {

@@ -79,8 +79,8 @@ Text& label(engine::World& world, engine::Transform& parent, const std::string& 
 }
 
 /// A car picture sized from its art.
-Image& carImage(engine::World& world, const std::string& name, engine::Transform& parent, Vec2 at, const Sprite& art,
-                float scale) {
+Image& carImage(engine::World& world, const std::string& name, engine::Transform& parent, Vec2 at,
+                const Sprite& art, float scale) {
     const Vec2 px = art ? art.pixelSize() : Vec2{110, 220};
     Image& img = image(world, name, parent, at, {px.x * scale, px.y * scale}, art);
     img.preserveAspect = true;
@@ -88,8 +88,9 @@ Image& carImage(engine::World& world, const std::string& name, engine::Transform
 }
 
 /// A green pill button with a caption; returns the button.
-engine::Button& pillButton(const Kit& kit, const std::string& name, engine::Transform& parent, Vec2 at, Vec2 size,
-                           const std::string& caption, Color colour = kGreen, Color lip = kGreenLip) {
+engine::Button& pillButton(const Kit& kit, const std::string& name, engine::Transform& parent, Vec2 at,
+                           Vec2 size, const std::string& caption, Color colour = kGreen,
+                           Color lip = kGreenLip) {
     RectTransform& rect = element(kit.world, name, parent, at, size);
     auto& img = rect.gameObject().addComponent<Image>(kit.button, Image::Type::Sliced);
     img.color = colour;
@@ -154,7 +155,8 @@ ButtonControl& carButton(const Kit& kit, engine::Transform& page, bool vip, cons
     control.InstaIcon = insta;
     Image& video = image(world, "Video Icon", frame.transform(), {-30, 0}, {40, 40}, Sprite::fromGlyph("🎬"));
     control.VideoIcon = video;
-    control.remainingVideoNumberText = label(world, frame.transform(), "X4", 32, kWhite, {20, 2}, {70, 50}, kInk);
+    control.remainingVideoNumberText =
+        label(world, frame.transform(), "X4", 32, kWhite, {20, 2}, {70, 50}, kInk);
     frame.gameObject().setActive(false);
     return control;
 }
@@ -176,8 +178,9 @@ SubGarageControl& page(const Kit& kit, engine::Transform& content, int index, co
     sub.Normal = spec.kind == CarCatalogue::PageKind::Normal;
     sub.Video = spec.kind == CarCatalogue::PageKind::Video;
     sub.Legendary = spec.kind == CarCatalogue::PageKind::VIP;
-    const std::vector<CarCatalogue::Car>& family =
-        sub.Normal ? catalogue.normal : sub.Video ? catalogue.video : catalogue.vip;
+    const std::vector<CarCatalogue::Car>& family = sub.Normal  ? catalogue.normal
+                                                   : sub.Video ? catalogue.video
+                                                               : catalogue.vip;
     for (int id = spec.IndexMin; id < spec.IndexMax; ++id) {
         const CarCatalogue::Car& car = family[static_cast<std::size_t>(id)];
         if (!sub.Legendary) {
@@ -191,7 +194,8 @@ SubGarageControl& page(const Kit& kit, engine::Transform& content, int index, co
     return sub;
 }
 
-SelectedCarPanelControl& selectedCarPanel(const Kit& kit, engine::Transform& parent, const CarCatalogue& catalogue) {
+SelectedCarPanelControl& selectedCarPanel(const Kit& kit, engine::Transform& parent,
+                                          const CarCatalogue& catalogue) {
     engine::World& world = kit.world;
     RectTransform& rect = element(world, "Selected Car Panel", parent, {0, 450}, {700, 480});
     GameObject& o = rect.gameObject();
@@ -223,8 +227,8 @@ Control& rewardButton(const Kit& kit, engine::Transform& parent, Vec2 at, const 
     GameObject& o = button.gameObject();
     image(kit.world, "Icon", o.transform(), {-160, 4}, {80, 80}, Sprite::fromGlyph(icon));
     auto& control = o.addComponent<Control>();
-    control.OverlayImage = image(kit.world, "Overlay", o.transform(), {}, {440, 150}, kit.button,
-                                 Color::hex(0x8A8FA3, 0.5f));
+    control.OverlayImage =
+        image(kit.world, "Overlay", o.transform(), {}, {440, 150}, kit.button, Color::hex(0x8A8FA3, 0.5f));
     control.OverlayImage->type = Image::Type::Sliced;
     engine::Ref<Control> self(control);
     button.onClick.addListener([self] {
@@ -253,10 +257,11 @@ GameObject& buildGarage(const Kit& kit, engine::Transform& canvas, const CarCata
     SelectedCarPanelControl& selected = selectedCarPanel(kit, root.transform(), catalogue);
 
     // Caption band.
-    Image& band = image(world, "Unlock Type Panel", root.transform(), {0, 150}, {980, 110}, kit.button, kNormalBand);
+    Image& band =
+        image(world, "Unlock Type Panel", root.transform(), {0, 150}, {980, 110}, kit.button, kNormalBand);
     band.type = Image::Type::Sliced;
-    Text& caption = label(world, band.transform(), LangMgr::Instance().getWord("UNLOCK FOR CASH"), 52, kWhite, {0, 4},
-                          {900, 100}, kInk);
+    Text& caption = label(world, band.transform(), LangMgr::Instance().getWord("UNLOCK FOR CASH"), 52, kWhite,
+                          {0, 4}, {900, 100}, kInk);
 
     // The strip of pages.
     RectTransform& view = element(world, "Scroll", root.transform(), {0, -300}, {980, 780});
@@ -272,7 +277,8 @@ GameObject& buildGarage(const Kit& kit, engine::Transform& canvas, const CarCata
 
     std::vector<engine::Ref<Image>> pages;
     for (std::size_t i = 0; i < catalogue.pages.size(); ++i) {
-        SubGarageControl& sub = page(kit, content.transform(), static_cast<int>(i), catalogue, catalogue.pages[i]);
+        SubGarageControl& sub =
+            page(kit, content.transform(), static_cast<int>(i), catalogue, catalogue.pages[i]);
         pages.emplace_back(*sub.gameObject().getComponent<Image>());
     }
 
@@ -283,8 +289,8 @@ GameObject& buildGarage(const Kit& kit, engine::Transform& canvas, const CarCata
         image(world, "Dot", dots.transform(), {x, 0}, {30, 30}, Sprite::softDisc());
     }
 
-    auto& random = rewardButton<RandomUnlockButtonControl>(kit, root.transform(), {-250, -830}, "随机 $1000", "🎲",
-                                                          kGreen, kGreenLip);
+    auto& random = rewardButton<RandomUnlockButtonControl>(kit, root.transform(), {-250, -830}, "随机 $1000",
+                                                           "🎲", kGreen, kGreenLip);
     auto& video = rewardButton<RewardedVideoButtonControl>(kit, root.transform(), {250, -830}, "+$100", "🎬",
                                                            Color::hex(0x4DA3FF), Color::hex(0x2A6FC0));
 
@@ -334,20 +340,23 @@ GameObject& buildOffer(const Kit& kit, engine::Transform& canvas, const CarCatal
     for (std::size_t i = 0; i < catalogue.vip.size(); ++i) {
         const float x = (static_cast<float>(i) - 1) * 270;
         carImage(world, "Shadow", row.transform(), {x + 10, -16}, catalogue.vip[i].shadow, 1.3f);
-        Image& car = carImage(world, catalogue.vip[i].name, row.transform(), {x, 0}, catalogue.vip[i].lightOff, 1.3f);
+        Image& car =
+            carImage(world, catalogue.vip[i].name, row.transform(), {x, 0}, catalogue.vip[i].lightOff, 1.3f);
         cars.emplace_back(*car.rectTransform());
     }
 
     GameObject& perks = element(world, "Perk Panel", card.transform(), {0, -160}, {800, 320}).gameObject();
-    const char* perkLines[] = {"✅ 三辆精英车 · All three elite cars", "💰 双倍车费 · Double fare on every ride",
+    const char* perkLines[] = {"✅ 三辆精英车 · All three elite cars",
+                               "💰 双倍车费 · Double fare on every ride",
                                "🎁 每18小时 $250 · A $250 gift every 18 hours"};
     for (int i = 0; i < 3; ++i) {
-        Text& line = label(world, perks.transform(), perkLines[i], 40, kInk, {0, 100.0f - 100.0f * static_cast<float>(i)}, {800, 90});
+        Text& line = label(world, perks.transform(), perkLines[i], 40, kInk,
+                           {0, 100.0f - 100.0f * static_cast<float>(i)}, {800, 90});
         line.alignment = engine::TextAnchor::MiddleLeft;
     }
 
-    engine::Button& access = pillButton(kit, "VIP Access Button", card.transform(), {0, -420}, {560, 150}, "获取 VIP · GET VIP",
-                                        Color::hex(0xE2B33C), Color::hex(0xB98A1E));
+    engine::Button& access = pillButton(kit, "VIP Access Button", card.transform(), {0, -420}, {560, 150},
+                                        "获取 VIP · GET VIP", Color::hex(0xE2B33C), Color::hex(0xB98A1E));
     engine::Button& close = pillButton(kit, "Close Button", card.transform(), {380, 640}, {110, 110}, "✕",
                                        Color::hex(0xFF6B6B), Color::hex(0xC9464B));
     RectTransform& subTerm = element(world, "Sub Term", card.transform(), {0, -560}, {820, 90});
@@ -420,7 +429,8 @@ GameObject& buildGift(const Kit& kit, engine::Transform& canvas, const GarageScr
     image(world, "Gift", card.transform(), {0, 130}, {300, 300}, Sprite::fromGlyph("🎁", 256));
     label(world, card.transform(), "VIP 礼物 · VIP GIFT", 64, kInk, {0, 400}, {760, 100});
     label(world, card.transform(), "$250", 110, Color::hex(0x1F9E5F), {0, -150}, {600, 140}, kInk);
-    engine::Button& collect = pillButton(kit, "Collect Button", card.transform(), {0, -340}, {460, 150}, "领取 · COLLECT");
+    engine::Button& collect =
+        pillButton(kit, "Collect Button", card.transform(), {0, -340}, {460, 150}, "领取 · COLLECT");
     auto& gift = root.addComponent<VIPGiftPanelControl>();
     gift.Panel = card.gameObject();
     gift.CollectButton = collect;
@@ -437,8 +447,8 @@ GameObject& buildGift(const Kit& kit, engine::Transform& canvas, const GarageScr
 
 } // namespace
 
-GarageScreens BuildGarageScreens(engine::World& world, engine::Transform& canvas, const CarCatalogue& catalogue,
-                                 const std::filesystem::path& artDir) {
+GarageScreens BuildGarageScreens(engine::World& world, engine::Transform& canvas,
+                                 const CarCatalogue& catalogue, const std::filesystem::path& artDir) {
     const Kit kit{world,
                   Sprite::fromSvgFile(artDir / "panel.svg").withBorder({80, 80, 80, 80}),
                   Sprite::fromSvgFile(artDir / "button.svg").withBorder({70, 60, 70, 60}),
@@ -449,24 +459,26 @@ GarageScreens BuildGarageScreens(engine::World& world, engine::Transform& canvas
                   Sprite::fromSvgFile(artDir / "garage" / "sunburst.svg"),
                   Sprite::fromSvgFile(artDir / "garage" / "ring.svg")};
     GarageScreens screens;
-    screens.moneyText = std::make_shared<engine::Template>(engine::Template{"Money Text", [](GameObject& root) {
-        auto& text = root.addComponent<engine::WorldText>("", 7);
-        text.color = Color::hex(0xFFD34D);
-        text.outline = kInk;
-        text.setSortingOrder(30);
-    }});
-    screens.moneyParticle = std::make_shared<engine::Template>(engine::Template{"Money Particle", [](GameObject& root) {
-        auto& burst = root.addComponent<engine::ParticleSystem>();
-        burst.sprite = Sprite::fromGlyph("💵", 96);
-        burst.duration = 1;
-        burst.bursts = {{0, 14}};
-        burst.startSpeed = {2, 4};
-        burst.startSize = {0.35f, 0.55f};
-        burst.startLifetime = {0.6f, 0.9f};
-        burst.gravity = {0, -6, 0};
-        burst.colorOverLifetime = engine::Gradient::between(kWhite, Color{1, 1, 1, 0});
-        burst.stopAction = engine::ParticleSystem::StopAction::Destroy;
-    }});
+    screens.moneyText = std::make_shared<engine::Template>(
+        engine::Template{"Money Text", [](GameObject& root) {
+                             auto& text = root.addComponent<engine::WorldText>("", 7);
+                             text.color = Color::hex(0xFFD34D);
+                             text.outline = kInk;
+                             text.setSortingOrder(30);
+                         }});
+    screens.moneyParticle = std::make_shared<engine::Template>(
+        engine::Template{"Money Particle", [](GameObject& root) {
+                             auto& burst = root.addComponent<engine::ParticleSystem>();
+                             burst.sprite = Sprite::fromGlyph("💵", 96);
+                             burst.duration = 1;
+                             burst.bursts = {{0, 14}};
+                             burst.startSpeed = {2, 4};
+                             burst.startSize = {0.35f, 0.55f};
+                             burst.startLifetime = {0.6f, 0.9f};
+                             burst.gravity = {0, -6, 0};
+                             burst.colorOverLifetime = engine::Gradient::between(kWhite, Color{1, 1, 1, 0});
+                             burst.stopAction = engine::ParticleSystem::StopAction::Destroy;
+                         }});
     // The offer opens over the garage, so it comes after it.
     screens.garagePanel = buildGarage(kit, canvas, catalogue, screens);
     screens.garage = *screens.garagePanel->getComponent<GarageControl>();

@@ -27,5 +27,5 @@ struct GarageScreens {
 
 /// Builds the screens under `canvas` from the catalogue and the interface art in `artDir`. The
 /// templates in the result must outlive the screens.
-GarageScreens BuildGarageScreens(engine::World& world, engine::Transform& canvas, const CarCatalogue& catalogue,
-                                 const std::filesystem::path& artDir);
+GarageScreens BuildGarageScreens(engine::World& world, engine::Transform& canvas,
+                                 const CarCatalogue& catalogue, const std::filesystem::path& artDir);

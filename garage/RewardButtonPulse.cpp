@@ -3,8 +3,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform_tweens.h"
 
-engine::TweenHandle PlayRewardButtonPulse(engine::Tweens& tweens, engine::Transform& button, float initialScale,
-                                          const std::string& id) {
+engine::TweenHandle PlayRewardButtonPulse(engine::Tweens& tweens, engine::Transform& button,
+                                          float initialScale, const std::string& id) {
     auto pulse = tweens.sequence();
     auto up = engine::tweenScale(button, initialScale * 1.05f, 0.25f);
     up->ease = engine::Ease::OutBack;

@@ -77,7 +77,7 @@ engine::Routine RewardedVideoButtonControl::StartOnVideoAddCash() {
     engine::PrefStore& store = engine::prefs();
     store.setInt("Cash", store.getInt("Cash") + kReward);
     RefreshHomeBadge();
-    if (GarageControl* garage = GarageControl::Instance.get()) {
+    if (GarageControl* garage = GarageControl::Instance) {
         garage->GiveDollar(kReward);
     }
 }

@@ -4,15 +4,13 @@
 #include "engine/ui/image.h"
 #include "taxi/CarChanger.h"
 
-engine::Ref<SelectedCarPanelControl> SelectedCarPanelControl::Instance;
-
 void SelectedCarPanelControl::awake() {
-    Instance = *this;
+    Instance = this;
 }
 
 void SelectedCarPanelControl::onDestroy() {
     if (Instance == this) {
-        Instance.reset();
+        Instance = nullptr;
     }
 }
 
@@ -26,8 +24,8 @@ void SelectedCarPanelControl::update() {
     }
 }
 
-void SelectedCarPanelControl::showTheSelectedCar(const engine::Sprite& carSprite, const engine::Sprite& shadowSprite,
-                                                 bool isVIP, int carId) {
+void SelectedCarPanelControl::showTheSelectedCar(const engine::Sprite& carSprite,
+                                                 const engine::Sprite& shadowSprite, bool isVIP, int carId) {
     engine::GameObject* first = FirstCarDisplay.get();
     engine::GameObject* vip = VIPCarDisplay.get();
     if (isVIP) {

@@ -14,7 +14,7 @@ class Image;
 class SelectedCarPanelControl : public engine::Component {
 public:
     /// The panel of the scene.
-    static engine::Ref<SelectedCarPanelControl> Instance;
+    static inline SelectedCarPanelControl* Instance = nullptr;
 
     /// Shown for normal and video cars.
     engine::Ref<engine::GameObject> FirstCarDisplay;

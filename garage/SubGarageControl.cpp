@@ -170,7 +170,7 @@ void SubGarageControl::UnlockCar(int CarId, bool instaCar) {
 
 engine::Routine SubGarageControl::StartOnReceivedCarReward(int CarId) {
     co_await engine::WaitSeconds{2.0f};
-    if (GarageControl* garage = GarageControl::Instance.get()) {
+    if (GarageControl* garage = GarageControl::Instance) {
         garage->OnReceivedCarReward(CarId);
     }
 }
@@ -187,7 +187,9 @@ engine::Routine SubGarageControl::SelectedCarAnimation() {
         co_return;
     }
     engine::Random& random = world().random();
-    auto draw = [&] { return LockedCar[static_cast<std::size_t>(random.range(0, static_cast<int>(LockedCar.size())))]; };
+    auto draw = [&] {
+        return LockedCar[static_cast<std::size_t>(random.range(0, static_cast<int>(LockedCar.size())))];
+    };
     const int n = static_cast<int>(LockedCar.size());
     float wait = 0.1f;
     const int rounds = std::min(5 * n, 20);

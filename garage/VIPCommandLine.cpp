@@ -14,7 +14,7 @@ bool VIPCommandLine::parse(std::string_view value) {
 }
 
 void VIPCommandLine::start() {
-    GameManager* manager = GameManager::Instance.get();
+    GameManager* manager = GameManager::Instance;
     if (!manager) {
         return;
     }

@@ -19,7 +19,10 @@ void VIPGiftPanelControl::onEnable() {
         collect->setInteractable(true);
     }
     if (engine::GameObject* panel = Panel.get()) {
-        world().tweens().play(engine::tweenScale(panel->transform(), 0.909f, 0.25f)).setEase(engine::Ease::OutBack);
+        world()
+            .tweens()
+            .play(engine::tweenScale(panel->transform(), 0.909f, 0.25f))
+            .setEase(engine::Ease::OutBack);
     }
 }
 

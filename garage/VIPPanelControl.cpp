@@ -10,15 +10,13 @@
 #include "platform/DeviceSupport.h"
 #include "platform/WebViewHandler.h"
 
-engine::Ref<VIPPanelControl> VIPPanelControl::Instance;
-
 void VIPPanelControl::awake() {
-    Instance = *this;
+    Instance = this;
 }
 
 void VIPPanelControl::onDestroy() {
     if (Instance == this) {
-        Instance.reset();
+        Instance = nullptr;
     }
 }
 

@@ -15,7 +15,7 @@ class RectTransform;
 class VIPPanelControl : public engine::Component {
 public:
     /// The offer panel of the scene.
-    static engine::Ref<VIPPanelControl> Instance;
+    static inline VIPPanelControl* Instance = nullptr;
 
     /// The VIP car pictures.
     std::vector<engine::Ref<engine::RectTransform>> VIPCars;

@@ -17,8 +17,8 @@ namespace {
 constexpr int kOverlaySortingOrder = 900;
 constexpr const char* kName = "VIPPurchaseOverlay";
 
-engine::RectTransform& element(engine::World& world, const char* name, engine::Transform& parent, engine::Vec2 at,
-                               engine::Vec2 size) {
+engine::RectTransform& element(engine::World& world, const char* name, engine::Transform& parent,
+                               engine::Vec2 at, engine::Vec2 size) {
     engine::GameObject& o = world.createObject(name, &parent);
     auto& rect = o.addComponent<engine::RectTransform>();
     rect.anchoredPosition = at;
@@ -26,14 +26,16 @@ engine::RectTransform& element(engine::World& world, const char* name, engine::T
     return rect;
 }
 
-void text(engine::World& world, engine::Transform& parent, const std::string& content, engine::Vec2 at, float size,
-          engine::Color color) {
-    auto& t = element(world, "Label", parent, at, {820, size * 2.4f}).gameObject().addComponent<engine::Text>(content, size);
+void text(engine::World& world, engine::Transform& parent, const std::string& content, engine::Vec2 at,
+          float size, engine::Color color) {
+    auto& t = element(world, "Label", parent, at, {820, size * 2.4f})
+                  .gameObject()
+                  .addComponent<engine::Text>(content, size);
     t.color = color;
 }
 
-void choice(engine::World& world, engine::Transform& parent, const char* caption, engine::Vec2 at, engine::Color color,
-            std::function<void()> action) {
+void choice(engine::World& world, engine::Transform& parent, const char* caption, engine::Vec2 at,
+            engine::Color color, std::function<void()> action) {
     engine::RectTransform& rect = element(world, "Choice", parent, at, {620, 130});
     rect.gameObject().addComponent<engine::Image>(engine::Sprite::white()).color = color;
     rect.gameObject().addComponent<engine::Button>().onClick.addListener(std::move(action));
@@ -77,18 +79,19 @@ void VIPPurchaseOverlay::offer(engine::World& world) {
         choice(world, panel, "开始 VIP · Start membership", {0, 0}, engine::Color::hex(0x34D17F),
                act(&VIPPurchaseOverlay::startMembership));
     }
-    choice(world, panel, "取消 · Cancel", {0, -180}, engine::Color::hex(0x5C6178), act(&VIPPurchaseOverlay::cancel));
+    choice(world, panel, "取消 · Cancel", {0, -180}, engine::Color::hex(0x5C6178),
+           act(&VIPPurchaseOverlay::cancel));
 }
 
 void VIPPurchaseOverlay::startMembership() {
-    if (GameManager* manager = GameManager::Instance.get()) {
+    if (GameManager* manager = GameManager::Instance) {
         manager->GiveVIPAccess();
     }
     close();
 }
 
 void VIPPurchaseOverlay::endMembership() {
-    if (GameManager* manager = GameManager::Instance.get()) {
+    if (GameManager* manager = GameManager::Instance) {
         manager->TakeAwayVIPAccess();
     }
     close();
