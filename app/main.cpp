@@ -2,6 +2,7 @@
 // window or as a screenshot; the windowed game comes later.
 #include "app/ad_demo.h"
 #include "app/demo_scene.h"
+#include "app/garage_demo.h"
 #include "engine/core/headless_loop.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -13,6 +14,7 @@
 #include "engine/services/settings.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/event_system.h"
+#include "garage/VIPCommandLine.h"
 #include "level/content/LevelContent.h"
 #include "level/content/LevelDump.h"
 #include "platform/AdsManagerInfo.h"
@@ -26,24 +28,29 @@
 namespace {
 
 void printHelp() {
-    std::puts("usage: curbside [options]\n"
-              "  --headless        run without a window (the only mode so far)\n"
-              "  --frames N        frames to run headless (default 600)\n"
-              "  --seed N          random seed, for replaying a run (default 1)\n"
-              "  --data-dir DIR    where progress is saved (default $XDG_DATA_HOME/curbside)\n"
-              "  --content-dir DIR where content/ and assets/ are (default: the current directory)\n"
-              "  --check-content   load and cross-check all content, print every error\n"
-              "  --dump-level N    build level N headless (with --seed) and print it as JSON\n"
-              "  --demo            show the art demo scene in a window (Escape quits)\n"
-              "  --screenshot FILE draw the demo scene offscreen and write it as a PNG\n"
-              "  --size WxH        window or screenshot size in pixels (default 540x960)\n"
-              "  --set KEY=VALUE   a platform setting (switch.origin, leaderboard.android, browser.command)\n"
-              "  --host-reply R    how the headless advert host ends adverts: rewarded, closed or never\n"
-              "  --remote-switch   ask the remote switch endpoint for the advert switches at start\n"
-              "  --ad-demo         a rewarded-video button served by the desktop advert host (with\n"
-              "                    --screenshot: offscreen, after --frames frames)\n"
-              "  --ad-request      with --ad-demo: press the video button at the first frame\n"
-              "  --help            show this help");
+    std::puts(
+        "usage: curbside [options]\n"
+        "  --headless        run without a window (the only mode so far)\n"
+        "  --frames N        frames to run headless (default 600)\n"
+        "  --seed N          random seed, for replaying a run (default 1)\n"
+        "  --data-dir DIR    where progress is saved (default $XDG_DATA_HOME/curbside)\n"
+        "  --content-dir DIR where content/ and assets/ are (default: the current directory)\n"
+        "  --check-content   load and cross-check all content, print every error\n"
+        "  --dump-level N    build level N headless (with --seed) and print it as JSON\n"
+        "  --demo            show the art demo scene in a window (Escape quits)\n"
+        "  --screenshot FILE draw the demo scene offscreen and write it as a PNG\n"
+        "  --size WxH        window or screenshot size in pixels (default 540x960)\n"
+        "  --set KEY=VALUE   a platform setting (switch.origin, leaderboard.android, browser.command)\n"
+        "  --host-reply R    how the headless advert host ends adverts: rewarded, closed or never\n"
+        "  --remote-switch   ask the remote switch endpoint for the advert switches at start\n"
+        "  --ad-demo         a rewarded-video button served by the desktop advert host (with\n"
+        "                    --screenshot: offscreen, after --frames frames)\n"
+        "  --ad-request      with --ad-demo: press the video button at the first frame\n"
+        "  --garage-demo V   the garage screens on their own: V is normal, video or vip (a page),\n"
+        "                    offer, gift, or road-normal, road-video, road-vip (the taxi wearing a car;\n"
+        "                    with --screenshot: offscreen)\n"
+        "  --vip start|end   begin or end the VIP membership at the game scene's first frame\n"
+        "  --help            show this help");
 }
 
 bool parseNumber(std::string_view text, std::uint64_t& out) {
@@ -110,6 +117,7 @@ int main(int argc, char** argv) {
     auto hostReply = engine::ScriptedHost::Reply::Rewarded;
     bool remoteSwitch = false;
     bool adDemo = false;
+    std::string garageView;
     bool framesGiven = false;
     AdDemoOptions adOptions;
     for (int i = 1; i < argc; ++i) {
@@ -169,6 +177,18 @@ int main(int argc, char** argv) {
             remoteSwitch = true;
         } else if (arg == "--ad-demo") {
             adDemo = true;
+        } else if (arg == "--garage-demo") {
+            const char* v = value(arg);
+            if (!v) {
+                return 2;
+            }
+            garageView = v;
+        } else if (arg == "--vip") {
+            const char* v = value(arg);
+            if (!v || !VIPCommandLine::parse(v)) {
+                std::fprintf(stderr, "curbside: --vip takes start or end\n");
+                return 2;
+            }
         } else if (arg == "--ad-request") {
             adOptions.autoRequest = true;
         } else if (arg == "--demo") {
@@ -212,6 +232,16 @@ int main(int argc, char** argv) {
             std::puts("curbside: content ok");
         }
         return 0;
+    }
+    if (!garageView.empty()) {
+        GarageDemoOptions garage;
+        garage.window = window;
+        garage.window.headless = !screenshot.empty();
+        garage.view = garageView;
+        garage.contentDir = contentDir;
+        garage.frames = framesGiven ? frames : 0;
+        garage.screenshot = screenshot;
+        return runGarageDemo(garage);
     }
     if (adDemo) {
         engine::installPrefs(engine::PrefStore::open(dataDir.empty() ? engine::defaultDataDir()

@@ -165,7 +165,7 @@ SubGarageControl& page(const Kit& kit, engine::Transform& content, int index, co
                        const CarCatalogue::Page& spec) {
     engine::World& world = kit.world;
     RectTransform& rect = element(world, "Sub Panel " + std::to_string(index), content,
-                                  {490.0f + 980.0f * static_cast<float>(index), 0}, {980, 780}, {0, 0.5f});
+                                  {490.0f + 980.0f * static_cast<float>(index), 0}, {980, 740}, {0, 0.5f});
     auto& img = rect.gameObject().addComponent<Image>();
     img.color = Color{1, 1, 1, 0};
     auto& grid = rect.gameObject().addComponent<engine::GridLayout>();
@@ -225,7 +225,8 @@ Control& rewardButton(const Kit& kit, engine::Transform& parent, Vec2 at, const 
                       const std::string& icon, Color colour, Color lip) {
     engine::Button& button = pillButton(kit, "Reward Button", parent, at, {440, 150}, caption, colour, lip);
     GameObject& o = button.gameObject();
-    image(kit.world, "Icon", o.transform(), {-160, 4}, {80, 80}, Sprite::fromGlyph(icon));
+    image(kit.world, "Icon", o.transform(), {-170, 4}, {76, 76}, Sprite::fromGlyph(icon));
+    o.getComponentInChildren<Text>(true)->rectTransform()->anchoredPosition.x = 40;
     auto& control = o.addComponent<Control>();
     control.OverlayImage =
         image(kit.world, "Overlay", o.transform(), {}, {440, 150}, kit.button, Color::hex(0x8A8FA3, 0.5f));
@@ -264,14 +265,14 @@ GameObject& buildGarage(const Kit& kit, engine::Transform& canvas, const CarCata
                           {0, 4}, {900, 100}, kInk);
 
     // The strip of pages.
-    RectTransform& view = element(world, "Scroll", root.transform(), {0, -300}, {980, 780});
+    RectTransform& view = element(world, "Scroll", root.transform(), {0, -290}, {980, 740});
     view.gameObject().addComponent<Image>().color = Color{1, 1, 1, 0.08f};
     view.gameObject().addComponent<engine::RectMask>();
     auto& scroll = view.gameObject().addComponent<engine::ScrollView>();
     scroll.inertia = false;
     auto& drag = view.gameObject().addComponent<DragControl>();
     RectTransform& content = element(world, "Content", view.transform(), {},
-                                     {980.0f * static_cast<float>(catalogue.pages.size()), 780}, {0, 0.5f});
+                                     {980.0f * static_cast<float>(catalogue.pages.size()), 740}, {0, 0.5f});
     content.pivot = {0, 0.5f};
     scroll.content = content;
 
@@ -283,15 +284,15 @@ GameObject& buildGarage(const Kit& kit, engine::Transform& canvas, const CarCata
     }
 
     // Page dots.
-    RectTransform& dots = element(world, "Scroll Indicators", root.transform(), {0, -725}, {400, 40});
+    RectTransform& dots = element(world, "Scroll Indicators", root.transform(), {0, -690}, {400, 40});
     for (std::size_t i = 0; i < catalogue.pages.size(); ++i) {
         const float x = (static_cast<float>(i) - static_cast<float>(catalogue.pages.size() - 1) / 2) * 60;
         image(world, "Dot", dots.transform(), {x, 0}, {30, 30}, Sprite::softDisc());
     }
 
-    auto& random = rewardButton<RandomUnlockButtonControl>(kit, root.transform(), {-250, -830}, "随机 $1000",
+    auto& random = rewardButton<RandomUnlockButtonControl>(kit, root.transform(), {-250, -795}, "随机 $1000",
                                                            "🎲", kGreen, kGreenLip);
-    auto& video = rewardButton<RewardedVideoButtonControl>(kit, root.transform(), {250, -830}, "+$100", "🎬",
+    auto& video = rewardButton<RewardedVideoButtonControl>(kit, root.transform(), {250, -795}, "+$100", "🎬",
                                                            Color::hex(0x4DA3FF), Color::hex(0x2A6FC0));
 
     auto& garage = root.addComponent<GarageControl>();
@@ -430,7 +431,7 @@ GameObject& buildGift(const Kit& kit, engine::Transform& canvas, const GarageScr
     label(world, card.transform(), "VIP 礼物 · VIP GIFT", 64, kInk, {0, 400}, {760, 100});
     label(world, card.transform(), "$250", 110, Color::hex(0x1F9E5F), {0, -150}, {600, 140}, kInk);
     engine::Button& collect =
-        pillButton(kit, "Collect Button", card.transform(), {0, -340}, {460, 150}, "领取 · COLLECT");
+        pillButton(kit, "Collect Button", card.transform(), {0, -340}, {600, 150}, "领取 · COLLECT");
     auto& gift = root.addComponent<VIPGiftPanelControl>();
     gift.Panel = card.gameObject();
     gift.CollectButton = collect;
@@ -451,13 +452,14 @@ GarageScreens BuildGarageScreens(engine::World& world, engine::Transform& canvas
                                  const CarCatalogue& catalogue, const std::filesystem::path& artDir) {
     const Kit kit{world,
                   Sprite::fromSvgFile(artDir / "panel.svg").withBorder({80, 80, 80, 80}),
-                  Sprite::fromSvgFile(artDir / "button.svg").withBorder({70, 60, 70, 60}),
+                  Sprite::fromSvgFile(artDir / "garage" / "pill.svg").withBorder({70, 60, 70, 60}),
                   Sprite::fromSvgFile(artDir / "garage" / "slot.svg").withBorder({60, 60, 60, 60}),
                   Sprite::fromSvgFile(artDir / "garage" / "slot_selected.svg").withBorder({60, 60, 60, 60}),
                   Sprite::fromSvgFile(artDir / "garage" / "badge.svg"),
                   Sprite::fromSvgFile(artDir / "garage" / "lock.svg"),
                   Sprite::fromSvgFile(artDir / "garage" / "sunburst.svg"),
                   Sprite::fromSvgFile(artDir / "garage" / "ring.svg")};
+    LangMgr::Instance().init();
     GarageScreens screens;
     screens.moneyText = std::make_shared<engine::Template>(
         engine::Template{"Money Text", [](GameObject& root) {
