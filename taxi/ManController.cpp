@@ -11,6 +11,7 @@
 #include "engine/store/pref_store.h"
 #include "level/IndexControl.h"
 #include "level/LastDestinationControl.h"
+#include "platform/DeviceSupport.h"
 #include "screens/GameCanvasControl.h"
 #include "screens/ProgresBarControl.h"
 #include "taxi/SpriteAnimator.h"
@@ -238,7 +239,9 @@ void ManController::alight() {
             store.setInt("inspireTextIndex", i + 1);
         } else {
             store.setInt("inspireTextIndex", 0);
-            // RESHUFFLE
+            if (DeviceSupport::Instance) {
+                DeviceSupport::Instance->ReshuffleInspireText();
+            }
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/HapticFeedback.h"
+#include "engine/core/application.h"
 #include "engine/core/transform_tweens.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -17,6 +18,7 @@
 #include "level/GenerateRoad.h"
 #include "level/LastDestinationControl.h"
 #include "level/PathPoints.h"
+#include "platform/TimerManager.h"
 #include "screens/GameCanvasControl.h"
 #include "screens/ProgresBarControl.h"
 #include "taxi/Cam.h"
@@ -75,6 +77,7 @@ void disableBox(engine::GameObject& object) {
 } // namespace
 
 void TargetWalker::awake() {
+    engine::Application::setTargetFrameRate(60);
     thisCar = &transform();
 }
 
@@ -425,6 +428,9 @@ void TargetWalker::onCollisionEnter(const engine::Collision& collision) {
 }
 
 void TargetWalker::finishSequence() {
+    if (TimerManager::Instance) {
+        TimerManager::Instance->IncreaseTime();
+    }
     playSound("Finish", 0.5f);
     engine::PrefStore& store = engine::prefs();
     if (engine::GameObject* last = world().findWithTag("LastDestination")) {
@@ -460,6 +466,9 @@ void TargetWalker::finishSequence() {
 }
 
 void TargetWalker::crashSequence(const engine::Collision& collision) {
+    if (TimerManager::Instance) {
+        TimerManager::Instance->IncreaseTime();
+    }
     GameOver = true;
     GameCanvasControl* hud = GameCanvasControl::Instance;
     if (hud) {
