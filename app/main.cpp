@@ -2,8 +2,10 @@
 #include "app/ad_demo.h"
 #include "app/content_tools.h"
 #include "app/demo_scene.h"
+#include "app/garage_demo.h"
 #include "app/options.h"
 #include "app/play.h"
+#include "engine/core/paths.h"
 #include "engine/core/world.h"
 #include "engine/services/desktop_host.h"
 #include "engine/services/native_host.h"
@@ -71,6 +73,16 @@ int main(int argc, char** argv) {
         demo.frames = options.framesGiven ? options.frames : (options.screenshot.empty() ? 0 : 90);
         engine::installPrefs(engine::PrefStore::inMemory());
         return runAdDemo(demo);
+    }
+    if (!options.garageView.empty()) {
+        GarageDemoOptions garage;
+        garage.window = windowOptions(options);
+        garage.view = options.garageView;
+        garage.contentDir =
+            options.contentDir.empty() ? engine::dataRoot() : std::filesystem::path(options.contentDir);
+        garage.frames = options.framesGiven ? options.frames : 0;
+        garage.screenshot = options.screenshot;
+        return runGarageDemo(garage);
     }
     if (options.demo) {
         return runDemo(windowOptions(options), options.screenshot);

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include "engine/services/settings.h"
+#include "garage/VIPCommandLine.h"
 
 #include <charconv>
 #include <functional>
@@ -105,6 +106,15 @@ const std::vector<Option>& options() {
          [](CommandLine& c, auto) { return c.adDemo = true; }},
         {{"--ad-request", "", "with --ad-demo: press the video button at the first frame"},
          [](CommandLine& c, auto) { return c.adRequest = true; }},
+        {{"--vip", "start|end", "begin or end the VIP membership at the game scene's first frame"},
+         [](CommandLine&, std::string_view v) { return VIPCommandLine::parse(v); }},
+        {{"--garage-demo", "VIEW",
+          "the garage on its own: normal, video, vip, offer, gift, road-normal, road-video, road-vip"},
+         [](CommandLine& c, std::string_view v) {
+             c.garageView = v;
+             return v == "normal" || v == "video" || v == "vip" || v == "offer" || v == "gift" ||
+                    v == "road-normal" || v == "road-video" || v == "road-vip";
+         }},
         {{"--man", "", "print the man page (roff) and exit"},
          [](CommandLine& c, auto) { return c.man = true; }},
     };

@@ -31,6 +31,7 @@ struct CommandLine {
     bool demo = false;
     bool adDemo = false;
     bool adRequest = false;
+    std::string garageView; // empty: no garage demo
     bool help = false;
     bool version = false;
     bool man = false;
