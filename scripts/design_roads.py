@@ -199,12 +199,12 @@ CROSSING_KIND = {46: "railway", 47: "railway", 48: "street"}
 
 # Parameter choices the search may make, per kind.
 CHOICES = {
-    "connector": {"length": [1.0, 2.0, 3.0, 4.0]},
-    "turn": {"radius": [3.0, 4.0, 5.0, 6.0], "lead": [0.0, 1.0, 2.0], "tail": [0.0, 1.0, 2.0]},
-    "hairpin": {"radius": [4.0, 5.0, 6.0, 7.0, 8.0], "lead": [0.0, 1.0, 2.0, 3.0],
-                "tail": [0.0, 1.0, 2.0, 3.0], "side": [1, -1]},
+    "connector": {"length": [1.0, 2.0, 3.0, 4.0, 5.0, 6.0]},
+    "turn": {"radius": [3.0, 4.0, 5.0, 6.0, 7.0, 8.0], "lead": [0.0, 1.0, 2.0, 3.0, 4.0],
+             "tail": [0.0, 1.0, 2.0, 3.0, 4.0]},
+    "hairpin": {"radius": [4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0], "lead": [0.0, 1.0, 2.0, 3.0, 4.0],
+                "tail": [0.0, 1.0, 2.0, 3.0, 4.0], "side": [1, -1]},
 }
-
 
 def default_params():
     """Starting point: radius 4 everywhere, hairpin sides that keep simple levels clear."""
@@ -234,8 +234,8 @@ def load_params():
     return p
 
 
-def save_params(p):
-    with open(PARAMS_FILE, "w") as f:
+def save_params(p, path=PARAMS_FILE):
+    with open(path, "w") as f:
         json.dump({str(k): v for k, v in sorted(p.items()) if v}, f, indent=1, sort_keys=True)
         f.write("\n")
 
@@ -630,3 +630,369 @@ def write_roads(params, bridges=None):
     with open(ROADS_FILE, "w") as f:
         json.dump(doc, f, indent=1, ensure_ascii=False)
         f.write("\n")
+
+
+# --- art -----------------------------------------------------------------
+
+ART_DIR = os.path.join(ROOT, "assets", "art", "roads")
+PX_PER_UNIT = 100  # art pixels per world unit
+PALETTE = {
+    "grass": "#b6dc84", "verge": "#a3d26f", "pavement": "#eee6d6", "kerb": "#c7bca8",
+    "asphalt": "#5c6476", "edge": "#eef1f6", "centre": "#ffd35c", "zebra": "#f7f7f2",
+    "stop": "#f7f7f2", "ballast": "#b7aa98", "sleeper": "#8a6a4f", "rail": "#d9dde3",
+    "rail_shadow": "#7c818b", "signal": "#ff5d5d",
+}
+
+
+def svg_pt(p, offset=(0.0, 0.0)):
+    return f"{p[0] + offset[0]:.4f},{-(p[1] + offset[1]):.4f}"
+
+
+def svg_path(nodes, offset=(0.0, 0.0)):
+    """SVG path data of a centreline (SVG y grows downwards)."""
+    d = [f"M{svg_pt(nodes[0]['pos'], offset)}"]
+    for p0, p1, p2, p3 in curves(nodes):
+        d.append(f"C{svg_pt(p1, offset)} {svg_pt(p2, offset)} {svg_pt(p3, offset)}")
+    return " ".join(d)
+
+
+def svg_line(a, b, colour, width, extra=""):
+    return (f'<path d="M{svg_pt(a)} L{svg_pt(b)}" stroke="{colour}" stroke-width="{width:.3f}"{extra}/>')
+
+
+def road_strokes(d, with_marks=True, mask=None):
+    """Layered strokes of one stretch of road along path data d: verge, pavement, kerb, asphalt, marks."""
+    w = ROAD_WIDTH
+    layers = [
+        (w + 2 * PAVEMENT_WIDTH + 2 * VERGE_WIDTH, PALETTE["verge"]),
+        (w + 2 * PAVEMENT_WIDTH, PALETTE["pavement"]),
+        (w + 2 * KERB_WIDTH, PALETTE["kerb"]),
+        (w, PALETTE["asphalt"]),
+    ]
+    out = [f'<path d="{d}" fill="none" stroke="{c}" stroke-width="{sw:.3f}"/>' for sw, c in layers]
+    if with_marks:
+        inset = 0.25
+        m = f' mask="url(#{mask})"' if mask else ""
+        out.append(f'<path d="{d}" fill="none" stroke="{PALETTE["edge"]}" stroke-opacity="0.85" '
+                   f'stroke-width="{w - 2 * inset + 0.1:.3f}"{m}/>')
+        out.append(f'<path d="{d}" fill="none" stroke="{PALETTE["asphalt"]}" '
+                   f'stroke-width="{w - 2 * inset - 0.1:.3f}"{m}/>')
+        out.append(f'<path d="{d}" fill="none" stroke="{PALETTE["centre"]}" stroke-width="0.14" '
+                   f'stroke-dasharray="1 1" stroke-dashoffset="-0.5"{m}/>')
+    return out
+
+
+def cross_street_svg(c, offset=(0.0, 0.0)):
+    """The crossing a piece carries: (under the road, over the road) elements."""
+    ax = c["axis"]
+    half = c["halfLength"]
+    a = (offset[0] - ax[0] * half, offset[1] - ax[1] * half)
+    b = (offset[0] + ax[0] * half, offset[1] + ax[1] * half)
+    if c["kind"] == "street":
+        return road_strokes(f"M{svg_pt(a)} L{svg_pt(b)}", with_marks=False), []
+    # Railway: ballast bed, sleepers and two rails, over the road.
+    out = [svg_line(a, b, PALETTE["ballast"], c["width"]),
+           svg_line(a, b, PALETTE["sleeper"], 1.7, ' stroke-dasharray="0.28 0.42"')]
+    n = (-ax[1], ax[0])
+    for s in (-0.45, 0.45):
+        o = mul(n, s)
+        out.append(svg_line(add(a, o), add(b, o), PALETTE["rail_shadow"], 0.2))
+        out.append(svg_line(add(a, o), add(b, o), PALETTE["rail"], 0.12))
+    return [], out
+
+
+def crossing_marks(piece, offset=(0.0, 0.0)):
+    """Zebra stripes (street) or stop lines and signals (railway) either side of a carried crossing."""
+    c = crossing_data(piece)
+    h = DIRS[piece.entry]
+    r = perp_right(h)
+    out = []
+    dist = (c["width"] / 2 + PAVEMENT_WIDTH + 0.45) if c["kind"] == "street" else 1.9
+    for sgn in (-1, 1):
+        centre = add(offset, mul(h, sgn * dist))
+        if c["kind"] == "street":
+            for k in range(-3, 4):
+                p = add(centre, mul(r, k * 0.42))
+                out.append(svg_line(add(p, mul(h, -0.35)), add(p, mul(h, 0.35)), PALETTE["zebra"], 0.24))
+        else:
+            out.append(svg_line(add(centre, mul(r, -ROAD_WIDTH / 2 + 0.1)), add(centre, mul(r, ROAD_WIDTH / 2 - 0.1)),
+                                PALETTE["stop"], 0.22))
+            s = add(centre, mul(r, (ROAD_WIDTH / 2 + 0.45) * sgn))
+            out.append(f'<circle cx="{s[0]:.3f}" cy="{-s[1]:.3f}" r="0.32" fill="{PALETTE["signal"]}" '
+                       f'stroke="#ffffff" stroke-width="0.08"/>')
+    return out
+
+
+def centre_mark_mask(piece, offset, ident, bounds):
+    """Mask that hides the centre dashes where a carried crossing cuts the road."""
+    c = crossing_data(piece)
+    ax = c["axis"]
+    half = c["width"] / 2 + PAVEMENT_WIDTH + 0.9
+    x0, y0, x1, y1 = bounds
+    if abs(ax[0]) > 0.5:  # cross traffic runs horizontally
+        hole = (x0, -(offset[1] + half), x1 - x0, 2 * half)
+    else:
+        hole = (offset[0] - half, -y1, 2 * half, y1 - y0)
+    return (f'<mask id="{ident}" maskUnits="userSpaceOnUse" x="{x0:.3f}" y="{-y1:.3f}" '
+            f'width="{x1 - x0:.3f}" height="{y1 - y0:.3f}">'
+            f'<rect x="{x0:.3f}" y="{-y1:.3f}" width="{x1 - x0:.3f}" height="{y1 - y0:.3f}" fill="#fff"/>'
+            f'<rect x="{hole[0]:.3f}" y="{hole[1]:.3f}" width="{hole[2]:.3f}" height="{hole[3]:.3f}" fill="#000"/>'
+            f'</mask>')
+
+
+def piece_svg_elements(piece, offset=(0.0, 0.0), ident="m", bounds=None):
+    """(defs, under, road, over) element lists of one piece placed at offset."""
+    d = svg_path(piece.nodes, offset)
+    defs, under, over = [], [], []
+    mask = None
+    road = None
+    if piece.kind == "crossing":
+        c = crossing_data(piece)
+        street, track = cross_street_svg(c, offset)
+        over += track + crossing_marks(piece, offset)
+        mask = ident
+        defs.append(centre_mark_mask(piece, offset, ident, bounds))
+        if street:
+            # Both streets' verges, then pavements, kerbs and asphalt, so they meet as one junction.
+            main = road_strokes(d, mask=mask)
+            road = [x for pair in zip(main[:4], street) for x in pair] + main[4:]
+    return defs, under, road or road_strokes(d, mask=mask), over
+
+
+def piece_svg(piece):
+    b = art_bounds(piece)
+    w, h = b[2] - b[0], b[3] - b[1]
+    defs, under, road, over = piece_svg_elements(piece, ident=f"marks{piece.type}", bounds=b)
+    body = "\n".join(under + road + over)
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w * PX_PER_UNIT:.0f}" '
+            f'height="{h * PX_PER_UNIT:.0f}" viewBox="{b[0]:.3f} {-b[3]:.3f} {w:.3f} {h:.3f}">\n'
+            f'<defs>{"".join(defs)}</defs>\n<g fill="none" stroke-linecap="butt" stroke-linejoin="round">\n'
+            f'{body}\n</g>\n</svg>\n')
+
+
+def write_art(params):
+    pieces = build_pieces(params)
+    os.makedirs(ART_DIR, exist_ok=True)
+    for t, p in sorted(pieces.items()):
+        with open(os.path.join(ART_DIR, f"road_{t:02d}.svg"), "w") as f:
+            f.write(piece_svg(p))
+    print(f"wrote {len(pieces)} road pieces to {ART_DIR}")
+
+
+# --- check and search ------------------------------------------------------
+
+def level_types(level):
+    ts = {t for t, k, i in piece_sequence(level)}
+    return ts | {0, 2, 3, 4, 7}
+
+
+def describe(placed, i):
+    t, kind, li, pos = placed[i]
+    if kind.startswith("initial"):
+        return "Initial Road " + kind[-1]
+    if kind == "last":
+        return f"#{i - 2} type {t} (last)"
+    return f"#{i - 2} type {t}" + (" (connector)" if kind == "connector" else f" (entry {li})")
+
+
+def report(levels, params, spacing=0.25, out=sys.stdout):
+    """Overlap and chaining result per level and ending; returns the number of faults."""
+    pieces = build_pieces(params)
+    faults = 0
+    pairs_all = []
+    for lv in levels:
+        lines = []
+        for placement in ENDINGS:
+            chain = check_chain(lv, pieces, placement)
+            found, placed = overlaps(lv, pieces, placement, spacing)
+            for c in chain:
+                lines.append(f"  ending {placement}: chain fault {c}")
+            for (i, j), d in sorted(found.items()):
+                lines.append(f"  ending {placement}: {describe(placed, i)} and {describe(placed, j)}"
+                             f" {d:.2f} apart (needs {CLEARANCE:.2f})")
+                pairs_all.append((lv, placement, i - 2, j - 2, placed[i][0], placed[j][0], round(d, 3)))
+            faults += len(chain) + len(found)
+        n = len(piece_sequence(lv)) + 4
+        print(f"level {lv:2d}: {'ok' if not lines else 'OVERLAP'} ({n} pieces with the longest ending)", file=out)
+        for line in lines:
+            print(line, file=out)
+    return faults, pairs_all
+
+
+def preference(params):
+    """Small cost that keeps pieces compact and regular when overlaps tie."""
+    c = 0.0
+    for t, p in params.items():
+        if t in UNUSED_TYPES:
+            continue
+        if "radius" in p:
+            c += abs(p["radius"] - 4.0) * 0.01 + (p.get("lead", 0) + p.get("tail", 0)) * 0.005
+        if "length" in p:
+            c += abs(p["length"] - 2.0) * 0.005
+    return c
+
+
+def search(params, iterations, seed, spacing=1.0):
+    rng = random.Random(seed)
+    users = {t: [lv for lv in LEVELS if t in level_types(lv)] for t in GRAMMAR}
+    pieces = build_pieces(params)
+    cache = {lv: level_cost(lv, pieces, spacing) for lv in LEVELS}
+
+    def total(c):
+        return (sum(v[0] for v in c.values()), sum(v[1] for v in c.values()))
+
+    best = total(cache)
+    best_score = best[0] * 100 + best[1] + preference(params)
+    print(f"start: {best[0]} overlapping pairs, depth {best[1]:.2f}")
+    kept = (best_score, best, json.loads(json.dumps(params)))
+    tunable = [t for t in GRAMMAR if GRAMMAR[t][2] in CHOICES and t not in UNUSED_TYPES]
+    for it in range(iterations):
+        improved = False
+        order = tunable[:]
+        rng.shuffle(order)
+        for t in order:
+            kind = GRAMMAR[t][2]
+            for key, values in CHOICES[kind].items():
+                for v in values:
+                    if params[t][key] == v:
+                        continue
+                    old = params[t][key]
+                    params[t][key] = v
+                    pieces[t] = Piece(t, params[t])
+                    trial = dict(cache)
+                    for lv in users[t]:
+                        trial[lv] = level_cost(lv, pieces, spacing)
+                    tot = total(trial)
+                    score = tot[0] * 100 + tot[1] + preference(params)
+                    if score < best_score - 1e-9:
+                        best_score, best, cache = score, tot, trial
+                        improved = True
+                    else:
+                        params[t][key] = old
+                        pieces[t] = Piece(t, params[t])
+        print(f"sweep {it + 1}: {best[0]} overlapping pairs, depth {best[1]:.2f}, score {best_score:.3f}")
+        if best_score < kept[0]:
+            kept = (best_score, best, json.loads(json.dumps(params)))
+        if best[0] == 0 and not improved:
+            break
+        if not improved:
+            # Shake a few pieces that take part in overlaps and go on.
+            bad = [lv for lv, v in cache.items() if v[0]]
+            cand = sorted({t for lv in bad for t in level_types(lv) if t in tunable})
+            for t in rng.sample(cand, min(3, len(cand))):
+                kind = GRAMMAR[t][2]
+                key = rng.choice(list(CHOICES[kind]))
+                params[t][key] = rng.choice(CHOICES[kind][key])
+                pieces[t] = Piece(t, params[t])
+            cache = {lv: level_cost(lv, pieces, spacing) for lv in LEVELS}
+            best = total(cache)
+            best_score = best[0] * 100 + best[1] + preference(params)
+    if best_score < kept[0]:
+        kept = (best_score, best, json.loads(json.dumps(params)))
+    return {int(k): v for k, v in kept[2].items()}, kept[1]
+
+
+def anneal(params, steps, seed, spacing=1.0, temperature=3.0):
+    """Random compound moves on the pieces of failing levels, accepted by simulated annealing."""
+    rng = random.Random(seed)
+    users = {t: [lv for lv in LEVELS if t in level_types(lv)] for t in GRAMMAR}
+    tunable = [t for t in GRAMMAR if GRAMMAR[t][2] in CHOICES and t not in UNUSED_TYPES]
+    pieces = build_pieces(params)
+    cache = {lv: level_cost(lv, pieces, spacing) for lv in LEVELS}
+
+    def score_of(c):
+        return sum(v[0] for v in c.values()) * 10 + sum(v[1] for v in c.values()) + preference(params)
+
+    score = score_of(cache)
+    best = (score, json.loads(json.dumps(params)), sum(v[0] for v in cache.values()))
+    print(f"start: score {score:.2f}")
+    for step in range(steps):
+        temp = temperature * (1 - step / steps) + 0.01
+        bad = [lv for lv, v in cache.items() if v[0]]
+        if bad and rng.random() < 0.8:
+            lv = rng.choice(bad)
+            cand = [t for t in level_types(lv) if t in tunable]
+        else:
+            cand = tunable
+        moved = rng.sample(cand, 1 if rng.random() < 0.6 else min(2, len(cand)))
+        saved = {t: dict(params[t]) for t in moved}
+        for t in moved:
+            kind = GRAMMAR[t][2]
+            keys = list(CHOICES[kind])
+            for key in rng.sample(keys, rng.randint(1, len(keys))):
+                params[t][key] = rng.choice(CHOICES[kind][key])
+            pieces[t] = Piece(t, params[t])
+        trial = dict(cache)
+        for lv in {lv for t in moved for lv in users[t]}:
+            trial[lv] = level_cost(lv, pieces, spacing)
+        new = score_of(trial)
+        if new <= score or rng.random() < math.exp(-(new - score) / temp):
+            score, cache = new, trial
+            if score < best[0]:
+                best = (score, json.loads(json.dumps(params)), sum(v[0] for v in cache.values()))
+        else:
+            for t in moved:
+                params[t] = saved[t]
+                pieces[t] = Piece(t, params[t])
+        if step % 200 == 0:
+            print(f"step {step}: score {score:.2f}, best {best[0]:.2f} ({best[2]} pairs)", flush=True)
+    return {int(k): v for k, v in best[1].items()}, (best[2], best[0])
+
+
+def parse_levels(text):
+    if not text:
+        return sorted(LEVELS)
+    return [int(x) for x in text.split(",")]
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    sub_ = ap.add_subparsers(dest="cmd", required=True)
+    c = sub_.add_parser("check")
+    c.add_argument("--levels", default="")
+    s = sub_.add_parser("search")
+    s.add_argument("--iterations", type=int, default=20)
+    s.add_argument("--seed", type=int, default=1)
+    s.add_argument("--from-defaults", action="store_true")
+    s.add_argument("--out", default=PARAMS_FILE)
+    s.add_argument("--anneal", type=int, default=0, help="annealing steps after the sweeps")
+    sub_.add_parser("write")
+    sub_.add_parser("art")
+    m = sub_.add_parser("map")
+    m.add_argument("levels", type=int, nargs="+")
+    m.add_argument("--placement", type=int, default=None)
+    m.add_argument("--png", action="store_true")
+    a = ap.parse_args()
+    if a.cmd == "check":
+        faults, _ = report(parse_levels(a.levels), load_params())
+        print(f"{faults} faults")
+        return 1 if faults else 0
+    if a.cmd == "search":
+        params = default_params() if a.from_defaults else load_params()
+        if a.iterations:
+            params, best = search(params, a.iterations, a.seed)
+        if a.anneal:
+            params, best = anneal(params, a.anneal, a.seed)
+        save_params(params, a.out)
+        print(f"saved {a.out}: {best[0]} overlapping pairs at the search spacing")
+        return 0
+    if a.cmd == "write":
+        params = load_params()
+        _, pairs = report(sorted(LEVELS), params, out=open(os.devnull, "w"))
+        write_roads(params, bridges=[{"level": p[0], "placement": p[1], "pieces": [p[2], p[3]],
+                                      "types": [p[4], p[5]], "distance": p[6]} for p in pairs])
+        print(f"wrote {ROADS_FILE}")
+        return 0
+    if a.cmd == "art":
+        write_art(load_params())
+        return 0
+    if a.cmd == "map":
+        for lv in a.levels:
+            path = write_map(lv, load_params(), a.placement, a.png)
+            print(f"wrote {path}")
+        return 0
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())
