@@ -11,7 +11,7 @@ Usage (from the repository root):
   python3 scripts/design_roads.py search [--iterations N] [--seed S]
   python3 scripts/design_roads.py write                      content/roads.json
   python3 scripts/design_roads.py art                        assets/art/roads/*.svg
-  python3 scripts/design_roads.py map N [N ...]              build/maps/level_N.svg
+  python3 scripts/design_roads.py map N [N ...] [--png]      build/maps/level_N.svg (and .png)
 Standard library only.
 """
 
@@ -439,10 +439,11 @@ def check_chain(level, pieces, placement):
     return faults
 
 
-def overlaps(level, pieces, placement, spacing=1.0):
+def overlaps(level, pieces, placement, spacing=1.0, where=None):
     """Pairs of placed pieces (not neighbours) whose roads come closer than CLEARANCE.
 
-    Returns {(i, j): smallest centreline distance} with i < j - 1, indices into layout().
+    Returns {(i, j): smallest centreline distance} with i < j - 1, indices into layout(), and the
+    layout. When `where` is a dict it receives, per pair, the two closest points (earlier, later).
     """
     placed = layout(level, pieces, placement)
     cell = CLEARANCE
@@ -467,6 +468,8 @@ def overlaps(level, pieces, placement, spacing=1.0):
                                 key = (pi, idx)
                                 if d < found.get(key, 1e9):
                                     found[key] = d
+                                    if where is not None:
+                                        where[key] = (r, q)
             for q, s in pts_by_piece[idx - 1]:
                 key = (int(math.floor(q[0] / cell)), int(math.floor(q[1] / cell)))
                 grid.setdefault(key, []).append((q, s, idx - 1))
@@ -485,6 +488,35 @@ def level_cost(level, pieces, spacing=1.0):
         pairs += len(found)
         total += sum(CLEARANCE - d for d in found.values())
     return pairs, total
+
+
+def bridges_for(level, pieces, placement):
+    """One bridge per place where the road runs over itself: the later stretch passes over the earlier.
+
+    Each is {"under": i, "over": j, "position", "rotation"} with piece indices in the builder's child
+    order (start pieces not counted) and the bridge deck's world position and heading (0 = up).
+    """
+    where = {}
+    found, placed = overlaps(level, pieces, placement, 0.25, where)
+    out = []
+    for key in sorted(found, key=lambda k: found[k]):
+        if found[key] > ROAD_WIDTH:  # close but not touching: no bridge needed, still reported
+            continue
+        r, q = where[key]
+        mid = mul(add(r, q), 0.5)
+        if any(math.dist(mid, b["_at"]) < CLEARANCE for b in out):
+            continue
+        # Heading of the later road at the crossing.
+        t, kind, li, pos = placed[key[1]]
+        pts = [add(p, pos) for p, s in pieces[t].samples(0.25)]
+        k = min(range(len(pts)), key=lambda n: math.dist(pts[n], q))
+        a, b = pts[max(0, k - 1)], pts[min(len(pts) - 1, k + 1)]
+        heading = math.degrees(math.atan2(-(b[0] - a[0]), b[1] - a[1]))
+        out.append({"_at": mid, "under": key[0] - 2, "over": key[1] - 2,
+                    "position": vec3(mid), "rotation": rnd(heading, 2)})
+    for b in out:
+        del b["_at"]
+    return out
 
 
 # --- content/roads.json ----------------------------------------------------
@@ -571,6 +603,13 @@ def art_bounds(piece):
     return [rnd(v, 3) for v in b]
 
 
+def art_entry(piece):
+    b = art_bounds(piece)
+    w, h = b[2] - b[0], b[3] - b[1]
+    return {"svg": f"assets/art/roads/road_{piece.type:02d}.svg", "sprite": f"roads/road_{piece.type:02d}",
+            "bounds": b, "pivot": [rnd(-b[0] / w), rnd(-b[1] / h)], "sortingOrder": 0}
+
+
 def road_entry(piece, params):
     h0, h1 = DIRS[piece.entry], DIRS[piece.exit]
     left, right = side_badges(h1, 0.0)
@@ -602,11 +641,24 @@ def road_entry(piece, params):
         },
         "length": rnd(piece.length(), 3),
         "params": params,
-        "art": {"svg": f"assets/art/roads/road_{piece.type:02d}.svg",
-                "sprite": f"roads/road_{piece.type:02d}", "bounds": art_bounds(piece)},
+        "art": art_entry(piece),
         "crossing": crossing_data(piece) if piece.kind == "crossing" else None,
     }
     return e
+
+
+def all_bridges(params):
+    pieces = build_pieces(params)
+    out = {}
+    for lv in sorted(LEVELS):
+        for placement in ENDINGS:
+            for b in bridges_for(lv, pieces, placement):
+                key = (lv, b["under"], b["over"])
+                if key in out:
+                    out[key]["placements"].append(placement)
+                else:
+                    out[key] = dict(level=lv, placements=[placement], sprite="roads/bridge", **b)
+    return list(out.values())
 
 
 def write_roads(params, bridges=None):
@@ -648,11 +700,23 @@ def svg_pt(p, offset=(0.0, 0.0)):
     return f"{p[0] + offset[0]:.4f},{-(p[1] + offset[1]):.4f}"
 
 
+SEAM = 0.03  # each piece's strokes run this far past its ends, so neighbours overlap without a seam
+
+
+def unit(v):
+    n = math.hypot(v[0], v[1]) or 1.0
+    return (v[0] / n, v[1] / n)
+
+
 def svg_path(nodes, offset=(0.0, 0.0)):
     """SVG path data of a centreline (SVG y grows downwards)."""
-    d = [f"M{svg_pt(nodes[0]['pos'], offset)}"]
+    first, last = nodes[0], nodes[-1]
+    t0 = unit(sub(first["out"], first["pos"]))
+    t1 = unit(sub(last["pos"], last["in"]))
+    d = [f"M{svg_pt(sub(first['pos'], mul(t0, SEAM)), offset)} L{svg_pt(first['pos'], offset)}"]
     for p0, p1, p2, p3 in curves(nodes):
         d.append(f"C{svg_pt(p1, offset)} {svg_pt(p2, offset)} {svg_pt(p3, offset)}")
+    d.append(f"L{svg_pt(add(last['pos'], mul(t1, SEAM)), offset)}")
     return " ".join(d)
 
 
@@ -678,7 +742,7 @@ def road_strokes(d, with_marks=True, mask=None):
         out.append(f'<path d="{d}" fill="none" stroke="{PALETTE["asphalt"]}" '
                    f'stroke-width="{w - 2 * inset - 0.1:.3f}"{m}/>')
         out.append(f'<path d="{d}" fill="none" stroke="{PALETTE["centre"]}" stroke-width="0.14" '
-                   f'stroke-dasharray="1 1" stroke-dashoffset="-0.5"{m}/>')
+                   f'stroke-dasharray="1 1" stroke-dashoffset="-0.53"{m}/>')
     return out
 
 
@@ -723,9 +787,8 @@ def crossing_marks(piece, offset=(0.0, 0.0)):
     return out
 
 
-def centre_mark_mask(piece, offset, ident, bounds):
-    """Mask that hides the centre dashes where a carried crossing cuts the road."""
-    c = crossing_data(piece)
+def centre_mark_mask(c, offset, ident, bounds):
+    """Mask that hides the lane marks where crossing c cuts the road."""
     ax = c["axis"]
     half = c["width"] / 2 + PAVEMENT_WIDTH + 0.9
     x0, y0, x1, y1 = bounds
@@ -751,7 +814,7 @@ def piece_svg_elements(piece, offset=(0.0, 0.0), ident="m", bounds=None):
         street, track = cross_street_svg(c, offset)
         over += track + crossing_marks(piece, offset)
         mask = ident
-        defs.append(centre_mark_mask(piece, offset, ident, bounds))
+        defs.append(centre_mark_mask(c, offset, ident, bounds))
         if street:
             # Both streets' verges, then pavements, kerbs and asphalt, so they meet as one junction.
             main = road_strokes(d, mask=mask)
@@ -770,13 +833,53 @@ def piece_svg(piece):
             f'{body}\n</g>\n</svg>\n')
 
 
+BRIDGE_LENGTH = 2 * (HALF_SURFACE + VERGE_WIDTH) + 1.0
+PARAPET = 0.32
+
+
+def bridge_body():
+    """A bridge deck heading up, centred on the origin: shadow, deck, lane marks, parapets."""
+    half_l = BRIDGE_LENGTH / 2
+    half_w = ROAD_WIDTH / 2 + PARAPET
+    out = [f'<rect x="{-half_w + 0.25:.3f}" y="{-half_l + 0.4:.3f}" width="{2 * half_w:.3f}" height="{2 * half_l:.3f}" '
+           f'rx="0.2" fill="#1d2433" opacity="0.3" filter="url(#soft)"/>',
+           f'<rect x="{-half_w:.3f}" y="{-half_l:.3f}" width="{2 * half_w:.3f}" height="{2 * half_l:.3f}" rx="0.12" '
+           f'fill="#d5d9e0"/>']
+    d = f"M0,{half_l:.3f} L0,{-half_l:.3f}"
+    out += road_strokes(d)[3:]
+    for sx in (-1, 1):
+        x = sx * (ROAD_WIDTH / 2 + PARAPET / 2)
+        out.append(f'<path d="M{x:.3f},{half_l:.3f} L{x:.3f},{-half_l:.3f}" stroke="#f4f6f9" stroke-width="{PARAPET * 0.6:.3f}"/>')
+        out.append(f'<path d="M{x:.3f},{half_l:.3f} L{x:.3f},{-half_l:.3f}" stroke="#aab2c0" stroke-width="0.06" '
+                   f'stroke-dasharray="0.08 0.5"/>')
+    return "\n".join(out)
+
+
+def bridge_svg():
+    w = ROAD_WIDTH + 2 * PARAPET + 0.6
+    h = BRIDGE_LENGTH + 0.8
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w * PX_PER_UNIT:.0f}" height="{h * PX_PER_UNIT:.0f}" '
+            f'viewBox="{-w / 2:.3f} {-h / 2:.3f} {w:.3f} {h:.3f}">\n<defs><filter id="soft" x="-50%" y="-50%" '
+            f'width="200%" height="200%"><feGaussianBlur stdDeviation="0.12"/></filter></defs>\n'
+            f'<g fill="none" stroke-linecap="butt">\n{bridge_body()}\n</g>\n</svg>\n')
+
+
 def write_art(params):
     pieces = build_pieces(params)
     os.makedirs(ART_DIR, exist_ok=True)
     for t, p in sorted(pieces.items()):
         with open(os.path.join(ART_DIR, f"road_{t:02d}.svg"), "w") as f:
             f.write(piece_svg(p))
-    print(f"wrote {len(pieces)} road pieces to {ART_DIR}")
+    with open(os.path.join(ART_DIR, "bridge.svg"), "w") as f:
+        f.write(bridge_svg())
+    # The side street that decoration template 4 lays across an upward road.
+    c = {"kind": "street", "axis": [1.0, 0.0, 0.0], "halfLength": 9.0, "width": ROAD_WIDTH}
+    street, _ = cross_street_svg(c)
+    h = ROAD_WIDTH + 2 * PAVEMENT_WIDTH
+    with open(os.path.join(ROOT, "assets", "art", "decos", "cross_street.svg"), "w") as f:
+        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{18 * PX_PER_UNIT}" height="{h * PX_PER_UNIT:.0f}" '
+                f'viewBox="-9 {-h / 2:.3f} 18 {h:.3f}">\n<g fill="none">\n' + "\n".join(street[1:]) + "\n</g>\n</svg>\n")
+    print(f"wrote {len(pieces)} road pieces to {ART_DIR} and decos/cross_street.svg")
 
 
 # --- check and search ------------------------------------------------------
@@ -978,15 +1081,14 @@ def main():
         return 0
     if a.cmd == "write":
         params = load_params()
-        _, pairs = report(sorted(LEVELS), params, out=open(os.devnull, "w"))
-        write_roads(params, bridges=[{"level": p[0], "placement": p[1], "pieces": [p[2], p[3]],
-                                      "types": [p[4], p[5]], "distance": p[6]} for p in pairs])
+        write_roads(params, bridges=all_bridges(params))
         print(f"wrote {ROADS_FILE}")
         return 0
     if a.cmd == "art":
         write_art(load_params())
         return 0
     if a.cmd == "map":
+        from level_map import write_map
         for lv in a.levels:
             path = write_map(lv, load_params(), a.placement, a.png)
             print(f"wrote {path}")
