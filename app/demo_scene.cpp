@@ -1,0 +1,125 @@
+#include "app/demo_scene.h"
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/render/world_text.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+#include <algorithm>
+
+using namespace engine;
+
+namespace {
+
+constexpr Color kInk = Color::hex(0x2B2D42);
+
+/// Swerves its object back into its lane over the first half second: lays the demo's skid marks.
+class Swerve : public Component {
+public:
+    void update() override {
+        const float t = std::min(1.0f, static_cast<float>(world().time().time) * 2);
+        transform().setPosition({0.5f + 0.35f * (t - 1) * (t - 1), -6.5f + 3.2f * t});
+    }
+};
+
+GameObject& sprite(World& world, const char* name, const Sprite& art, Vec3 at, float rotation, int order,
+                   Color color = {}) {
+    GameObject& o = world.createObject(name);
+    o.transform().setPosition(at);
+    o.transform().setRotation(rotation);
+    o.addComponent<SpriteRenderer>(art, order).color = color;
+    return o;
+}
+
+void car(World& world, const Sprite& body, const Sprite& shadow, Vec3 at, float rotation, Color color) {
+    sprite(world, "shadow", shadow, at + Vec3{0.1f, -0.16f}, rotation, 4);
+    sprite(world, "car", body, at, rotation, 5, color);
+}
+
+RectTransform& element(World& world, Transform& parent, Vec2 anchor, Vec2 at, Vec2 size) {
+    GameObject& o = world.createObject("ui", &parent);
+    auto& rt = o.addComponent<RectTransform>();
+    rt.setAnchors(anchor);
+    rt.anchoredPosition = at;
+    rt.sizeDelta = size;
+    return rt;
+}
+
+Text& label(World& world, Transform& parent, std::string text, float size, Color color, Vec2 at, Vec2 box) {
+    auto& t =
+        element(world, parent, {0.5f, 0.5f}, at, box).gameObject().addComponent<Text>(std::move(text), size);
+    t.color = color;
+    return t;
+}
+
+} // namespace
+
+void buildDemoScene(World& world, const std::filesystem::path& artDir) {
+    const Sprite road = Sprite::fromSvgFile(artDir / "road_straight.svg");
+    const Sprite taxi = Sprite::fromSvgFile(artDir / "taxi.svg");
+    const Sprite traffic = Sprite::fromSvgFile(artDir / "traffic_car.svg");
+    const Sprite shadow = Sprite::fromSvgFile(artDir / "car_shadow.svg");
+    const Sprite panel = Sprite::fromSvgFile(artDir / "panel.svg").withBorder({80, 80, 80, 80});
+    const Sprite button = Sprite::fromSvgFile(artDir / "button.svg").withBorder({70, 60, 70, 60});
+
+    auto& camera = world.createObject("Main Camera").addComponent<Camera>();
+    camera.orthographicSize = 8;
+
+    for (int i = -3; i <= 3; ++i) {
+        sprite(world, "road", road, {0, 4.0f * static_cast<float>(i)}, 0, -10);
+    }
+
+    // The taxi in the right lane, heading up, with skid marks and exhaust behind it.
+    GameObject& skid = world.createObject("skid");
+    auto& trail = skid.addComponent<TrailRenderer>();
+    trail.time = 30;
+    trail.startWidth = trail.endWidth = 0.14f;
+    trail.colorGradient = Gradient::between(Color::hex(0x2B2D42, 0.45f), Color::hex(0x2B2D42, 0.1f));
+    trail.setSortingOrder(1);
+    skid.addComponent<Swerve>();
+    car(world, taxi, shadow, {0.8f, -2.2f}, 0, {});
+    auto& smoke = world.createObject("exhaust").addComponent<ParticleSystem>();
+    smoke.transform().setPosition({0.55f, -3.4f});
+    smoke.looping = true;
+    smoke.rateOverTime = 14;
+    smoke.direction = 180;
+    smoke.spread = 40;
+    smoke.startSpeed = {0.6f, 1.0f};
+    smoke.startSize = {0.25f, 0.4f};
+    smoke.startLifetime = {0.6f, 0.9f};
+    smoke.sizeOverLifetimeEnd = 2.2f;
+    smoke.startColorMin = smoke.startColorMax = Color{1, 1, 1, 0.7f};
+    smoke.colorOverLifetime = Gradient::between({1, 1, 1, 1}, {1, 1, 1, 0});
+    smoke.setSortingOrder(3);
+
+    // Oncoming traffic in the left lane.
+    car(world, traffic, shadow, {-0.8f, 3.4f}, 180, Color::hex(0xFF6B6B));
+
+    auto& praise = world.createObject("praise").addComponent<WorldText>("太棒了 <sprite=3>", 6);
+    praise.transform().setPosition({0.8f, 0.2f});
+    praise.color = Color::hex(0xFFFFFF);
+    praise.outline = kInk;
+    praise.setSortingOrder(9);
+
+    // The HUD: a card at the top with the city and the cash, a start button at the bottom.
+    GameObject& canvasObject = world.createObject("Canvas");
+    canvasObject.addComponent<Canvas>();
+    RectTransform& card = element(world, canvasObject.transform(), {0.5f, 1}, {0, -190}, {960, 260});
+    auto& cardImage = card.gameObject().addComponent<Image>(panel, Image::Type::Sliced);
+    cardImage.raycastTarget = false;
+    label(world, card.transform(), "第 1 关 · 巴黎 🚕", 64, kInk, {0, 40}, {900, 100});
+    label(world, card.transform(), "今天的小费 $1,250 💰", 46, Color::hex(0x5C6178), {0, -50}, {900, 80});
+
+    RectTransform& start = element(world, canvasObject.transform(), {0.5f, 0}, {0, 260}, {560, 170});
+    start.gameObject().addComponent<Image>(button, Image::Type::Sliced);
+    start.gameObject().addComponent<Button>();
+    label(world, start.transform(), "开始 GO!", 72, {1, 1, 1, 1}, {0, 6}, {520, 120}).outline =
+        Color::hex(0x1F9E5F);
+}

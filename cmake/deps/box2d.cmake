@@ -1,0 +1,1 @@
+find_package(box2d 2.4 REQUIRED)

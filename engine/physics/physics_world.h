@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/core/world.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/layers.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class b2World;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class ContactRecorder;
+
+/// The 2D physics of a World, installed with `world.addSystem<PhysicsWorld>()` before any collider
+/// is created. Zero gravity, top-down. Each physics step (after the components' fixedUpdate) it
+/// brings bodies and colliders up to date with their components and transforms, steps Box2D, writes
+/// body placements back to the transforms, then delivers the contacts that began during the step:
+/// `onTriggerEnter` when either collider is a trigger, `onCollisionEnter` otherwise, to the
+/// components of both objects (and of the bodies' objects when a collider sits on a child). Handlers
+/// may create, destroy and switch anything; an object destroyed earlier in the same delivery gets no
+/// further callbacks.
+class PhysicsWorld : public System {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// The layer names and collision matrix.
+    Layers& layers() { return layers_; }
+    const Layers& layers() const { return layers_; }
+
+    /// The nearest collider on a layer in `layerMask` that a ray from `origin` along `direction`
+    /// meets within `length`. Colliders that contain the origin are not reported.
+    RaycastHit raycast(Vec3 origin, Vec3 direction, float length, std::uint32_t layerMask = Layers::kAll,
+                       bool hitTriggers = true);
+
+    void fixedStep(float dt) override;
+    void objectDestroyed(GameObject& object) override;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    friend class ContactRecorder;
+
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    void addBody(Rigidbody& body);
+    void removeBody(Rigidbody& body);
+
+    void sync();
+    void syncBody(Rigidbody& body);
+    void syncCollider(Collider& collider);
+    void destroyFixture(Collider& collider);
+    void releaseBody(Rigidbody& body);
+    void driveBodies(float dt);
+    void settleBodies();
+    void deliverContacts();
+
+    Layers layers_;
+    std::unique_ptr<ContactRecorder> recorder_;
+    std::unique_ptr<b2World> world_;
+    std::vector<Collider*> colliders_; // registration order keeps runs deterministic
+    std::vector<Rigidbody*> bodies_;
+};
+
+} // namespace engine

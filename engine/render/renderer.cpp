@@ -1,0 +1,278 @@
+#include "engine/render/renderer.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/renderable.h"
+#include "engine/render/screen.h"
+#include "engine/render/texture_cache.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+void setTint(SDL_Texture* texture, Color c) {
+    SDL_SetTextureColorMod(texture, toByte(c.r), toByte(c.g), toByte(c.b));
+    SDL_SetTextureAlphaMod(texture, toByte(c.a));
+}
+
+} // namespace
+
+Color FrameImage::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        return {0, 0, 0, 0};
+    }
+    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+Renderer::Renderer(World& world, SDL_Renderer* target)
+    : world_(world), target_(target), cache_(std::make_unique<TextureCache>(target)) {
+    for (GameObject* object : world.objects()) {
+        for (const auto& component : object->components()) {
+            if (auto* r = dynamic_cast<Renderable*>(component.get()); r && r->isActiveAndEnabled()) {
+                add(*r);
+            }
+        }
+    }
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::add(Renderable& renderable) {
+    if (std::find(renderables_.begin(), renderables_.end(), &renderable) == renderables_.end()) {
+        renderables_.push_back(&renderable);
+    }
+}
+
+void Renderer::remove(Renderable& renderable) {
+    renderables_.erase(std::remove(renderables_.begin(), renderables_.end(), &renderable),
+                       renderables_.end());
+}
+
+void Renderer::frameEnd() {
+    if (drawOnFrameEnd) {
+        draw();
+    }
+}
+
+void Renderer::draw() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(target_, &w, &h);
+    output_ = {static_cast<float>(w), static_cast<float>(h)};
+    Screen::setSize(w, h);
+
+    camera_ = Camera::main(world_);
+    Color background = camera_ ? camera_->backgroundColor : Camera{}.backgroundColor;
+    if (camera_) {
+        worldToScreen_ = camera_->worldToScreenMatrix(output_);
+        pixelsPerUnit_ = camera_->pixelsPerUnit(output_.y);
+    } else {
+        pixelsPerUnit_ = output_.y / 10.0f;
+        worldToScreen_ = {pixelsPerUnit_, 0, 0, -pixelsPerUnit_, output_.x / 2, output_.y / 2};
+    }
+    SDL_RenderSetClipRect(target_, nullptr);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, toByte(background.r), toByte(background.g), toByte(background.b), 255);
+    SDL_RenderClear(target_);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+
+    std::vector<Renderable*> order = renderables_;
+    std::stable_sort(order.begin(), order.end(), [](const Renderable* a, const Renderable* b) {
+        if (a->overlay() != b->overlay()) {
+            return !a->overlay();
+        }
+        if (a->sortingOrder() != b->sortingOrder()) {
+            return a->sortingOrder() < b->sortingOrder();
+        }
+        return a->serial() < b->serial();
+    });
+    for (Renderable* r : order) {
+        r->render(*this);
+        SDL_RenderSetClipRect(target_, nullptr);
+    }
+    cache_->endFrame();
+}
+
+void Renderer::drawSprite(const Sprite& sprite, const Affine2& toScreen, Rect rect, Color tint, Rect uv,
+                          bool flipX, bool flipY) {
+    if (!sprite || tint.a <= 0.0f || rect.width <= 0 || rect.height <= 0 || uv.width <= 0 || uv.height <= 0) {
+        return;
+    }
+    const Vec2 p00 = toScreen.apply({rect.x, rect.y});
+    const Vec2 ex = toScreen.apply({rect.xMax(), rect.y}) - p00;
+    const Vec2 ey = toScreen.apply({rect.x, rect.yMax()}) - p00;
+    const float w = ex.length(), h = ey.length();
+    if (w < 0.25f || h < 0.25f) {
+        return;
+    }
+    const Vec2 centre = p00 + (ex + ey) * 0.5f;
+    const float reach = (w + h) / 2;
+    if (centre.x + reach < 0 || centre.y + reach < 0 || centre.x - reach > output_.x ||
+        centre.y - reach > output_.y) {
+        return;
+    }
+    const TextureCache::Entry* entry = cache_->sprite(*sprite.source(), w / uv.width, h / uv.height);
+    if (!entry) {
+        return;
+    }
+    // Local y runs up; on the screen it runs down, so an unmirrored map has a negative cross product.
+    if (ex.x * ey.y - ex.y * ey.x > 0) {
+        flipY = !flipY;
+    }
+    const float tw = static_cast<float>(entry->width), th = static_cast<float>(entry->height);
+    const SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
+                       std::max(1, static_cast<int>(std::lround(uv.width * tw))),
+                       std::max(1, static_cast<int>(std::lround(uv.height * th)))};
+    const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    const double angle = std::atan2(ex.y, ex.x) * kRadToDeg;
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    setTint(entry->texture, tint);
+    if (std::fabs(angle) < 0.01 && flip == 0) {
+        SDL_RenderCopyF(target_, entry->texture, &src, &dst);
+    } else {
+        SDL_RenderCopyExF(target_, entry->texture, &src, &dst, angle, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+void Renderer::drawSlicedSprite(const Sprite& sprite, const Affine2& toScreen, Rect rect, Color tint,
+                                float borderScale) {
+    if (!sprite || tint.a <= 0.0f) {
+        return;
+    }
+    const Vec2 a = toScreen.apply({rect.x, rect.yMax()});
+    const Vec2 b = toScreen.apply({rect.xMax(), rect.y});
+    const Sprite::Border border = sprite.border();
+    // Sliced drawing keeps to axis-aligned rectangles; anything turned is drawn stretched.
+    if (std::fabs(toScreen.b) > 1e-4f || std::fabs(toScreen.c) > 1e-4f || b.x <= a.x || b.y <= a.y) {
+        drawSprite(sprite, toScreen, rect, tint);
+        return;
+    }
+    const Vec2 art = sprite.pixelSize();
+    const TextureCache::Entry* entry =
+        cache_->sprite(*sprite.source(), art.x * borderScale, art.y * borderScale);
+    if (!entry) {
+        return;
+    }
+    const float tw = static_cast<float>(entry->width), th = static_cast<float>(entry->height);
+    const float sx = tw / art.x, sy = th / art.y;
+    const float dw = b.x - a.x, dh = b.y - a.y;
+    // Borders shrink together when the rectangle is smaller than both of them.
+    const float fit = std::min({1.0f, dw / std::max(1e-3f, (border.left + border.right) * borderScale),
+                                dh / std::max(1e-3f, (border.top + border.bottom) * borderScale)});
+    const float srcX[4] = {0, border.left * sx, tw - border.right * sx, tw};
+    const float srcY[4] = {0, border.top * sy, th - border.bottom * sy, th};
+    // Whole-pixel edges, so that neighbouring pieces meet without a seam.
+    const float dstX[4] = {std::round(a.x), std::round(a.x + border.left * borderScale * fit),
+                           std::round(b.x - border.right * borderScale * fit), std::round(b.x)};
+    const float dstY[4] = {std::round(a.y), std::round(a.y + border.top * borderScale * fit),
+                           std::round(b.y - border.bottom * borderScale * fit), std::round(b.y)};
+    setTint(entry->texture, tint);
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            const int sx0 = static_cast<int>(std::lround(srcX[i])),
+                      sy0 = static_cast<int>(std::lround(srcY[j]));
+            const SDL_Rect src{sx0, sy0, static_cast<int>(std::lround(srcX[i + 1])) - sx0,
+                               static_cast<int>(std::lround(srcY[j + 1])) - sy0};
+            const SDL_FRect dst{dstX[i], dstY[j], dstX[i + 1] - dstX[i], dstY[j + 1] - dstY[j]};
+            if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) {
+                SDL_RenderCopyF(target_, entry->texture, &src, &dst);
+            }
+        }
+    }
+}
+
+void Renderer::drawTriangles(const std::vector<ScreenVertex>& vertices, const Sprite* sprite,
+                             Vec2 spritePixels) {
+    if (vertices.size() < 3) {
+        return;
+    }
+    SDL_Texture* texture = nullptr;
+    if (sprite && *sprite) {
+        const TextureCache::Entry* entry = cache_->sprite(*sprite->source(), spritePixels.x, spritePixels.y);
+        if (!entry) {
+            return;
+        }
+        texture = entry->texture;
+        setTint(texture, {});
+    }
+    std::vector<SDL_Vertex> out;
+    out.reserve(vertices.size());
+    for (const ScreenVertex& v : vertices) {
+        out.push_back({{v.position.x, v.position.y},
+                       {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), toByte(v.color.a)},
+                       {v.uv.x, v.uv.y}});
+    }
+    SDL_RenderGeometry(target_, texture, out.data(), static_cast<int>(out.size()), nullptr, 0);
+}
+
+Vec2 Renderer::measureText(const TextRequest& request) {
+    const TextureCache::Entry* entry = cache_->text(request);
+    return entry ? Vec2{static_cast<float>(entry->width), static_cast<float>(entry->height)} : Vec2{};
+}
+
+void Renderer::drawText(const TextRequest& request, Vec2 screenPosition, Vec2 pivot, float angle,
+                        float alpha) {
+    if (alpha <= 0.0f) {
+        return;
+    }
+    const TextureCache::Entry* entry = cache_->text(request);
+    if (!entry) {
+        return;
+    }
+    const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
+    const SDL_FRect dst{screenPosition.x - pivot.x * w, screenPosition.y - pivot.y * h, w, h};
+    SDL_SetTextureColorMod(entry->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(entry->texture, toByte(alpha));
+    if (std::fabs(angle) < 0.01f) {
+        SDL_RenderCopyF(target_, entry->texture, nullptr, &dst);
+    } else {
+        const SDL_FPoint centre{pivot.x * w, pivot.y * h};
+        SDL_RenderCopyExF(target_, entry->texture, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+    }
+}
+
+void Renderer::setClip(const Rect* screenRect) {
+    if (!screenRect) {
+        SDL_RenderSetClipRect(target_, nullptr);
+        return;
+    }
+    const int x0 = static_cast<int>(std::floor(screenRect->x)),
+              y0 = static_cast<int>(std::floor(screenRect->y));
+    const int x1 = static_cast<int>(std::ceil(screenRect->xMax())),
+              y1 = static_cast<int>(std::ceil(screenRect->yMax()));
+    const SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(target_, &clip);
+}
+
+FrameImage Renderer::readPixels() const {
+    FrameImage image;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(target_, &w, &h);
+    image.width = w;
+    image.height = h;
+    image.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    SDL_RenderReadPixels(target_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4);
+    return image;
+}
+
+bool Renderer::savePng(const std::filesystem::path& path) const {
+    FrameImage image = readPixels();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height,
+                                                              32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        return false;
+    }
+    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+} // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/render/text_raster.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class SpriteSource;
+
+/// Textures of sprites rasterised at the pixel sizes they are drawn at, and of rendered texts. An
+/// entry not used for a while is freed at the end of a frame.
+class TextureCache {
+public:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+
+    explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    /// The source rasterised at about width x height pixels (sizes are rounded to steps of a few
+    /// percent so that animations reuse textures). Null for an empty size.
+    const Entry* sprite(const SpriteSource& source, float width, float height);
+    /// The text rendered; null for an empty text.
+    const Entry* text(const TextRequest& request);
+
+    /// Frees what was not used in the last `keepFrames` frames and starts a new frame.
+    void endFrame(std::uint64_t keepFrames = 120);
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    SDL_Texture* upload(int width, int height, const std::vector<std::uint8_t>& rgba);
+
+    SDL_Renderer* renderer_;
+    std::unordered_map<std::string, Entry> entries_;
+    std::uint64_t frame_ = 1;
+};
+
+/// Rounds a drawn size in pixels to the size a texture is made at.
+int quantizeTextureSize(float pixels);
+
+} // namespace engine

@@ -1,0 +1,33 @@
+#include "engine/render/world_text.h"
+
+#include "engine/core/game_object.h"
+#include "engine/render/renderer.h"
+
+#include <cmath>
+
+namespace engine {
+
+void WorldText::render(Renderer& renderer) {
+    if (text.empty()) {
+        return;
+    }
+    const Vec3 scale = transform().lossyScale();
+    const float pixels = fontSize / 10.0f * renderer.pixelsPerUnit() * std::fabs(scale.y);
+    if (pixels < 1.0f) {
+        return;
+    }
+    const Vec3 p = transform().position();
+    const Vec2 at = renderer.worldToScreen().apply({p.x, p.y});
+    const float pivotX = alignment == HorizontalAlign::Left    ? 0.0f
+                         : alignment == HorizontalAlign::Right ? 1.0f
+                                                               : 0.5f;
+    TextRequest request{.text = text,
+                        .pixelSize = std::round(pixels * 2) / 2,
+                        .color = color,
+                        .bold = bold,
+                        .align = alignment,
+                        .outline = outline};
+    renderer.drawText(request, at, {pivotX, 0.5f}, -transform().rotation(), color.a);
+}
+
+} // namespace engine

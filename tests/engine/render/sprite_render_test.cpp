@@ -1,0 +1,151 @@
+#include "engine/render/camera.h"
+#include "engine/render/render_tweens.h"
+#include "engine/render/sprite_renderer.h"
+#include "tests/engine/render/offscreen.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+constexpr Color kBlack{0, 0, 0, 1};
+
+/// A camera at `at` showing `size` units above and below it, over a black background.
+Camera& addCamera(World& world, Vec3 at, float size) {
+    GameObject& o = world.createObject("Main Camera");
+    o.transform().setPosition(at);
+    auto& camera = o.addComponent<Camera>();
+    camera.orthographicSize = size;
+    camera.backgroundColor = kBlack;
+    return camera;
+}
+
+SpriteRenderer& addSquare(World& world, Vec3 at, Color color, int order) {
+    GameObject& o = world.createObject("square");
+    o.transform().setPosition(at);
+    auto& r = o.addComponent<SpriteRenderer>(Sprite::white(), order);
+    r.color = color;
+    return r;
+}
+
+void expectColor(Color actual, Color expected, float tolerance = 0.02f) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance);
+    EXPECT_NEAR(actual.g, expected.g, tolerance);
+    EXPECT_NEAR(actual.b, expected.b, tolerance);
+}
+
+TEST(SpriteRenderTest, HigherSortingOrderDrawsOnTopWhateverTheCreationOrder) {
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    struct Case {
+        int redOrder, blueOrder;
+        Color expected;
+    };
+    // Red is always created first; equal orders keep creation order (blue on top).
+    for (const Case& c : {Case{1, 0, red}, Case{0, 1, blue}, Case{3, 3, blue}, Case{-10, -20, red}}) {
+        test::Offscreen screen(100, 100);
+        addCamera(screen.world, {}, 5);
+        addSquare(screen.world, {}, red, c.redOrder);
+        addSquare(screen.world, {0.2f, 0}, blue, c.blueOrder);
+        expectColor(screen.frame().at(50, 50), c.expected);
+    }
+}
+
+TEST(SpriteRenderTest, AlphaBlendsOverWhatIsBehind) {
+    test::Offscreen screen(100, 100);
+    addCamera(screen.world, {}, 5);
+    addSquare(screen.world, {}, {1, 1, 1, 1}, 0);
+    auto& top = addSquare(screen.world, {}, {0, 0, 0, 0.25f}, 1);
+    expectColor(screen.frame().at(50, 50), {0.75f, 0.75f, 0.75f, 1});
+    top.color.a = 0;
+    expectColor(screen.frame().at(50, 50), {1, 1, 1, 1});
+}
+
+TEST(SpriteRenderTest, CameraSizeAndPositionFrameTheWorld) {
+    test::Offscreen screen(100, 100);
+    // Half height 1 unit on 100 pixels: 50 pixels per unit, centred on (3, -2).
+    addCamera(screen.world, {3, -2}, 1);
+    addSquare(screen.world, {3, -2}, {1, 1, 1, 1}, 0);
+    addSquare(screen.world, {4, -2}, {1, 0, 0, 1}, 0); // right edge of the view
+    const FrameImage f = screen.frame();
+    expectColor(f.at(50, 50), {1, 1, 1, 1});
+    expectColor(f.at(27, 50), {1, 1, 1, 1});
+    expectColor(f.at(23, 50), kBlack);
+    expectColor(f.at(50, 23), kBlack);
+    expectColor(f.at(90, 50), {1, 0, 0, 1});
+    expectColor(f.at(50, 78), kBlack);
+    const Camera* camera = Camera::main(screen.world);
+    ASSERT_NE(camera, nullptr);
+    const Vec3 w = camera->screenToWorld({75, 25}, {100, 100});
+    EXPECT_NEAR(w.x, 3.5f, 1e-4f);
+    EXPECT_NEAR(w.y, -1.5f, 1e-4f);
+}
+
+TEST(SpriteRenderTest, PositiveRotationTurnsCounterClockwiseOnScreen) {
+    test::Offscreen screen(100, 100);
+    addCamera(screen.world, {}, 5);
+    // Two pixels: red on the left, green on the right, drawn 4 x 2 units.
+    Sprite art = Sprite::fromPixels(2, 1, {255, 0, 0, 255, 0, 255, 0, 255});
+    GameObject& o = screen.world.createObject("arrow");
+    o.transform().setLocalScale({200, 200, 1});
+    auto& r = o.addComponent<SpriteRenderer>(art);
+    FrameImage f = screen.frame();
+    EXPECT_GT(f.at(66, 50).g, 0.9f);
+    EXPECT_GT(f.at(34, 50).r, 0.9f);
+    o.transform().setRotation(90); // the right end turns up
+    f = screen.frame();
+    EXPECT_GT(f.at(50, 34).g, 0.9f);
+    EXPECT_GT(f.at(50, 66).r, 0.9f);
+    r.flipX = true; // mirrored: the green end points down
+    f = screen.frame();
+    EXPECT_GT(f.at(50, 66).g, 0.9f);
+}
+
+TEST(SpriteRenderTest, ColorTweenFadesTheSprite) {
+    test::Offscreen screen(100, 100);
+    addCamera(screen.world, {}, 5);
+    auto& square = addSquare(screen.world, {}, {1, 1, 1, 1}, 0);
+    screen.world.tweens().play(tweenFade(square, 0, 0.5f)).setEase(Ease::Linear);
+    for (int i = 0; i < 16; ++i) {
+        screen.world.step(1.0f / 60);
+    }
+    const float mid = screen.frame().at(50, 50).r;
+    EXPECT_GT(mid, 0.35f);
+    EXPECT_LT(mid, 0.65f);
+    for (int i = 0; i < 30; ++i) {
+        screen.world.step(1.0f / 60);
+    }
+    expectColor(screen.frame().at(50, 50), kBlack);
+}
+
+TEST(SpriteRenderTest, RenderersWithoutARendererJustHoldTheirData) {
+    World world;
+    GameObject& o = world.createObject("car");
+    auto& r = o.addComponent<SpriteRenderer>(Sprite::white(), 4);
+    world.tweens().play(tweenColor(r, {1, 0, 0, 1}, 0.1f));
+    for (int i = 0; i < 10; ++i) {
+        world.step(1.0f / 60);
+    }
+    EXPECT_EQ(r.sortingOrder(), 4);
+    EXPECT_EQ(r.color, (Color{1, 0, 0, 1}));
+}
+
+TEST(SpriteRenderTest, SvgArtIsRasterisedAtItsDrawnSize) {
+    test::Offscreen screen(200, 200);
+    addCamera(screen.world, {}, 1);
+    const Sprite art = Sprite::fromSvgData(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+             <rect x="0" y="0" width="50" height="100" fill="#ff0000"/>
+             <rect x="50" y="0" width="50" height="100" fill="#0000ff"/></svg>)");
+    ASSERT_TRUE(art.valid());
+    EXPECT_EQ(art.size(), (Vec2{1, 1}));
+    GameObject& o = screen.world.createObject("svg");
+    o.addComponent<SpriteRenderer>(art);
+    const FrameImage f = screen.frame(); // one unit is 100 pixels here
+    expectColor(f.at(60, 100), {1, 0, 0, 1});
+    expectColor(f.at(140, 100), {0, 0, 1, 1});
+    expectColor(f.at(40, 100), kBlack);
+    EXPECT_FALSE(Sprite::fromSvgData("<not svg").valid());
+}
+
+} // namespace
