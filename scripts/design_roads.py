@@ -439,7 +439,7 @@ def check_chain(level, pieces, placement):
     return faults
 
 
-def overlaps(level, pieces, placement, spacing=1.0, where=None):
+def overlaps(level, pieces, placement, spacing=1.0, where=None, clearance=CLEARANCE):
     """Pairs of placed pieces (not neighbours) whose roads come closer than CLEARANCE.
 
     Returns {(i, j): smallest centreline distance} with i < j - 1, indices into layout(), and the
@@ -464,7 +464,7 @@ def overlaps(level, pieces, placement, spacing=1.0, where=None):
                             if s - sr <= ALONG_EXEMPT:
                                 continue
                             d = math.dist(q, r)
-                            if d < CLEARANCE:
+                            if d < clearance:
                                 key = (pi, idx)
                                 if d < found.get(key, 1e9):
                                     found[key] = d
@@ -481,12 +481,14 @@ def overlaps(level, pieces, placement, spacing=1.0, where=None):
 
 
 def level_cost(level, pieces, spacing=1.0):
+    """Overlapping pairs and their depth over the three endings, on a coarse sampling with a margin."""
     total = 0.0
     pairs = 0
+    limit = CLEARANCE + 0.02 * spacing * spacing * 10
     for placement in ENDINGS:
-        found, _ = overlaps(level, pieces, placement, spacing)
+        found, _ = overlaps(level, pieces, placement, spacing, clearance=limit)
         pairs += len(found)
-        total += sum(CLEARANCE - d for d in found.values())
+        total += sum(limit - d for d in found.values())
     return pairs, total
 
 
@@ -607,7 +609,7 @@ def art_entry(piece):
     b = art_bounds(piece)
     w, h = b[2] - b[0], b[3] - b[1]
     return {"svg": f"assets/art/roads/road_{piece.type:02d}.svg", "sprite": f"roads/road_{piece.type:02d}",
-            "bounds": b, "pivot": [rnd(-b[0] / w), rnd(-b[1] / h)], "sortingOrder": 0}
+            "bounds": b, "pivot": [rnd(-b[0] / w), rnd(-b[1] / h)], "sortingOrder": -10}
 
 
 def road_entry(piece, params):
@@ -657,7 +659,7 @@ def all_bridges(params):
                 if key in out:
                     out[key]["placements"].append(placement)
                 else:
-                    out[key] = dict(level=lv, placements=[placement], sprite="roads/bridge", **b)
+                    out[key] = dict(level=lv, placements=[placement], sprite="roads/bridge", sortingOrder=-9, **b)
     return list(out.values())
 
 
@@ -673,7 +675,7 @@ def write_roads(params, bridges=None):
         "initialGapY": INITIAL_GAP_Y,
         "initialPieces": [{"name": "Initial Road 1", "type": 0, "position": [0.0, 0.0, 0.0]},
                           {"name": "Initial Road 2", "type": 0, "position": [0.0, -STRAIGHT, 0.0]}],
-        "lanes": {"centre": "dashed", "dash": 1.0, "gap": 1.0, "width": 0.14, "edge": "solid",
+        "lanes": {"centre": "dashed", "dash": 0.6, "period": 1.0, "width": 0.12, "edge": "solid",
                   "edgeInset": 0.25, "edgeWidth": 0.1},
         "bridges": bridges or [],
         "pieces": [road_entry(pieces[t], params[t]) for t in sorted(pieces)],
@@ -688,11 +690,11 @@ def write_roads(params, bridges=None):
 
 ART_DIR = os.path.join(ROOT, "assets", "art", "roads")
 PX_PER_UNIT = 100  # art pixels per world unit
-PALETTE = {
-    "grass": "#b6dc84", "verge": "#a3d26f", "pavement": "#eee6d6", "kerb": "#c7bca8",
-    "asphalt": "#5c6476", "edge": "#eef1f6", "centre": "#ffd35c", "zebra": "#f7f7f2",
-    "stop": "#f7f7f2", "ballast": "#b7aa98", "sleeper": "#8a6a4f", "rail": "#d9dde3",
-    "rail_shadow": "#7c818b", "signal": "#ff5d5d",
+PALETTE = {  # colours of docs/art-style.md
+    "grass": "#8FD16A", "verge": "#9BD978", "pavement": "#E8E4D8", "kerb": "#C9C3B3",
+    "asphalt": "#565C6B", "edge": "#FFFFFF", "centre": "#FFFFFF", "zebra": "#FFFFFF",
+    "stop": "#FFFFFF", "ballast": "#B7AA98", "sleeper": "#8A6A4F", "rail": "#D9DDE3",
+    "rail_shadow": "#7C818B", "signal": "#FF5A5F",
 }
 
 
@@ -741,8 +743,9 @@ def road_strokes(d, with_marks=True, mask=None):
                    f'stroke-width="{w - 2 * inset + 0.1:.3f}"{m}/>')
         out.append(f'<path d="{d}" fill="none" stroke="{PALETTE["asphalt"]}" '
                    f'stroke-width="{w - 2 * inset - 0.1:.3f}"{m}/>')
-        out.append(f'<path d="{d}" fill="none" stroke="{PALETTE["centre"]}" stroke-width="0.14" '
-                   f'stroke-dasharray="1 1" stroke-dashoffset="-0.53"{m}/>')
+        # Dashes 0.6 long (round ends included) every 1.0, a half gap at each end of a straight piece.
+        out.append(f'<path d="{d}" fill="none" stroke="{PALETTE["centre"]}" stroke-width="0.12" '
+                   f'stroke-linecap="round" stroke-dasharray="0.48 0.52" stroke-dashoffset="-0.29"{m}/>')
     return out
 
 
@@ -1042,6 +1045,74 @@ def anneal(params, steps, seed, spacing=1.0, temperature=3.0):
     return {int(k): v for k, v in best[1].items()}, (best[2], best[0])
 
 
+def sprite_names(node):
+    """Every sprite name a content file refers to."""
+    if isinstance(node, dict):
+        for k, v in node.items():
+            if isinstance(v, str) and (k in ("sprite", "NormalMonumentSprite") or k.endswith("Sprite")):
+                if "/" in v:
+                    yield v
+            else:
+                yield from sprite_names(v)
+    elif isinstance(node, list):
+        for v in node:
+            if isinstance(v, str) and v.count("/") == 1 and not v.endswith(".svg"):
+                yield v
+            else:
+                yield from sprite_names(v)
+
+
+def check_content():
+    """Cross-checks of the hand-written content files; returns a list of faults."""
+    faults = []
+    docs = {}
+    for name in ("roads.json", "cities.json", "destinations.json", "points.json"):
+        with open(os.path.join(ROOT, "content", name)) as f:
+            docs[name] = json.load(f)
+        for sprite in sprite_names(docs[name]):
+            if not os.path.exists(os.path.join(ROOT, "assets", "art", sprite + ".svg")):
+                faults.append(f"{name}: sprite {sprite} has no file")
+    cities = docs["cities.json"]
+    order = ["NewYorkCity", "London", "Egypt", "Italy", "Paris", "Sydney", "Moscow", "India", "SanFrancisco", "Brazil"]
+    if [c["CityName"] for c in cities["cities"]] != order:
+        faults.append("cities.json: cities are not in CityName order")
+    n = len(cities["Location_Index"])
+    if any(not 0 <= k < len(cities["locationSprites"]) for k in cities["Location_Index"]):
+        faults.append("cities.json: Location_Index points past locationSprites")
+    for c in cities["cities"]:
+        if len(c["locations"]) != n or n < 8:
+            faults.append(f"cities.json: {c['CityName']} has {len(c['locations'])} names, Location_Index has {n}")
+        if c["monument"]["PlacementType"] not in (0, 1, 2, 3):
+            faults.append(f"cities.json: {c['CityName']} placement type")
+    if [m["index"] for m in cities["secondMonuments"]] != [10]:
+        faults.append("cities.json: New York's second monument must be index 10")
+    dests = docs["destinations.json"]["destinations"]
+    if len(dests) < 10:
+        faults.append("destinations.json: fewer than ten destinations")
+    if dests and dests[0]["NormalMonumentName"] != "邮局":
+        faults.append("destinations.json: destination 0 must be the post office")
+    for d in dests:
+        if d["NormalPlacementType"] not in (0, 1, 2, 3):
+            faults.append(f"destinations.json: {d['NormalMonumentName']} placement type")
+    pts = docs["points.json"]
+    for key in ("pickUpLines", "DropLines", "Decos"):
+        if [t["index"] for t in pts[key]] != list(range(5)):
+            faults.append(f"points.json: {key} must hold templates 0 to 4")
+    for t in pts["pickUpLines"]:
+        tags = {c.get("tag") for c in t["children"]}
+        if not {"PickUp", "Stop"} <= tags or "IC" not in {c["name"] for c in t["children"]}:
+            faults.append(f"points.json: pick-up {t['index']} lacks a PickUp line, Stop marker or IC")
+    for t in pts["DropLines"]:
+        names = {c["name"] for c in t["children"]}
+        tags = {c.get("tag") for c in t["children"]}
+        need = {"Shade", "Platfrom", "DropPoint", "joiningPath", "IG"}
+        if not need <= names or not {"Drop", "Stop", "ManDropDetector", "ManDropPoint"} <= tags:
+            faults.append(f"points.json: drop-off {t['index']} lacks one of {sorted(need)} or a tag")
+    if len(docs["roads.json"]["pieces"]) != 49:
+        faults.append("roads.json: road templates 0 to 48 expected")
+    return faults
+
+
 def parse_levels(text):
     if not text:
         return sorted(LEVELS)
@@ -1068,6 +1139,10 @@ def main():
     a = ap.parse_args()
     if a.cmd == "check":
         faults, _ = report(parse_levels(a.levels), load_params())
+        content = check_content()
+        for c in content:
+            print("content: " + c)
+        faults += len(content)
         print(f"{faults} faults")
         return 1 if faults else 0
     if a.cmd == "search":

@@ -16,11 +16,12 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ART = os.path.join(ROOT, "assets", "art")
 PX_PER_UNIT = 100
 
-INK = "#2b2d42"
+INK = "#2B2D42"
+OUT = f' stroke="{INK}" stroke-width="0.04"'  # ink outline of props (docs/art-style.md)
 WHITE = "#ffffff"
-SHADOW = "#1d2433"
+SHADOW = "#000000"
 ROOFS = ["#ff7b6b", "#ffc857", "#6ec6ff", "#b39ddb", "#7ee0c3", "#ff9ecf", "#f4b98a"]
-GREEN = "#5cb85c"
+GREEN = "#4FB84F"
 GREEN_LIGHT = "#8fd67c"
 GREEN_DARK = "#3f9a4a"
 
@@ -30,7 +31,7 @@ SOFT = ('<filter id="soft" x="-50%" y="-50%" width="200%" height="200%">'
 
 def shade(shape):
     """A soft shadow copy of an SVG shape, offset down and to the right."""
-    return (f'<g transform="translate(0.08,0.12)" filter="url(#soft)" opacity="0.25" fill="{SHADOW}" '
+    return (f'<g transform="translate(0.1,0.16)" filter="url(#soft)" opacity="0.4" fill="{SHADOW}" '
             f'stroke="none">{strip_fill(shape)}</g>')
 
 
@@ -80,7 +81,7 @@ def lighter(hex_colour, k=0.35):
 # --- location marker badges (1.2 x 1.2) ------------------------------------
 
 def badge(colour, icon):
-    ring = circle(0, 0, 0.52, WHITE)
+    ring = circle(0, 0, 0.52, WHITE, OUT)
     return shade(ring) + ring + circle(0, 0, 0.44, colour) + icon
 
 
@@ -127,7 +128,17 @@ def icon_bank(colour):
     return coin + mark
 
 
+def icon_landmark():
+    pts = []
+    for k in range(10):
+        r = 0.28 if k % 2 == 0 else 0.12
+        a = math.radians(-90 + k * 36)
+        pts.append((math.cos(a) * r, math.sin(a) * r))
+    return poly(pts, WHITE)
+
+
 MARKERS = {
+    "landmark": ("#ff5a5f", icon_landmark),
     "park": ("#4caf50", icon_park),
     "museum": ("#8e6cd8", icon_museum),
     "shop": ("#ff8a3d", icon_shop),
@@ -142,7 +153,7 @@ MARKERS = {
 # --- pick-up and drop-off props --------------------------------------------
 
 def taxi_stand_sign():
-    plate = rrect(-0.3, -0.3, 0.6, 0.6, 0.12, "#ffd23f")
+    plate = rrect(-0.3, -0.3, 0.6, 0.6, 0.12, "#FFD34D", OUT)
     checks = "".join(rrect(-0.24 + i * 0.12, -0.06 + (i % 2) * 0.06, 0.06, 0.06, 0.0, INK) for i in range(4))
     car = rrect(-0.16, 0.06, 0.32, 0.14, 0.05, INK)
     return shade(plate) + plate + checks + car
@@ -166,22 +177,22 @@ def joining_path():
 
 def platform(style):
     if style == "wood":
-        base = rrect(-0.8, -1.2, 1.6, 2.4, 0.18, "#c98f5a")
+        base = rrect(-0.8, -1.2, 1.6, 2.4, 0.18, "#c98f5a", OUT)
         lines = "".join(line(-0.7, -1.05 + i * 0.3, 0.7, -1.05 + i * 0.3, "#a8713f", 0.04) for i in range(8))
     else:
-        base = rrect(-0.8, -1.2, 1.6, 2.4, 0.18, "#d8d2c8")
+        base = rrect(-0.8, -1.2, 1.6, 2.4, 0.18, "#d8d2c8", OUT)
         lines = "".join(line(-0.7, -0.9 + i * 0.6, 0.7, -0.9 + i * 0.6, "#bfb6a8", 0.03) for i in range(4))
         lines += line(0, -1.1, 0, 1.1, "#bfb6a8", 0.03)
     return shade(base) + base + lines
 
 
 def shade_tree():
-    c = circle(0, 0, 0.95, GREEN)
+    c = circle(0, 0, 0.95, GREEN, OUT)
     return shade(c) + c + circle(-0.25, -0.25, 0.45, GREEN_LIGHT, ' opacity="0.8"') + circle(0.3, 0.25, 0.3, GREEN_DARK, ' opacity="0.5"')
 
 
 def shade_awning(colour):
-    base = rrect(-0.95, -0.95, 1.9, 1.9, 0.2, WHITE)
+    base = rrect(-0.95, -0.95, 1.9, 1.9, 0.2, WHITE, OUT)
     stripes = "".join(rrect(-0.95 + i * 0.38, -0.95, 0.19, 1.9, 0.0, colour) for i in range(5))
     edge = path("M-0.95,0.8 q0.095,0.18 0.19,0 q0.095,0.18 0.19,0 q0.095,0.18 0.19,0 q0.095,0.18 0.19,0 "
                 "q0.095,0.18 0.19,0 q0.095,0.18 0.19,0 q0.095,0.18 0.19,0 q0.095,0.18 0.19,0 "
@@ -202,7 +213,7 @@ def start_line():
 
 
 def start_banner():
-    b = rrect(-1.7, -0.45, 3.4, 0.9, 0.4, "#ff5a5f")
+    b = rrect(-1.7, -0.45, 3.4, 0.9, 0.4, "#ff5a5f", OUT)
     return shade(b) + b + rrect(-1.55, -0.32, 3.1, 0.2, 0.1, "#ff8a8d")
 
 
@@ -221,33 +232,33 @@ def finish_line():
 
 def tree(r=0.9, seed=0):
     rng = random.Random(seed)
-    c = circle(0, 0, r, GREEN)
+    c = circle(0, 0, r, GREEN, OUT)
     blobs = "".join(circle(rng.uniform(-0.4, 0.4) * r, rng.uniform(-0.4, 0.4) * r, r * 0.35, GREEN_DARK, ' opacity="0.35"')
                     for _ in range(3))
     return shade(c) + c + blobs + circle(-0.3 * r, -0.32 * r, 0.4 * r, GREEN_LIGHT, ' opacity="0.9"')
 
 
 def bench():
-    seat = rrect(-0.2, -0.5, 0.4, 1.0, 0.08, "#c98f5a")
+    seat = rrect(-0.2, -0.5, 0.4, 1.0, 0.08, "#c98f5a", OUT)
     slats = "".join(line(-0.14 + i * 0.14, -0.44, -0.14 + i * 0.14, 0.44, "#a8713f", 0.03) for i in range(3))
     return shade(seat) + seat + slats
 
 
 def lawn():
-    hedge = rrect(-2.0, -3.5, 4.0, 7.0, 0.6, GREEN)
+    hedge = rrect(-2.0, -3.5, 4.0, 7.0, 0.6, GREEN, OUT)
     grass = rrect(-1.75, -3.25, 3.5, 6.5, 0.45, "#a9e27f")
     paths = rrect(-0.2, -3.25, 0.4, 6.5, 0.1, "#eadfc6")
     return shade(hedge) + hedge + grass + paths
 
 
 def fountain():
-    rim = circle(0, 0, 1.2, "#e7e2d8")
+    rim = circle(0, 0, 1.2, "#e7e2d8", OUT)
     return (shade(rim) + rim + circle(0, 0, 1.0, "#5ec3f2") + circle(0, 0, 0.7, "#86d6f7")
             + circle(0, 0, 0.28, "#e7e2d8") + circle(0, 0, 0.14, WHITE))
 
 
 def flower_bed():
-    bed = rrect(-0.6, -1.1, 1.2, 2.2, 0.5, "#8a6a4f")
+    bed = rrect(-0.6, -1.1, 1.2, 2.2, 0.5, "#8a6a4f", OUT)
     rng = random.Random(4)
     cols = ["#ff6b8a", "#ffd23f", "#ffffff", "#b38bff"]
     dots = "".join(circle(rng.uniform(-0.4, 0.4), rng.uniform(-0.9, 0.9), 0.12, rng.choice(cols)) for _ in range(16))
@@ -261,13 +272,13 @@ def lamp():
 
 
 def parking():
-    lot = rrect(-1.7, -3.0, 3.4, 6.0, 0.3, "#6b7385")
+    lot = rrect(-1.7, -3.0, 3.4, 6.0, 0.3, "#6b7385", OUT)
     bays = "".join(line(-1.5, -3.0 + i * 1.2, 1.5, -3.0 + i * 1.2, WHITE, 0.06) for i in range(1, 5))
     return shade(lot) + lot + bays
 
 
 def car_top(colour):
-    body = rrect(-0.5, -0.95, 1.0, 1.9, 0.35, colour)
+    body = rrect(-0.5, -0.95, 1.0, 1.9, 0.35, colour, OUT)
     glass = rrect(-0.36, -0.5, 0.72, 0.38, 0.12, "#cfefff") + rrect(-0.36, 0.3, 0.72, 0.3, 0.1, "#cfefff")
     roof = rrect(-0.38, -0.1, 0.76, 0.4, 0.1, lighter(colour, 0.25))
     return shade(body) + body + glass + roof
@@ -288,7 +299,7 @@ def building(w, h, roof, seed=0):
     """A top-down building: roof slab, roof detail and a soft shadow."""
     rng = random.Random(seed)
     r = min(w, h) * 0.12
-    slab = rrect(-w / 2, -h / 2, w, h, r, roof)
+    slab = rrect(-w / 2, -h / 2, w, h, r, roof, OUT)
     inner = rrect(-w / 2 + 0.18, -h / 2 + 0.18, w - 0.36, h - 0.36, r * 0.7, lighter(roof, 0.25))
     detail = ""
     kind = rng.randint(0, 2)

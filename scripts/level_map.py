@@ -179,15 +179,15 @@ class MapBuilder:
         if self.final:
             m = self.cities["cities"][self.city]["monument"]
             sprite, gap, mpos, scale = m["sprite"], m["locationGap"], m["monumentPosition"], m["monumentScale"]
-            name = m["name"]
+            name, npos = m["name"], m["locationNamePosition"]
         else:
             d = self.dests["destinations"][0]
             sprite, gap, mpos, scale = (d["NormalMonumentSprite"], d["NormalLocationGap"],
                                         d["NormalMonumentPosition"], d["NormalMonumentScale"])
-            name = d["NormalMonumentName"]
+            name, npos = d["NormalMonumentName"], d["NormalLocationNamePosition"]
         origin = dr.add(drop_world, gap)
         mon = dr.add(origin, mpos)
-        self.monument = (sprite, mon, scale, name, dr.add(origin, (-0.95, -0.9)))
+        self.monument = (sprite, mon, scale, name, dr.add(origin, npos))
         w, h, _ = self.sprites[sprite]
         self.obstacles.append((mon, max(w, h) * 0.6))
         fin = runs[1][1]
