@@ -836,25 +836,26 @@ def piece_svg(piece):
             f'{body}\n</g>\n</svg>\n')
 
 
-BRIDGE_LENGTH = 2 * (HALF_SURFACE + VERGE_WIDTH) + 1.0
-PARAPET = 0.32
+BRIDGE_LENGTH = 2 * (HALF_SURFACE + VERGE_WIDTH) + 2.0
+PARAPET = 0.3
 
 
 def bridge_body():
-    """A bridge deck heading up, centred on the origin: shadow, deck, lane marks, parapets."""
+    """A bridge deck heading up, centred on the origin: cast shadow, deck, lane marks, parapets."""
     half_l = BRIDGE_LENGTH / 2
     half_w = ROAD_WIDTH / 2 + PARAPET
-    out = [f'<rect x="{-half_w + 0.25:.3f}" y="{-half_l + 0.4:.3f}" width="{2 * half_w:.3f}" height="{2 * half_l:.3f}" '
-           f'rx="0.2" fill="#1d2433" opacity="0.3" filter="url(#soft)"/>',
-           f'<rect x="{-half_w:.3f}" y="{-half_l:.3f}" width="{2 * half_w:.3f}" height="{2 * half_l:.3f}" rx="0.12" '
-           f'fill="#d5d9e0"/>']
+    out = [f'<rect x="{-half_w + 0.3:.3f}" y="{-half_l + 0.45:.3f}" width="{2 * half_w:.3f}" height="{2 * half_l - 0.6:.3f}" '
+           f'rx="0.2" fill="#000000" opacity="0.4" filter="url(#soft)"/>',
+           f'<rect x="{-half_w:.3f}" y="{-half_l:.3f}" width="{2 * half_w:.3f}" height="{2 * half_l:.3f}" rx="0.15" '
+           f'fill="{PALETTE["kerb"]}"/>']
     d = f"M0,{half_l:.3f} L0,{-half_l:.3f}"
     out += road_strokes(d)[3:]
     for sx in (-1, 1):
         x = sx * (ROAD_WIDTH / 2 + PARAPET / 2)
-        out.append(f'<path d="M{x:.3f},{half_l:.3f} L{x:.3f},{-half_l:.3f}" stroke="#f4f6f9" stroke-width="{PARAPET * 0.6:.3f}"/>')
-        out.append(f'<path d="M{x:.3f},{half_l:.3f} L{x:.3f},{-half_l:.3f}" stroke="#aab2c0" stroke-width="0.06" '
-                   f'stroke-dasharray="0.08 0.5"/>')
+        out.append(f'<rect x="{x - PARAPET / 2:.3f}" y="{-half_l:.3f}" width="{PARAPET:.3f}" height="{2 * half_l:.3f}" '
+                   f'rx="0.1" fill="#FFFFFF" stroke="#2B2D42" stroke-width="0.04"/>')
+        for k in range(-3, 4):
+            out.append(f'<circle cx="{x:.3f}" cy="{k * 1.2:.3f}" r="0.07" fill="{PALETTE["kerb"]}"/>')
     return "\n".join(out)
 
 
@@ -863,7 +864,7 @@ def bridge_svg():
     h = BRIDGE_LENGTH + 0.8
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w * PX_PER_UNIT:.0f}" height="{h * PX_PER_UNIT:.0f}" '
             f'viewBox="{-w / 2:.3f} {-h / 2:.3f} {w:.3f} {h:.3f}">\n<defs><filter id="soft" x="-50%" y="-50%" '
-            f'width="200%" height="200%"><feGaussianBlur stdDeviation="0.12"/></filter></defs>\n'
+            f'width="200%" height="200%"><feGaussianBlur stdDeviation="0.1"/></filter></defs>\n'
             f'<g fill="none" stroke-linecap="butt">\n{bridge_body()}\n</g>\n</svg>\n')
 
 
