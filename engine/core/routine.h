@@ -20,6 +20,8 @@ struct WaitSeconds {
 /// Waits until the next frame: `co_await NextFrame{};`
 struct NextFrame {};
 /// Waits until the condition holds, checked once per frame: `co_await WaitUntil{[&] { return done; }};`
+/// GCC 12 destroys a temporary awaited operand twice when its lambda owns a non-trivial capture (a
+/// shared_ptr, a string): capture plain pointers or references only.
 struct WaitUntil {
     std::function<bool()> condition;
 };

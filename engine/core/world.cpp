@@ -234,6 +234,22 @@ void World::performSceneLoad(int index) {
             activateBuilt(*o);
         }
     }
+    const auto listeners = sceneLoadedListeners_; // a listener may remove itself
+    for (const auto& [id, listener] : listeners) {
+        if (sceneLoadedListeners_.contains(id)) {
+            listener(index);
+        }
+    }
+}
+
+std::uint64_t World::addSceneLoadedListener(std::function<void(int)> listener) {
+    const std::uint64_t id = nextListenerId_++;
+    sceneLoadedListeners_.emplace(id, std::move(listener));
+    return id;
+}
+
+void World::removeSceneLoadedListener(std::uint64_t id) {
+    sceneLoadedListeners_.erase(id);
 }
 
 void World::runStarts() {

@@ -58,6 +58,8 @@ public:
     static World* current();
 
     const Time& time() const { return time_; }
+    /// Real seconds since the world started, read from the real clock now (not at the frame start).
+    double realtimeNow() const { return options_.realClock() - realStart_; }
     Random& random() { return random_; }
     Tweens& tweens() { return tweens_; }
     RoutineScheduler& routines() { return routines_; }
@@ -97,6 +99,9 @@ public:
     /// Loads a scene immediately (before the first frame, or from outside the frame loop).
     void loadSceneNow(int index);
     int activeScene() const { return activeScene_; }
+    /// Calls `listener` with the build index after every scene load. Returns an id for removal.
+    std::uint64_t addSceneLoadedListener(std::function<void(int)> listener);
+    void removeSceneLoadedListener(std::uint64_t id);
 
     /// Runs one frame of `frameSeconds` of game time.
     void step(float frameSeconds);
@@ -162,6 +167,8 @@ private:
     std::map<int, SceneEntry> scenes_;
     int activeScene_ = -1;
     int pendingScene_ = -1;
+    std::map<std::uint64_t, std::function<void(int)>> sceneLoadedListeners_;
+    std::uint64_t nextListenerId_ = 1;
     bool quitRequested_ = false;
 
     std::vector<std::unique_ptr<System>> systems_;

@@ -1,0 +1,145 @@
+#include "audio/SettingsPanelControl.h"
+
+#include "audio/AudioManager.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform_tweens.h"
+#include "engine/core/world.h"
+#include "engine/store/pref_store.h"
+#include "engine/ui/ui_tweens.h"
+
+#include <array>
+
+engine::Ref<SettingsPanelControl> SettingsPanelControl::Instance;
+
+namespace {
+
+// Every tween of the panel carries this id, so a press can stop the previous animation.
+constexpr const char* kPanelTween = "SettingsPanelAnimation";
+
+void playSound() {
+    if (AudioManager::Instance) {
+        AudioManager::Instance->playSFX("Button", 0.5f);
+    }
+}
+
+void setAlpha(const engine::Ref<engine::Image>& image, float alpha) {
+    if (image) {
+        image->color = image->color.withAlpha(alpha);
+    }
+}
+
+} // namespace
+
+void SettingsPanelControl::awake() {
+    Instance = *this;
+    ButtonDisplayActivity();
+}
+
+void SettingsPanelControl::onDestroy() {
+    if (Instance.get() == this) {
+        Instance.reset();
+    }
+}
+
+bool SettingsPanelControl::audioAllowed() {
+    return Instance ? Instance->AudioOn : engine::prefs().getInt("Audio") == 0;
+}
+
+bool SettingsPanelControl::vibrationAllowed() {
+    return Instance ? Instance->VibrationOn : engine::prefs().getInt("Vibration") == 0;
+}
+
+void SettingsPanelControl::ButtonDisplayActivity() {
+    if (AudioManager::Instance) {
+        AudioManager::Instance->BGMusicActivity();
+    }
+    AudioOn = engine::prefs().getInt("Audio") == 0;
+    setAlpha(AudioButton, AudioOn ? 1.0f : 0.5f);
+    VibrationOn = engine::prefs().getInt("Vibration") == 0;
+    setAlpha(VibrationButton, VibrationOn ? 1.0f : 0.5f);
+}
+
+void SettingsPanelControl::flipStored(const char* key) {
+    engine::prefs().setInt(key, engine::prefs().getInt(key) == 0 ? 1 : 0);
+}
+
+void SettingsPanelControl::OnAudioButtonPressed() {
+    playSound();
+    flipStored("Audio");
+    AudioOn = engine::prefs().getInt("Audio") == 0;
+    ButtonDisplayActivity();
+}
+
+void SettingsPanelControl::OnVibrationButtonPressed() {
+    playSound();
+    flipStored("Vibration");
+    VibrationOn = engine::prefs().getInt("Vibration") == 0;
+    ButtonDisplayActivity();
+}
+
+void SettingsPanelControl::OnGDPRButtonPressed() {
+    playSound();
+}
+
+void SettingsPanelControl::OnRestoreButtonPressed() {
+    playSound();
+}
+
+void SettingsPanelControl::OnSettingsButtonPressed() {
+    if (animmationRunning) {
+        return;
+    }
+    playSound();
+    engine::Tweens& tweens = world().tweens();
+    // A press during closing reopens: the closing tweens must not keep pulling the buttons shut.
+    tweens.kill(kPanelTween);
+    const bool opening = !CloseOrOpen;
+    if (opening) {
+        animmationRunning = true;
+    }
+    if (settingsButton) {
+        tweens.play(engine::tweenRotate(settingsButton->transform(), opening ? -90.0f : 0.0f, 0.5f))
+            .setId(kPanelTween);
+    }
+    if (SettingsBG) {
+        engine::Transform& bg = SettingsBG->transform();
+        const engine::Vec3 scale = bg.localScale();
+        tweens.play(engine::tweenScale(bg, engine::Vec3{opening ? 1.0f : 0.0f, scale.y, scale.z}, 0.5f))
+            .setEase(opening ? engine::Ease::OutBack : engine::Ease::InBack)
+            .setId(kPanelTween);
+    }
+    // Opening unfolds audio first; closing folds the privacy button first.
+    std::array<engine::Ref<engine::Image>, 4> order{AudioButton, VibrationButton, RestorePurchaseButton,
+                                                    GDPRButton};
+    if (!opening) {
+        std::swap(order[0], order[3]);
+        std::swap(order[1], order[2]);
+    }
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (!order[i]) {
+            continue;
+        }
+        auto handle = tweens.play(engine::tweenScale(order[i]->transform(), opening ? 1.0f : 0.0f, 0.2f));
+        handle.setEase(opening ? engine::Ease::OutBack : engine::Ease::InBack)
+            .setDelay(0.1f * static_cast<float>(i))
+            .setId(kPanelTween);
+        if (i + 1 == order.size()) {
+            handle.onComplete([this] { animmationRunning = false; });
+        }
+    }
+    CloseOrOpen = !CloseOrOpen;
+}
+
+void SettingsPanelControl::DisableSettingButton() {
+    for (const auto* image : {&settingsButton, &SettingsBG, &AudioButton, &VibrationButton,
+                              &RestorePurchaseButton, &GDPRButton}) {
+        if (*image) {
+            world().tweens().play(engine::tweenFade(**image, 0.0f, 0.25f));
+        }
+    }
+    invoke("DisableSettings", 0.5f, [this] { DisableSettings(); });
+}
+
+void SettingsPanelControl::DisableSettings() {
+    gameObject().setActive(false);
+}

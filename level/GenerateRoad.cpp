@@ -1,0 +1,620 @@
+#include "level/GenerateRoad.h"
+
+#include "engine/core/world.h"
+#include "level/DropLineControl.h"
+#include "level/IndexControl.h"
+#include "level/LastDestinationControl.h"
+#include "level/LevelGenerator.h"
+#include "level/LocationControl.h"
+#include "level/LocationGenerator.h"
+#include "level/ManSpawner.h"
+#include "level/PathPoints.h"
+#include "level/PickUpLineControl.h"
+#include "screens/GameCanvasControl.h"
+#include "taxi/TargetWalker.h"
+#include "traffic/CrossingControl.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+using engine::GameObject;
+using engine::Template;
+using engine::Vec3;
+
+namespace {
+
+bool isOneOf(int value, std::initializer_list<int> members) {
+    return std::find(members.begin(), members.end(), value) != members.end();
+}
+
+bool isCrossingNearCode(int code) {
+    return (code >= 5 && code <= 25) || (code >= 28 && code <= 32);
+}
+bool isBusyType(int type) {
+    return isOneOf(type, {12, 13, 17, 20, 22, 23, 24, 25, 26, 33, 34, 35, 36, 37, 38, 39, 40, 41});
+}
+bool isTurnLikePreviousType(int type) {
+    return isOneOf(type, {4, 5, 6, 7, 12, 13, 16, 17, 19, 21, 22, 23, 24, 25, 26, 27, 42, 43, 44, 45});
+}
+bool isAlwaysMarkedType(int type) {
+    return isOneOf(type, {14, 15, 18, 20, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39});
+}
+bool isCrowdingNextCode(int code) {
+    return (code >= 19 && code <= 25) || (code >= 33 && code <= 36);
+}
+bool isCrowdingNeighbourType(int type) {
+    return isOneOf(type, {20, 33, 34, 35, 36, 37, 38, 39, 46, 47});
+}
+bool isSensitiveType(int type) {
+    return isOneOf(type, {4, 5, 6, 7, 16, 19, 21, 27, 42, 43, 44, 45});
+}
+
+/// The template at `index`, or null when the array has no such entry.
+const Template* templateAt(const std::vector<const Template*>& templates, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= templates.size()) {
+        return nullptr;
+    }
+    return templates[static_cast<std::size_t>(index)];
+}
+
+/// Alignment of a side marker: right-aligned text on the left side of the road.
+int sideAlignment(bool left) {
+    return left ? static_cast<int>(TextAllignMent::Right) : static_cast<int>(TextAllignMent::Left);
+}
+
+} // namespace
+
+bool GenerateRoad::isTurnType(int roadType) {
+    return isOneOf(roadType, {4, 5, 6, 7, 16, 19, 21, 27});
+}
+
+int GenerateRoad::connectorFor(int turnType) {
+    switch (turnType) {
+    case 4:
+    case 7:
+        return 8;
+    case 5:
+    case 16:
+        return 10;
+    case 6:
+    case 27:
+        return 11;
+    default:
+        return 9; // 19 and 21
+    }
+}
+
+GenerateRoad::GenerateRoad() : Roads(8), crossings(1), pickUpLines(4), DropLines(4), Decos(4) {}
+
+int GenerateRoad::cityIndexForLevel(int level) {
+    if (level <= 5) {
+        return 0;
+    }
+    if (level <= 12) {
+        return 1;
+    }
+    if (level <= 20) {
+        return 2;
+    }
+    const int c = ((level - 1) % 100) / 10;
+    return c < 9 ? c + 1 : 0;
+}
+
+int GenerateRoad::lastLocationIndexForLevel(int level) {
+    return level == 5 || level == 12 || (level > 10 && level % 10 == 0) ? 1 : 0;
+}
+
+int GenerateRoad::GetCityInfoIndex() const {
+    return cityIndexForLevel(LevelGenerator::currentLevel());
+}
+
+int GenerateRoad::GetLastLoctionIndex() const {
+    return lastLocationIndexForLevel(LevelGenerator::currentLevel());
+}
+
+float GenerateRoad::crossingAngle(int code, int templateIndex, int roadType) {
+    float angle = 0;
+    if (code == 1) {
+        if (roadType == 0 || roadType == 8) {
+            angle = -90;
+        } else if (roadType == 1 || roadType == 9) {
+            angle = 90;
+        }
+        return templateIndex == 0 ? angle : -angle;
+    }
+    if (roadType == 2 || roadType == 10) {
+        angle = -90;
+    } else if (roadType == 3 || roadType == 11) {
+        angle = 90;
+    }
+    return templateIndex == 2 ? angle : -angle;
+}
+
+int GenerateRoad::pickUpTemplateFor(int roadType) {
+    switch (roadType) {
+    case 0:
+        return -1;
+    case 1:
+        return 4;
+    case 2:
+        return 3;
+    case 3:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+int GenerateRoad::dropOffTemplateFor(int roadType) {
+    switch (roadType) {
+    case 0:
+        return -1;
+    case 1:
+        return 3;
+    case 2:
+        return 2;
+    case 3:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+std::vector<engine::Ref<CrossingControl>>* GenerateRoad::segmentList(std::int32_t segmentNumber) {
+    switch (segmentNumber) {
+    case 0:
+        return &FirstCrossings;
+    case 1:
+        return &SeccondCrossings;
+    case 2:
+        return &ThirdCrossings;
+    case 3:
+        return &FourthCrossings;
+    case 4:
+        return &FifthCrossings;
+    default:
+        return nullptr;
+    }
+}
+
+void GenerateRoad::AssignCrosssings(GameObject& crossing) {
+    auto* list = segmentList(RoadSegment);
+    CrossingControl* control = crossing.getComponentInChildren<CrossingControl>(true);
+    if (list && control) {
+        list->emplace_back(*control);
+    }
+}
+
+void GenerateRoad::SpawnCarForSegment(std::int32_t segmentNumber) {
+    if (auto* list = segmentList(segmentNumber)) {
+        for (const auto& crossing : *list) {
+            if (CrossingControl* control = crossing.get()) {
+                control->StartSpawningCar();
+            }
+        }
+    }
+}
+
+void GenerateRoad::StopSpawnCarForSegment(std::int32_t segmentNumber) {
+    if (auto* list = segmentList(segmentNumber)) {
+        for (const auto& crossing : *list) {
+            if (CrossingControl* control = crossing.get()) {
+                control->StopSpawningCar();
+            }
+        }
+    }
+}
+
+GameObject& GenerateRoad::chainPiece(const Template& road, int type, BuildRecord::PieceKind kind) {
+    GameObject& piece = world().instantiate(road, &transform());
+    record_.pieces.push_back({type, kind});
+    previousPlaceGap = {};
+    if (GameObject* previous = previousRoad.get()) {
+        const PathPoints* points = previous->getComponent<PathPoints>();
+        previousPlaceGap = previous->transform().position() + (points ? points->nextPlaceGap : Vec3{});
+    }
+    const PathPoints* points = piece.getComponent<PathPoints>();
+    currentRoadPlaceGap = points ? points->placeGap : Vec3{};
+    piece.transform().setPosition(previousPlaceGap + currentRoadPlaceGap);
+    return piece;
+}
+
+void GenerateRoad::placeCrossing(GameObject& crossing, int templateIndex, int code, float angle) {
+    if (CrossingControl* control = crossing.getComponentInChildren<CrossingControl>(true)) {
+        control->setCrossingParameters(EnemyCarsContainer, Car);
+    }
+    AssignCrosssings(crossing);
+    record_.crossings.push_back({crossing, templateIndex, code, RoadSegment, angle});
+}
+
+GameObject& GenerateRoad::createMarker(Vec3 position, int alignment) {
+    engine::Transform* parent = LoGe ? &LoGe->transform() : nullptr;
+    GameObject& marker = world().instantiate(*LocationPoint, parent);
+    marker.transform().setPosition(position);
+    if (LocationControl* control = marker.getComponent<LocationControl>()) {
+        control->textAllignMent = static_cast<TextAllignMent>(alignment);
+    }
+    return marker;
+}
+
+void GenerateRoad::placeInitialMarker(Build& build, GameObject& startPiece) {
+    engine::Random& random = world().random();
+    if (random.range(0, 3) == 0 || !LocationPoint) {
+        return;
+    }
+    const PathPoints* points = startPiece.getComponent<PathPoints>();
+    engine::Transform* parent = LoGe ? &LoGe->transform() : nullptr;
+    GameObject& marker = world().instantiate(*LocationPoint, parent);
+    if (points && !points->FixedLocationPointters) {
+        marker.transform().setPosition(startPiece.transform().position() +
+                                       points->ReturnPointerPositioin(build.markerLeft, false) +
+                                       Vec3{0, random.range(-0.5f, 0.5f), 0});
+    }
+    if (LocationControl* control = marker.getComponent<LocationControl>()) {
+        control->textAllignMent = static_cast<TextAllignMent>(sideAlignment(build.markerLeft));
+    }
+    build.markerLeft = !build.markerLeft;
+}
+
+void GenerateRoad::placeEntryMarkers(Build& build, std::size_t i, GameObject& piece) {
+    if (!LocationPoint) {
+        return;
+    }
+    const int L = RoadTypes[i];
+    const int code = crossingIndex[i];
+    const std::size_t n = RoadTypes.size();
+    if (isOneOf(code, {37, 38, 75, 80, 81}) || isOneOf(L, {8, 9, 10, 11})) {
+        return;
+    }
+    const PathPoints* points = piece.getComponent<PathPoints>();
+    if (!points) {
+        return;
+    }
+    engine::Random& random = world().random();
+    bool crowded = false;
+    bool sideAllowed = true;
+    if (i >= 2 && i + 2 <= n) {
+        crowded = isCrossingNearCode(crossingIndex[i - 1]) || isCrossingNearCode(code) ||
+                  isCrossingNearCode(crossingIndex[i + 1]);
+        sideAllowed = !isBusyType(RoadTypes[i + 1]) && !isBusyType(RoadTypes[i - 1]);
+    }
+    if (sideAllowed && L >= 0 && L <= 3 && !crowded) {
+        engine::Transform* parent = LoGe ? &LoGe->transform() : nullptr;
+        GameObject& marker = world().instantiate(*LocationPoint, parent);
+        if (!points->FixedLocationPointters) {
+            Vec3 shift;
+            const bool busy = code != 0;
+            switch (L) {
+            case 0:
+                shift = {0, busy ? random.range(0.25f, 0.5f) : random.range(-0.5f, 0.5f), 0};
+                break;
+            case 1:
+                shift = {0, busy ? -random.range(0.25f, 0.5f) : random.range(-0.5f, 0.5f), 0};
+                break;
+            case 2:
+                shift = {busy ? random.range(0.5f, 0.75f) : random.range(-0.5f, 0.5f), 0, 0};
+                break;
+            default:
+                shift = {busy ? -random.range(0.5f, 0.75f) : random.range(-0.5f, 0.5f), 0, 0};
+                break;
+            }
+            if (code == 3 || code == 4) {
+                static constexpr Vec3 extra[] = {
+                    {0, 0.75f, 0}, {0, -0.75f, 0}, {0.75f, 0, 0}, {-0.75f, 0, 0}};
+                shift += extra[L];
+            }
+            marker.transform().setPosition(piece.transform().position() +
+                                           points->ReturnPointerPositioin(build.markerLeft, busy) + shift);
+        }
+        if (LocationControl* control = marker.getComponent<LocationControl>()) {
+            control->textAllignMent = static_cast<TextAllignMent>(sideAlignment(build.markerLeft));
+        }
+        build.markerLeft = !build.markerLeft;
+        return;
+    }
+    if (L < 4) {
+        return;
+    }
+    bool blocked = false;
+    if (i >= 2 && isSensitiveType(L)) {
+        blocked = isCrowdingNeighbourType(RoadTypes[i - 1]);
+    }
+    if (i + 1 < n) {
+        const int nextCode = crossingIndex[i + 1];
+        blocked = blocked || nextCode == 5 || isCrowdingNextCode(nextCode);
+        if (isSensitiveType(L)) {
+            blocked = blocked || isCrowdingNeighbourType(RoadTypes[i + 1]);
+        }
+    }
+    const int previousType = i == 0 ? 0 : RoadTypes[i - 1];
+    const bool place = !isTurnLikePreviousType(previousType) || isAlwaysMarkedType(L) || code == 76;
+    if (blocked || !place || !points->FixedLocationPointters) {
+        return;
+    }
+    for (std::size_t j = 0; j < points->FixedPoints.size(); ++j) {
+        const bool right = j < points->FixedPointTypeIndex.size() && points->FixedPointTypeIndex[j] != 0;
+        createMarker(piece.transform().position() + points->FixedPoints[j],
+                     right ? static_cast<int>(TextAllignMent::Right)
+                           : static_cast<int>(TextAllignMent::Left));
+    }
+}
+
+void GenerateRoad::placeFinalMarker(Build& build, GameObject& piece, int finalType) {
+    if (!LocationPoint) {
+        return;
+    }
+    const PathPoints* points = piece.getComponent<PathPoints>();
+    const Vec3 side = points ? points->ReturnPointerPositioin(build.markerLeft, false) : Vec3{};
+    const float along = world().random().range(2.0f, 4.0f);
+    Vec3 shift{0, along, 0};
+    if (finalType == 3) {
+        shift = {-along, 0, 0};
+    } else if (finalType == 2) {
+        shift = {along, 0, 0};
+    }
+    createMarker(piece.transform().position() + side + shift, sideAlignment(build.markerLeft));
+}
+
+void GenerateRoad::placeDecoration(GameObject& piece, int roadType, int code) {
+    engine::Random& random = world().random();
+    if (code == 80 && roadType >= 0 && roadType <= 3) {
+        const bool sideways = roadType >= 2;
+        const int index = (sideways ? 2 : 0) + random.range(0, 2);
+        const bool first = random.range(0, 2) == 0;
+        if (const Template* deco = templateAt(Decos, index)) {
+            GameObject& object = world().instantiate(*deco, &Decorations->transform());
+            object.transform().setPosition(piece.transform().position());
+            const float rotation = sideways ? (first ? -90.0f : 90.0f) : (first ? 0.0f : 180.0f);
+            object.transform().setRotation(rotation);
+            record_.decorations.push_back({object, index, code, RoadSegment, rotation});
+        }
+    }
+    if (code == 81 && (roadType == 0 || roadType == 1)) {
+        if (const Template* deco = templateAt(Decos, 4)) {
+            GameObject& object = world().instantiate(*deco, &Decorations->transform());
+            object.transform().setPosition(piece.transform().position());
+            record_.decorations.push_back({object, 4, code, RoadSegment, 0});
+            placeCrossing(object, -1, code, 0);
+        }
+    }
+}
+
+void GenerateRoad::placeCodeCrossing(Build& build, GameObject& piece, int roadType, int code) {
+    if (isOneOf(code, {0, 3, 4, 75, 76, 80, 81}) || code < 0) {
+        return;
+    }
+    engine::Random& random = world().random();
+    int index = code;
+    bool turnSign = false;
+    Vec3 shift;
+    if (code == 1 || code == 2) {
+        index = (code == 1 ? 0 : 2) + build.alternation;
+        build.alternation = 1 - build.alternation;
+        turnSign = true;
+    } else if (code == 5) {
+        index = 4;
+        build.alternation = 1 - build.alternation;
+        if (roadType == 13) {
+            shift = {0.7f, 0, 0};
+        } else if (roadType == 12) {
+            shift = {-0.7f, 0, 0};
+        }
+    } else if (code == 39) {
+        index = 39 + random.range(0, 2);
+    } else if (code == 40) {
+        index = 41 + random.range(0, 2);
+    }
+    const Template* crossing = templateAt(crossings, index);
+    if (!crossing) {
+        return;
+    }
+    GameObject& object = world().instantiate(*crossing, &Crossings->transform());
+    object.transform().setPosition(piece.transform().position() + shift);
+    const float angle = turnSign ? crossingAngle(code, index, roadType) : 0.0f;
+    if (turnSign) {
+        if (CrossingControl* control = object.getComponentInChildren<CrossingControl>(true)) {
+            control->setRotationAndPosition(angle);
+        }
+    }
+    placeCrossing(object, index, code, angle);
+}
+
+void GenerateRoad::placePickUp(Build& build, GameObject& piece, int roadType) {
+    int index = pickUpTemplateFor(roadType);
+    if (index < 0) {
+        index = world().random().range(0, 2);
+    }
+    const Template* point = templateAt(pickUpLines, index);
+    if (!point) {
+        return;
+    }
+    GameObject& object = world().instantiate(*point, &PickUpPoints->transform());
+    object.transform().setPosition(piece.transform().position());
+    record_.pickUps.push_back({object, index, 3, RoadSegment, 0});
+    if (PickUpLineControl* control = object.getComponent<PickUpLineControl>()) {
+        control->IndexNumber = build.pickUps;
+        control->setIndex();
+        if (MS) {
+            MS->PickUpPoints.emplace_back(*control);
+        }
+    }
+    ++build.pickUps;
+}
+
+void GenerateRoad::placeDropOff(Build& build, GameObject& piece, int roadType) {
+    ++RoadSegment;
+    int index = dropOffTemplateFor(roadType);
+    if (index < 0) {
+        index = world().random().range(0, 2);
+    }
+    const Template* point = templateAt(DropLines, index);
+    if (!point) {
+        return;
+    }
+    GameObject& object = world().instantiate(*point, &DropOffPoints->transform());
+    object.transform().setPosition(piece.transform().position());
+    record_.dropOffs.push_back({object, index, 4, RoadSegment, 0});
+    if (DropLineControl* control = object.getComponent<DropLineControl>()) {
+        control->IndexNumber = build.dropOffs;
+        if (control->IG) {
+            control->IG->IndexNumber = build.dropOffs;
+        }
+        if (MS) {
+            MS->DropOffPoints.emplace_back(*control);
+        }
+    }
+    ++build.dropOffs;
+}
+
+void GenerateRoad::placeLastDestination(Build& build) {
+    engine::Random& random = world().random();
+    const int finalOrNormal = GetLastLoctionIndex();
+    const int city = GetCityInfoIndex();
+    int placement = LDC ? LDC->returnPlacementType(finalOrNormal, city) : 0;
+    if (placement == 1) {
+        placement = random.range(0, 2) == 0 ? 2 : 3;
+    }
+    int finalType = 0;
+    int dropTemplate = 0;
+    if (placement == 3) {
+        previousRoad = chainPiece(*Roads[7], 7, BuildRecord::PieceKind::Last);
+        finalType = 3;
+        dropTemplate = 4;
+    } else if (placement == 2) {
+        previousRoad = chainPiece(*Roads[4], 4, BuildRecord::PieceKind::Last);
+        finalType = 2;
+        dropTemplate = 2;
+    } else if (placement == 0) {
+        dropTemplate = random.range(0, 2);
+    }
+    record_.placement = placement;
+    record_.finalType = finalType;
+    const Template& finalRoad = *Roads[static_cast<std::size_t>(finalType)];
+
+    GameObject& first = chainPiece(finalRoad, finalType, BuildRecord::PieceKind::Last);
+    previousRoad = first;
+    if (const Template* point = templateAt(DropLines, dropTemplate)) {
+        GameObject& object = world().instantiate(*point, &DropOffPoints->transform());
+        object.transform().setPosition(first.transform().position());
+        record_.dropOffs.push_back({object, dropTemplate, 4, RoadSegment, 0});
+        if (DropLineControl* control = object.getComponent<DropLineControl>()) {
+            control->IndexNumber = build.dropOffs;
+            if (control->IG) {
+                control->IG->IndexNumber = build.dropOffs;
+            }
+            control->SpawnLastPosition();
+            if (MS) {
+                MS->DropOffPoints.emplace_back(*control);
+            }
+            if (LastDestinationControl* destination = LDC.get()) {
+                destination->lastDropPosition = control->DropPoint
+                                                    ? control->DropPoint->transform().position()
+                                                    : object.transform().position();
+                destination->FinalorNormal = GetLastLoctionIndex();
+                destination->PlaceLastPosition(destination->lastDropPosition, destination->FinalorNormal);
+                destination->gameObject().setActive(true);
+            }
+        }
+        ++build.dropOffs;
+    }
+
+    GameObject& second = chainPiece(finalRoad, finalType, BuildRecord::PieceKind::Last);
+    previousRoad = second;
+    if (GameObject* finish = world().findWithTag("Finish")) {
+        record_.finish = *finish;
+        const engine::Transform& piece = second.transform();
+        if (finalType == 3) {
+            finish->transform().setPosition(piece.position() + Vec3{5.5f, 0, 0});
+            finish->transform().setRotation(piece.rotation());
+        } else if (finalType == 2) {
+            finish->transform().setPosition(piece.position() + Vec3{-5.5f, 0, 0});
+            finish->transform().setEulerAngles(-piece.eulerAngles());
+        } else {
+            finish->transform().setPosition(piece.position());
+            finish->transform().setRotation(piece.rotation());
+        }
+    }
+    placeFinalMarker(build, second, finalType);
+
+    previousRoad = chainPiece(finalRoad, finalType, BuildRecord::PieceKind::Last);
+}
+
+void GenerateRoad::DrawRoad() {
+    engine::World& w = world();
+    engine::Random& random = w.random();
+    if (GCC) {
+        GCC->cityInfoIndex = GetCityInfoIndex();
+    }
+    PickUpPoints = w.createObject("Pick Up Points");
+    DropOffPoints = w.createObject("Drop Off Points");
+    Crossings = w.createObject("Crossings");
+    Decorations = w.createObject("Decos");
+    EnemyCarsContainer = w.createObject("Enemy Cars");
+    if (LG) {
+        RoadTypes = LG->RoadType;
+        crossingIndex = LG->crossingIndex;
+    }
+
+    record_ = {};
+    Build build;
+    build.markerLeft = random.range(0, 2) == 1;
+
+    GameObject& start1 = w.instantiate(*Roads[0]);
+    start1.transform().setPosition({0, 0, 0});
+    if (PathPoints* points = start1.getComponent<PathPoints>()) {
+        points->DestroyTheFollowPath();
+    }
+    start1.setName("Initial Road 1");
+    record_.startPieces.emplace_back(start1);
+    placeInitialMarker(build, start1);
+    GameObject& start2 = w.instantiate(*Roads[0]);
+    start2.transform().setPosition({0, -8.32f, 0});
+    if (PathPoints* points = start2.getComponent<PathPoints>()) {
+        points->DestroyTheFollowPath();
+    }
+    start2.setName("Initial Road 2");
+    record_.startPieces.emplace_back(start2);
+
+    build.alternation = random.range(0, 2);
+
+    const std::size_t count = std::min(RoadTypes.size(), crossingIndex.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const int L = RoadTypes[i];
+        const int code = crossingIndex[i];
+        const int previousType = i > 0 ? RoadTypes[i - 1] : 0;
+        if (isTurnType(L) && !isTurnType(previousType)) {
+            if (const Template* connector = templateAt(Roads, connectorFor(L))) {
+                previousRoad = chainPiece(*connector, connectorFor(L), BuildRecord::PieceKind::Connector);
+            }
+        }
+        const Template* road = templateAt(Roads, L);
+        if (!road) {
+            continue;
+        }
+        GameObject& piece =
+            i > 0 ? chainPiece(*road, L, BuildRecord::PieceKind::Table) : w.instantiate(*road, &transform());
+        if (i == 0) {
+            record_.pieces.push_back({L, BuildRecord::PieceKind::Table});
+            piece.transform().setPosition(piece.transform().position() + Vec3{0, initialGapY, 0});
+        }
+        if (L == 46 || L == 47 || L == 48) {
+            placeCrossing(piece, -1, code, 0);
+        }
+        placeEntryMarkers(build, i, piece);
+        previousRoad = piece;
+        placeDecoration(piece, L, code);
+        placeCodeCrossing(build, piece, L, code);
+        if (code == 3) {
+            placePickUp(build, piece, L);
+        } else if (code == 4) {
+            placeDropOff(build, piece, L);
+        }
+    }
+
+    placeLastDestination(build);
+
+    if (MS) {
+        MS->SpawnMen();
+    }
+    SpawnCarForSegment(0);
+}

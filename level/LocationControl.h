@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/render/sprite.h"
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+class SpriteRenderer;
+class WorldText;
+} // namespace engine
+
+/// Where a marker's name stands relative to its sprite.
+enum class TextAllignMent : std::int32_t { Left = 0, Middle = 1, Right = 2 };
+
+/// One location marker beside the road: a sprite and a place name.
+class LocationControl : public engine::Component {
+public:
+    /// The marker's sprite.
+    engine::Ref<engine::SpriteRenderer> LocationIndiator;
+    /// The name.
+    engine::Ref<engine::WorldText> locationText;
+    /// Layout of the name.
+    TextAllignMent textAllignMent = TextAllignMent::Left;
+
+    /// Sets the sprite and the name, and lays the name out by `textAllignMent`.
+    void setSpriteAndName(const engine::Sprite& sprite, const std::string& name);
+    /// Sets the name only.
+    void setLoationName(const std::string& name);
+};

@@ -1,0 +1,9 @@
+#include "level/PickUpLineControl.h"
+
+#include "level/IndexControl.h"
+
+void PickUpLineControl::setIndex() {
+    if (IndexControl* stand = IC.get()) {
+        stand->IndexNumber = IndexNumber;
+    }
+}

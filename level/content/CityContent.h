@@ -1,0 +1,49 @@
+#pragma once
+
+#include "level/content/ContentErrors.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class GameCanvasControl;
+class LastDestinationControl;
+class LocationGenerator;
+
+/// The ten cities (place names, marker sprites, monuments) from content/cities.json and the ordinary
+/// destinations from content/destinations.json, handed to the components that show them.
+class CityContent {
+public:
+    struct Monument {
+        std::string name;
+        engine::Sprite sprite;
+        engine::Vec3 position, namePosition, gap, padding;
+        float scale = 1;
+        int placement = 0;
+    };
+    struct Destination {
+        std::string name, kind;
+        engine::Sprite sprite;
+        engine::Vec3 position, namePosition, gap;
+        float scale = 1;
+        int placement = 0;
+    };
+
+    static CityContent load(const std::filesystem::path& cities, const std::filesystem::path& destinations,
+                            SpriteLibrary& sprites, ContentErrors& errors);
+
+    /// Marker sprites and place names.
+    void applyTo(LocationGenerator& generator) const;
+    /// Monuments (0 to 10) and ordinary destinations.
+    void applyTo(LastDestinationControl& destination) const;
+    /// The landmark names (0 to 10).
+    void applyTo(GameCanvasControl& canvas) const;
+
+    std::vector<engine::Sprite> locationSprites;
+    std::vector<int> locationIndex;
+    /// Place names by city index.
+    std::vector<std::vector<std::string>> locations;
+    /// Monuments by monument index (10 is New York's second).
+    std::vector<Monument> monuments;
+    std::vector<Destination> destinations;
+};

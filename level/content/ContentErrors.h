@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/render/sprite.h"
+
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+/// Faults found while loading content, each naming its file, entry and fault.
+class ContentErrors {
+public:
+    /// Records one fault.
+    void add(const std::string& file, const std::string& entry, const std::string& fault);
+    bool empty() const { return messages_.empty(); }
+    const std::vector<std::string>& messages() const { return messages_; }
+
+private:
+    std::vector<std::string> messages_;
+};
+
+/// Reads typed fields of one JSON entry, recording a fault for each missing or mistyped field.
+class EntryReader {
+public:
+    EntryReader(const nlohmann::json& entry, std::string file, std::string name, ContentErrors& errors)
+        : entry_(entry), file_(std::move(file)), name_(std::move(name)), errors_(errors) {}
+
+    bool has(const char* key) const {
+        return entry_.is_object() && entry_.contains(key) && !entry_[key].is_null();
+    }
+    float number(const char* key, float fallback = 0);
+    int integer(const char* key, int fallback = 0);
+    bool boolean(const char* key, bool fallback = false);
+    std::string text(const char* key);
+    engine::Vec3 vec3(const char* key);
+    std::vector<engine::Vec3> vec3List(const char* key);
+    std::vector<int> intList(const char* key);
+    std::vector<std::string> textList(const char* key);
+    /// An object or array field; records a fault and returns null when it is missing.
+    const nlohmann::json& child(const char* key);
+    void fault(const std::string& what) { errors_.add(file_, name_, what); }
+
+    const std::string& file() const { return file_; }
+    const std::string& name() const { return name_; }
+    ContentErrors& errors() { return errors_; }
+
+private:
+    const nlohmann::json* field(const char* key, const char* kind,
+                                bool (nlohmann::json::*test)() const noexcept);
+
+    const nlohmann::json& entry_;
+    std::string file_;
+    std::string name_;
+    ContentErrors& errors_;
+};
+
+/// Parses a content file; records a fault and returns null when it cannot be read.
+nlohmann::json readContentFile(const std::filesystem::path& path, ContentErrors& errors);
+
+/// Art sprites by name ("roads/road_04" is assets/art/roads/road_04.svg), loaded once each.
+class SpriteLibrary {
+public:
+    explicit SpriteLibrary(std::filesystem::path artDir) : artDir_(std::move(artDir)) {}
+    /// The sprite of that name; empty when its file is missing or unreadable.
+    engine::Sprite get(const std::string& name);
+    /// Records a fault for every name asked for whose file does not give a sprite.
+    void check(ContentErrors& errors) const;
+
+private:
+    std::filesystem::path artDir_;
+    std::map<std::string, engine::Sprite> loaded_;
+};

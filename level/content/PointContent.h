@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/template.h"
+#include "level/content/ContentErrors.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+/// The pick-up, drop-off, decoration, location marker, start line and finish templates read from
+/// content/points.json.
+class PointContent {
+public:
+    static PointContent load(const std::filesystem::path& file, SpriteLibrary& sprites,
+                             ContentErrors& errors);
+
+    std::vector<engine::Template> pickUpLines;
+    std::vector<engine::Template> DropLines;
+    std::vector<engine::Template> Decos;
+    engine::Template LocationPoint;
+    engine::Template StartLine;
+    engine::Template Finish;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "audio/AudioManager.h"
+#include "audio/SettingsPanelControl.h"
+#include "audio/SoundLibrary.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/recording_audio.h"
+#include "engine/core/world.h"
+#include "engine/store/pref_store.h"
+#include "taxi/CarEngineSimulator.h"
+#include "taxi/TargetWalker.h"
+
+#include <memory>
+
+namespace test {
+
+/// A world with a recording sound output, a fresh in-memory store (with `stored` values), the settings
+/// panel and the sound manager wired as the scene does it, and a taxi.
+struct SoundScene {
+    explicit SoundScene(engine::PrefMap stored = {}, bool withTaxi = true) {
+        previousPrefs = engine::installPrefs(engine::PrefStore::inMemory(std::move(stored)));
+        audio = &world.addSystem<engine::AudioSystem>(std::make_unique<engine::RecordingAudio>(world.time()))
+                     .backend();
+        recorder = static_cast<engine::RecordingAudio*>(audio);
+        auto& panelObject = world.createObject("Settings");
+        panel = &panelObject.addComponent<SettingsPanelControl>();
+
+        auto& taxi = world.createObject("Taxi");
+        walker = &taxi.addComponent<TargetWalker>();
+
+        auto& sound = world.createObject("AudioManager");
+        sound.setActive(false);
+        manager = &sound.addComponent<AudioManager>();
+        SoundLibrary::get().fill(*manager);
+        manager->AS = sound.addComponent<engine::AudioSource>();
+        music = &sound.addComponent<engine::AudioSource>();
+        music->clip = SoundLibrary::get().clip("Music");
+        music->loop = true;
+        music->playOnAwake = true;
+        manager->ASBG = *music;
+        engineSound = &sound.addComponent<engine::EngineSoundPlayer>();
+        engineSound->setEnabled(false);
+        manager->resm = *engineSound;
+        simulator = &sound.addComponent<CarEngineSimulator>();
+        manager->carEngineSimulator = *simulator;
+        if (withTaxi) {
+            manager->Car = *walker;
+        }
+        sound.setActive(true);
+    }
+    ~SoundScene() { engine::installPrefs(std::move(previousPrefs)); }
+
+    void run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) {
+            world.step(1.0f / 60.0f);
+        }
+    }
+
+    std::unique_ptr<engine::PrefStore> previousPrefs;
+    engine::World world;
+    engine::AudioBackend* audio = nullptr;
+    engine::RecordingAudio* recorder = nullptr;
+    SettingsPanelControl* panel = nullptr;
+    TargetWalker* walker = nullptr;
+    AudioManager* manager = nullptr;
+    engine::AudioSource* music = nullptr;
+    engine::EngineSoundPlayer* engineSound = nullptr;
+    CarEngineSimulator* simulator = nullptr;
+};
+
+} // namespace test

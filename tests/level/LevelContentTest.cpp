@@ -1,0 +1,154 @@
+#include "level/content/LevelContent.h"
+
+#include "core/GameManager.h"
+#include "engine/core/world.h"
+#include "engine/store/pref_store.h"
+#include "level/FollowPath.h"
+#include "level/GenerateRoad.h"
+#include "level/LevelGenerator.h"
+#include "level/PathPoints.h"
+#include "level/content/LevelDump.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::filesystem::path kSourceRoot =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+
+class LevelContentTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        errors_ = new ContentErrors();
+        content_ = LevelContent::load(kSourceRoot, *errors_).release();
+    }
+    static void TearDownTestSuite() {
+        delete content_;
+        delete errors_;
+    }
+    void SetUp() override { previous_ = engine::installPrefs(engine::PrefStore::inMemory()); }
+    void TearDown() override { engine::installPrefs(std::move(previous_)); }
+
+    static LevelContent* content_;
+    static ContentErrors* errors_;
+    std::unique_ptr<engine::PrefStore> previous_;
+};
+
+LevelContent* LevelContentTest::content_ = nullptr;
+ContentErrors* LevelContentTest::errors_ = nullptr;
+
+bool near(engine::Vec3 a, engine::Vec3 b, float tolerance) {
+    return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
+}
+
+} // namespace
+
+TEST_F(LevelContentTest, FilesLoadAndChainEveryTableLevel) {
+    for (const std::string& message : errors_->messages()) {
+        ADD_FAILURE() << message;
+    }
+    ContentErrors checks;
+    content_->check(checks);
+    for (const std::string& message : checks.messages()) {
+        // Art files come with the content; every other check must pass.
+        if (message.find(": sprite \"") == std::string::npos) {
+            ADD_FAILURE() << message;
+        }
+    }
+}
+
+TEST_F(LevelContentTest, EveryTableLevelBuildsAContinuousRoad) {
+    for (int level = 1; level <= 60; ++level) {
+        for (std::uint64_t seed : {1u, 7u, 42u}) {
+            SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
+            engine::prefs().setInt("CurrentLevel", level);
+            engine::World world(engine::World::Options{.seed = seed});
+            GameManager& manager = content_->buildScene(world);
+            world.step(1.0f / 60.0f);
+            const GenerateRoad& road = *manager.RG;
+            const auto& children = road.transform().children();
+            const auto& record = road.record();
+            ASSERT_EQ(children.size(), record.pieces.size());
+            // Children are the pieces in driving order: table entries with their connectors, then the ending.
+            const LevelGenerator& lg = *manager.LG;
+            std::size_t entry = 0;
+            for (const auto& piece : record.pieces) {
+                if (piece.kind == GenerateRoad::BuildRecord::PieceKind::Table) {
+                    ASSERT_LT(entry, lg.RoadType.size());
+                    EXPECT_EQ(piece.type, lg.RoadType[entry]);
+                    ++entry;
+                }
+            }
+            EXPECT_EQ(entry, lg.RoadType.size());
+            engine::Vec3 previousEnd;
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                const PathPoints* points = children[i]->gameObject().getComponent<PathPoints>();
+                ASSERT_NE(points, nullptr);
+                FollowPath* path = points->m_pathController.get();
+                ASSERT_NE(path, nullptr);
+                const auto samples = path->GetBerzierPoints(path->segmentsForCurve);
+                ASSERT_GE(samples.size(), 2u);
+                if (i > 0) {
+                    EXPECT_TRUE(near(samples.front(), previousEnd, 1e-3f)) << "piece " << i;
+                }
+                previousEnd = samples.back();
+            }
+            // Points and crossings stand on or beside their piece.
+            auto nearestPiece = [&](engine::Vec3 p) {
+                float best = 1e9f;
+                for (engine::Transform* child : children) {
+                    best = std::min(best, (child->position() - p).length());
+                }
+                return best;
+            };
+            for (const auto* list :
+                 {&record.pickUps, &record.dropOffs, &record.crossings, &record.decorations}) {
+                for (const auto& placed : *list) {
+                    ASSERT_TRUE(placed.object);
+                    EXPECT_LT(nearestPiece(placed.object->transform().position()), 0.75f);
+                }
+            }
+            ASSERT_TRUE(record.finish);
+        }
+    }
+}
+
+TEST_F(LevelContentTest, DumpIsTheSameForTheSameSeed) {
+    const std::string a = dumpLevel(*content_, 20, 5);
+    EXPECT_EQ(a, dumpLevel(*content_, 20, 5));
+    EXPECT_NE(a.find("\"tableLevel\":20"), std::string::npos);
+    EXPECT_NE(dumpLevel(*content_, 61, 5).find("\"tableLevel\":21"), std::string::npos);
+}
+
+TEST(LevelContentErrors, ABadFileNamesTheFileTheEntryAndTheFault) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "curbside_bad_content";
+    std::filesystem::create_directories(dir / "content");
+    for (const char* name : {"points.json", "cities.json", "destinations.json"}) {
+        std::filesystem::copy_file(kSourceRoot / "content" / name, dir / "content" / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    std::ifstream in(kSourceRoot / "content" / "roads.json");
+    nlohmann::json roads = nlohmann::json::parse(in);
+    roads["pieces"][12].erase("placeGap");
+    roads["pieces"][30]["FixedPoints"] = "left";
+    std::ofstream(dir / "content" / "roads.json") << roads.dump();
+    ContentErrors errors;
+    LevelContent::load(dir, errors);
+    const std::string file = (dir / "content" / "roads.json").string();
+    EXPECT_NE(std::find(errors.messages().begin(), errors.messages().end(),
+                        file + ": piece 12: missing field \"placeGap\""),
+              errors.messages().end());
+    EXPECT_NE(std::find(errors.messages().begin(), errors.messages().end(),
+                        file + ": piece 30: field \"FixedPoints\" is not a list"),
+              errors.messages().end());
+    std::ofstream(dir / "content" / "cities.json") << "{ not json";
+    ContentErrors broken;
+    LevelContent::load(dir, broken);
+    EXPECT_NE(std::find(broken.messages().begin(), broken.messages().end(),
+                        (dir / "content" / "cities.json").string() + ": file: is not a JSON object"),
+              broken.messages().end());
+    std::filesystem::remove_all(dir);
+}
