@@ -188,11 +188,10 @@ def props():
         write(PROPS, name, svg(w, h, s, f"Cross street along x, {length} units, 4.6 wide (3 of asphalt); "
                                         f"open where the taxi's road crosses it."))
 
-    street("street_18", 18, [0])
-    street("street_20", 20, [0])
-    street("street_22", 22, [0])
-    street("street_20_hairpin", 20, [-4, 4])
-    street("street_28_hairpin", 28, [-4, 4])
+    # The lengths the crossing templates use (twice their halfLength); hairpin streets cross both legs.
+    for length in (16, 17, 18, 20, 22):
+        street(f"street_{length}", length, [0])
+    street("street_15_hairpin", 15, [-4, 4])
     # Zebra stripes across a road 3 wide, 0.9 deep.
     z = "".join(rect(12 + 42 * i, 6, 24, 78, 3, WHITE, stroke=None) for i in range(7))
     write(PROPS, "zebra", svg(300, 90, z, "Zebra stripes across the taxi's road, 3 x 0.9."))
@@ -216,7 +215,7 @@ def props():
         s += rect(0, 162, w, 12, 0, "#C9CED8", stroke="#7B8190", sw=2)
         write(PROPS, name, svg(w, h, s, f"Railway track along x, {length} units, bed 2 wide."))
 
-    track("track_26", 26)
+    track("track_22", 22)
     track("track_32", 32)
     # Level-crossing barrier arm (striped), 1.8 long, and a warning light pair.
     arm = rect(4, 8, 172, 20, 10, WHITE, sw=3) + "".join(

@@ -21,7 +21,7 @@ constexpr int kTemplates = 43;
 /// Where a train turns solid, before the crossing's centre, and where it passes through again,
 /// after it: by then its tail has left the road.
 constexpr float kTrainSolidBefore = 3.5f;
-constexpr float kTrainSolidAfter = 10.5f;
+constexpr float kTrainSolidAfter = 9.5f;
 
 /// A drawing placed in the crossing's axes.
 struct Prop {
