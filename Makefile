@@ -1,7 +1,7 @@
 # The two entry points of the README. Both install what they need first.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build-release build-dev bench
+.PHONY: play test deps build-release build-dev bench soak-store fuzz
 
 deps:
 	bash scripts/install-deps.sh
@@ -22,3 +22,11 @@ test: build-dev
 
 bench: build-release
 	./build/release/bench/curbside_bench
+
+# 200 SIGKILLs of the store client at random moments, each followed by a reopen and a check.
+soak-store: build-dev
+	CURBSIDE_SOAK_KILLS=200 ./build/dev/tests/curbside_tests --gtest_filter='StoreSoak.*'
+
+# Every libFuzzer target for FUZZ_SECONDS (default 60) with the fuzz preset (clang).
+fuzz: deps
+	bash scripts/fuzz.sh $(or $(FUZZ_SECONDS),60)

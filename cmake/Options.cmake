@@ -10,6 +10,12 @@ if(CURBSIDE_SANITIZE)
     -fno-sanitize-recover=undefined)
   target_link_options(curbside_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(CURBSIDE_FUZZ)
+  # Coverage for libFuzzer in every library; the fuzz targets link the fuzzer's main themselves.
+  target_compile_options(curbside_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(curbside_options INTERFACE -fsanitize=address,undefined)
+endif()
 target_compile_definitions(curbside_options INTERFACE CURBSIDE_VERSION="${PROJECT_VERSION}")
 
 # Adds every .cpp under the given folders (relative to the source root) to a target.

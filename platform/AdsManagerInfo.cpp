@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/net/http_post.h"
+#include "engine/services/bounded_json.h"
 #include "platform/Const.h"
 
 #include <charconv>
@@ -131,9 +132,9 @@ void AdsManagerInfo::ReceiveVideoReward() {
 }
 
 void AdsManagerInfo::ReceiveJavaMessage(const std::string& mes) {
-    const auto reply = nlohmann::json::parse(mes, nullptr, false);
+    const auto reply = engine::parseBoundedJson(mes);
     if (!isObjectOfStrings(reply)) {
-        engine::log::info("======================ReceiveJavaMessage erro " + mes);
+        engine::log::info("======================ReceiveJavaMessage erro " + engine::log::sanitized(mes));
         return;
     }
     if (!reply.contains("cmd")) {
@@ -150,11 +151,11 @@ void AdsManagerInfo::ReceiveJavaMessage(const std::string& mes) {
 }
 
 void AdsManagerInfo::applySwitches(const std::string& body) {
-    const auto outer = nlohmann::json::parse(body, nullptr, false);
+    const auto outer = engine::parseBoundedJson(body);
     if (!outer.is_string()) {
         return;
     }
-    const auto inner = nlohmann::json::parse(outer.get_ref<const std::string&>(), nullptr, false);
+    const auto inner = engine::parseBoundedJson(outer.get_ref<const std::string&>());
     if (!statusIsOne(inner)) {
         return;
     }
@@ -183,9 +184,9 @@ engine::Routine AdsManagerInfo::RequestServer() {
     co_await engine::WaitUntil{[pending] { return pending->done(); }};
     const engine::HttpResult& result = post.result();
     if (!result.ok) {
-        engine::log::info(result.error);
+        engine::log::info(engine::log::sanitized(result.error));
     } else {
-        engine::log::info("===================" + result.body);
+        engine::log::info("===================" + engine::log::sanitized(result.body));
         applySwitches(result.body);
     }
     checkInit();

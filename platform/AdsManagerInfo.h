@@ -50,10 +50,12 @@ public:
     void checkInit();
     /// Writes the pairs as one compact JSON object, in this order, and sends it to the host.
     void sendToNative(const std::vector<std::pair<std::string, std::string>>& pairs);
+    /// Applies a remote switch response body (a JSON string holding the JSON object); a body of any
+    /// other form changes nothing.
+    void applySwitches(const std::string& body);
 
 private:
     void request(int cmd, std::function<void()> onSuccessful);
-    void applySwitches(const std::string& body);
 
     std::unique_ptr<ExActivityListener> listener_;
 };

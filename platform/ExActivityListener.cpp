@@ -4,7 +4,7 @@
 #include "platform/AdsManagerInfo.h"
 
 void ExActivityListener::sendToVelm(const std::string& ss) {
-    engine::log::info("==============" + ss);
+    engine::log::info("==============" + engine::log::sanitized(ss));
     bridge_.ReceiveJavaMessage(ss);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,11 @@ inline void warning(std::string_view line) {
 inline void error(std::string_view line) {
     write(Level::Error, line);
 }
+
+/// Outside text (host replies, server bodies, file contents) made safe to put in a log line: control
+/// characters and bytes that are not UTF-8 become \n, \r, \t or \xNN, and text beyond `maxBytes` is cut
+/// off with a note of how much was dropped.
+std::string sanitized(std::string_view text, std::size_t maxBytes = 512);
 
 /// Collects lines in memory while alive, for tests. Restores the previous sink when destroyed.
 class Capture {

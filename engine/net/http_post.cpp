@@ -11,8 +11,15 @@ void globalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// A response body larger than this ends the request with an error.
+constexpr std::size_t maxBodyBytes = 1024 * 1024;
+
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
+    auto& body = *static_cast<std::string*>(out);
+    if (body.size() + size * count > maxBodyBytes) {
+        return 0; // curl stops with a write error
+    }
+    body.append(data, size * count);
     return size * count;
 }
 
@@ -81,7 +88,10 @@ HttpResult FormPost::run(const std::string& url, const Fields& fields, std::chro
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     const CURLcode code = curl_easy_perform(curl);
-    if (code != CURLE_OK) {
+    if (code == CURLE_WRITE_ERROR) {
+        result.body.clear();
+        result.error = "response body larger than " + std::to_string(maxBodyBytes) + " bytes";
+    } else if (code != CURLE_OK) {
         result.error = errorText[0] ? errorText : curl_easy_strerror(code);
     } else {
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);

@@ -23,7 +23,8 @@ struct HttpResult {
 bool isAllowedRequestUrl(const std::string& url);
 
 /// An HTTP POST of a url-encoded form, run on a worker thread. Certificates and host names are
-/// verified, redirects are not followed, and the whole request is bounded by `timeout`.
+/// verified, redirects are not followed, the whole request is bounded by `timeout` and a response body
+/// over 1 MiB is refused.
 class FormPost {
 public:
     using Fields = std::vector<std::pair<std::string, std::string>>;

@@ -35,7 +35,8 @@ bool isBrowsableUrl(std::string_view url) {
 
 bool openInBrowser(std::string_view url) {
     if (!isBrowsableUrl(url)) {
-        log::warning("browser: refused to open \"" + std::string(url) + "\": only http and https addresses");
+        log::warning("browser: refused to open \"" + log::sanitized(url) +
+                     "\": only http and https addresses");
         return false;
     }
     const std::string command = settings().get("browser.command", "xdg-open");

@@ -74,7 +74,7 @@ std::variant<PrefValue, std::string> rowValue(sqlite3_stmt* stmt) {
         }
         return PrefValue(columnText(stmt, 2));
     }
-    return "unknown type '" + type + "'";
+    return "unknown type '" + log::sanitized(type, 64) + "'";
 }
 
 // Loads every row we can use into `contents`, logging the others. Returns an SQLite code.
@@ -92,7 +92,8 @@ int loadRows(sqlite3* db, const std::filesystem::path& file, PrefMap& contents) 
         std::string key = columnText(s.stmt, 0);
         auto value = rowValue(s.stmt);
         if (auto* problem = std::get_if<std::string>(&value)) {
-            log::warning("progress store " + file.string() + ": ignoring key \"" + key + "\": " + *problem);
+            log::warning("progress store " + file.string() + ": ignoring key \"" + log::sanitized(key, 128) +
+                         "\": " + *problem);
             continue;
         }
         contents.insert_or_assign(std::move(key), std::get<PrefValue>(std::move(value)));

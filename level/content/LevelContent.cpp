@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "level/GenerateRoad.h"
 #include "level/LastDestinationControl.h"
@@ -216,6 +217,7 @@ GameManager& LevelContent::buildScene(engine::World& world) const {
     engine::GameObject& canvasObject = world.createObject("Game Canvas");
     cities.applyTo(canvasObject.addComponent<GameCanvasControl>());
     engine::GameObject& cameraObject = world.createObject("Main Camera");
+    cameraObject.addComponent<engine::Camera>().orthographicSize = 8;
     auto& camera = cameraObject.addComponent<Cam>();
     world.instantiate(points.StartLine);
     world.instantiate(points.Finish);

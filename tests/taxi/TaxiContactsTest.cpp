@@ -1,9 +1,8 @@
-#include "taxi_scene.h"
-
 #include "engine/physics/collision.h"
 #include "level/IndexControl.h"
 #include "level/LastDestinationControl.h"
 #include "taxi/ManController.h"
+#include "taxi_scene.h"
 
 namespace taxi_test {
 namespace {
