@@ -13,6 +13,7 @@ packages=(
   nlohmann-json3-dev libcurl4-openssl-dev
   sox xvfb
   clang libclang-rt-14-dev
+  librsvg2-bin file appstream desktop-file-utils clang-tidy
 )
 
 missing=()

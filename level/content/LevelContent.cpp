@@ -82,6 +82,7 @@ void LevelContent::makeTemplates() {
                        auto& road = root.addComponent<GenerateRoad>();
                        auto pointers = [](const std::vector<engine::Template>& list) {
                            std::vector<const engine::Template*> out;
+                           out.reserve(list.size());
                            for (const auto& t : list) {
                                out.push_back(&t);
                            }
@@ -213,9 +214,9 @@ void LevelContent::check(ContentErrors& errors) const {
     sprites_->check(errors);
 }
 
-GameManager& LevelContent::buildScene(engine::World& world) const {
-    engine::GameObject& canvasObject = world.createObject("Game Canvas");
-    cities.applyTo(canvasObject.addComponent<GameCanvasControl>());
+GameManager& LevelContent::buildScene(engine::World& world, GameCanvasControl* hud) const {
+    GameCanvasControl& canvas = hud ? *hud : world.createObject("Game Canvas").addComponent<GameCanvasControl>();
+    cities.applyTo(canvas);
     engine::GameObject& cameraObject = world.createObject("Main Camera");
     cameraObject.addComponent<engine::Camera>().orthographicSize = 8;
     auto& camera = cameraObject.addComponent<Cam>();
@@ -225,7 +226,7 @@ GameManager& LevelContent::buildScene(engine::World& world) const {
     root.setActive(false);
     auto& manager = root.addComponent<GameManager>(GameManager::LevelTemplates{
         &car, &levelGenerator, &roadBuilder, &manSpawner, &lastDestination, &locationGenerator});
-    manager.GCC = canvasObject.getComponent<GameCanvasControl>();
+    manager.GCC = canvas;
     manager.MC = camera;
     root.setActive(true);
     return manager;

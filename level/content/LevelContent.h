@@ -16,6 +16,7 @@
 namespace engine {
 class World;
 }
+class GameCanvasControl;
 class GameManager;
 
 /// All level content: the road, point and city files, and the templates of the level's objects built
@@ -30,7 +31,8 @@ public:
 
     /// Builds the game scene into `world`: the HUD, camera, start line, finish marker and the manager,
     /// whose set-up creates the level's objects. The level itself is built at the first frame.
-    GameManager& buildScene(engine::World& world) const;
+    /// `hud` is the scene's HUD; a bare one is created when it is null.
+    GameManager& buildScene(engine::World& world, GameCanvasControl* hud = nullptr) const;
 
     RoadContent roads;
     PointContent points;
