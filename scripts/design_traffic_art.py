@@ -3,6 +3,7 @@
 crossing props: cross streets, zebra stripes, stop lines, signals, tracks, barriers, bridges
 (assets/art/crossings/). 100 art pixels per world unit; vehicles face up. Run from the repository root."""
 
+import json
 import os
 
 INK = "#2B2D42"
@@ -172,6 +173,7 @@ def props():
         w, h = int(length * 100), 460
         mid = w / 2
         cuts = sorted((mid + r * 100 - gap / 2, mid + r * 100 + gap / 2) for r in roads)
+        cuts = [(max(a, 0), min(b, w)) for a, b in cuts]
         spans, x0 = [], 0
         for a, b in cuts:
             spans.append((x0, a))
@@ -190,10 +192,27 @@ def props():
         write(PROPS, name, svg(w, h, s, f"Cross street along x, {length} units, 4.6 wide (3 of asphalt); "
                                         f"open where the taxi's road crosses it."))
 
-    # The lengths the crossing templates use (twice their halfLength); hairpin streets cross both legs.
-    for length in (16, 17, 18, 20, 22):
-        street(f"street_{length}", length, [0])
-    street("street_15_hairpin", 15, [-4, 4])
+    # The streets and tracks the crossing templates name (see CrossingContent): a street is as long as
+    # its lanes' longer side both ways; on a hairpin both legs cross it, at -g and g, slanted, so each
+    # opening is as wide along the street as the road with its pavements where it lies across it.
+    with open(os.path.join("content", "crossings.json")) as f:
+        templates = json.load(f)["templates"]
+    streets, tracks = {}, set()
+    for t in templates:
+        half = t["halfLength"]
+        after = t.get("halfLengthAfter", half)
+        if t["kind"] == "railway":
+            tracks.add(round(half + after))
+            continue
+        length = round(2 * max(half, after))
+        if "roadGaps" in t:
+            g, span = t["roadGaps"][1], t["roadSpan"]
+            opening = 2 * (span - g) * 460 / 300
+            streets[f"street_{length}_hairpin_{round(10 * g)}_{round(10 * span)}"] = (length, [-g, g], opening)
+        else:
+            streets[f"street_{length}"] = (length, [0], 460)
+    for name, (length, roads, opening) in sorted(streets.items()):
+        street(name, length, roads, opening)
     # Zebra stripes across a road 3 wide, 0.9 deep.
     z = "".join(rect(12 + 42 * i, 6, 24, 78, 3, WHITE, stroke=None) for i in range(7))
     write(PROPS, "zebra", svg(300, 90, z, "Zebra stripes across the taxi's road, 3 x 0.9."))
@@ -217,8 +236,8 @@ def props():
         s += rect(0, 162, w, 12, 0, "#C9CED8", stroke="#7B8190", sw=2)
         write(PROPS, name, svg(w, h, s, f"Railway track along x, {length} units, bed 2 wide."))
 
-    track("track_20", 20)
-    track("track_32", 32)
+    for length in sorted(tracks):
+        track(f"track_{length}", length)
     # Level-crossing barrier arm (striped), 1.8 long, and a warning light pair.
     arm = rect(4, 8, 172, 20, 10, WHITE, sw=3) + "".join(
         rect(20 + 40 * i, 10, 20, 16, 0, "#FF5A5F", stroke=None) for i in range(4)) + \

@@ -1,5 +1,6 @@
 // Every crossing of every table level, as built from the content: each street lane runs across its road
-// piece and ends in a destroyer area, each railway track crosses its piece, and nothing starts on the road.
+// piece and ends in a destroyer area, each railway track crosses its piece, nothing starts or ends on the
+// road, and no lane or track runs across another stretch of it.
 
 #include "core/GameManager.h"
 #include "engine/core/world.h"
@@ -137,7 +138,6 @@ TEST_F(TrafficContentTest, TrafficFilesLoadWithoutFaults) {
 
 TEST_F(TrafficContentTest, EveryLaneOfEveryLevelCrossesItsPieceAndEndsInADestroyer) {
     std::set<int> templatesSeen;
-    std::set<std::string> crossingsUnderBridges;
     int lanes = 0, tracks = 0, pathLanes = 0, flyovers = 0;
     // Codes 39 and 40 choose between two templates at random: a few seeds meet both.
     for (std::uint64_t seed : {1u, 5u, 9u})
@@ -157,16 +157,6 @@ TEST_F(TrafficContentTest, EveryLaneOfEveryLevelCrossesItsPieceAndEndsInADestroy
                 pieces.push_back(path.GetBerzierPoints(path.segmentsForCurve));
                 pieceObjects.push_back(child);
             }
-            // A piece that another stretch of the road crosses (on a bridge) has road beside its crossing's
-            // lanes whatever their length: the table puts a few crossings there (listed below).
-            auto bridged = [&](std::size_t i) {
-                for (std::size_t j = 0; j < pieces.size(); ++j) {
-                    if ((j + 1 < i || j > i + 1) && crosses(pieces[i], pieces[j])) {
-                        return true;
-                    }
-                }
-                return false;
-            };
             for (const auto& placed : road.record().crossings) {
                 ASSERT_TRUE(placed.object);
                 engine::GameObject& crossing = *placed.object;
@@ -184,11 +174,15 @@ TEST_F(TrafficContentTest, EveryLaneOfEveryLevelCrossesItsPieceAndEndsInADestroy
                     }
                 }
                 const Polyline& piece = pieces[own];
-                const bool underBridge = bridged(own);
-                if (underBridge) {
-                    crossingsUnderBridges.insert("level " + std::to_string(level) + " piece " +
-                                                 std::to_string(own));
-                }
+                // Cross traffic cuts across its own stretch of road only, never a later or earlier one.
+                auto crossesAnotherStretch = [&](const Polyline& travel) {
+                    for (std::size_t j = 0; j < pieces.size(); ++j) {
+                        if ((j + 1 < own || j > own + 1) && crosses(travel, pieces[j])) {
+                            return true;
+                        }
+                    }
+                    return false;
+                };
                 auto* control = crossing.getComponent<CrossingControl>();
                 ASSERT_NE(control, nullptr);
                 if (TrainSpwaner* trains = control->TS.get()) {
@@ -205,6 +199,7 @@ TEST_F(TrafficContentTest, EveryLaneOfEveryLevelCrossesItsPieceAndEndsInADestroy
                     EXPECT_NEAR(engine::dot((s - start).normalized(), direction), 1, 1e-3f)
                         << "trains start behind their spawn point";
                     EXPECT_TRUE(crosses({start, e}, piece)) << "the track misses its piece";
+                    EXPECT_FALSE(crossesAnotherStretch({start, e})) << "the track crosses another stretch";
                     EXPECT_GT(clearance(start, direction, kTrainHalf, kTrainHalfWidth, pieces), 0)
                         << "a train starts on the road";
                     EXPECT_GT(distanceToRoad(e, pieces), kRoadHalf) << "trains leave on the road";
@@ -242,12 +237,11 @@ TEST_F(TrafficContentTest, EveryLaneOfEveryLevelCrossesItsPieceAndEndsInADestroy
                     }
                     flyovers += lane.isFlyOver ? 1 : 0;
                     EXPECT_TRUE(crosses(travel, piece)) << name << " does not cross its piece";
-                    if (!underBridge) {
-                        const Vec3 heading = (travel[1] - travel[0]).normalized();
-                        EXPECT_GT(clearance(s, heading, kCarHalf, kCarHalfWidth, pieces), 0)
-                            << name << " spawns on the road";
-                        EXPECT_GT(distanceToRoad(e, pieces), kRoadHalf) << name << " ends on the road";
-                    }
+                    EXPECT_FALSE(crossesAnotherStretch(travel)) << name << " crosses another stretch";
+                    const Vec3 heading = (travel[1] - travel[0]).normalized();
+                    EXPECT_GT(clearance(s, heading, kCarHalf, kCarHalfWidth, pieces), 0)
+                        << name << " spawns on the road";
+                    EXPECT_GT(distanceToRoad(e, pieces), kRoadHalf) << name << " ends on the road";
                 }
             }
         }
@@ -257,8 +251,6 @@ TEST_F(TrafficContentTest, EveryLaneOfEveryLevelCrossesItsPieceAndEndsInADestroy
             EXPECT_TRUE(templatesSeen.count(k) == 1) << "template " << k << " is never placed";
         }
     }
-    EXPECT_EQ(crossingsUnderBridges,
-              (std::set<std::string>{"level 37 piece 45", "level 42 piece 10", "level 56 piece 30"}));
     EXPECT_GT(tracks, 40);
     EXPECT_GT(pathLanes, 10);
     EXPECT_GT(flyovers, 10);

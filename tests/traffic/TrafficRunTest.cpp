@@ -57,44 +57,72 @@ protected:
         step();
         taxi_ = manager_->Car.get();
         ASSERT_NE(taxi_, nullptr);
-        // The road as one line, to foresee where the taxi will be.
-        road_.clear();
-        lengths_.clear();
+        // Every piece's point list, as the taxi follows it, to foresee where the taxi will be.
+        pieces_.clear();
         for (engine::Transform* piece : manager_->RG->transform().children()) {
             FollowPath& path = *piece->gameObject().getComponent<PathPoints>()->m_pathController;
-            for (const Vec3& p : path.GetBerzierPoints(path.segmentsForCurve)) {
-                if (road_.empty() || engine::distance(road_.back(), p) > 1e-4f) {
-                    lengths_.push_back(road_.empty() ? 0
-                                                     : lengths_.back() + engine::distance(road_.back(), p));
-                    road_.push_back(p);
-                }
-            }
+            pieces_.push_back(path.GetBerzierPoints(path.segmentsForCurve));
         }
     }
 
-    /// The arc length along the road nearest to `p`.
-    float arcOf(Vec3 p) const {
-        float best = std::numeric_limits<float>::max(), arc = 0;
-        for (std::size_t i = 0; i + 1 < road_.size(); ++i) {
-            const Vec3 ab = road_[i + 1] - road_[i];
-            const float t = std::clamp(engine::dot(p - road_[i], ab) / ab.lengthSquared(), 0.0f, 1.0f);
-            const float d = engine::distance(p, road_[i] + ab * t);
-            if (d < best) {
-                best = d;
-                arc = lengths_[i] + t * (lengths_[i + 1] - lengths_[i]);
+    /// The taxi's motion replayed frame by frame: its speed rule and its leg-by-leg walk along the
+    /// pieces' point lists (reaching a point costs a frame), from the taxi's present state.
+    struct TaxiSim {
+        const std::vector<std::vector<Vec3>>* pieces;
+        const TargetWalker* taxi;
+        std::size_t piece;
+        std::size_t node;
+        float time, legLength, speed;
+        Vec3 legStart, at, heading;
+        bool done = false;
+
+        void frame(bool hold) {
+            if (hold) {
+                speed = std::min(speed + taxi->accelarateRate * kDt, taxi->m_MaxSpeed);
+            } else if (speed != 0) {
+                speed = std::max(speed - kDt * (taxi->decclerateRate * speed + 20), taxi->m_MinSpeed);
             }
+            if (done) {
+                return;
+            }
+            time = legLength > 0 ? std::clamp(time + kDt * speed / legLength, 0.0f, 1.0f) : 1.0f;
+            const std::vector<Vec3>* list = &(*pieces)[piece];
+            if (time >= 1) {
+                time = 0;
+                legStart = at;
+                if (++node >= list->size()) {
+                    if (++piece >= pieces->size()) {
+                        done = true;
+                        return;
+                    }
+                    list = &(*pieces)[piece];
+                    node = 0;
+                    legLength = list->empty() ? 0 : engine::distance(legStart, list->front());
+                    return;
+                }
+                legLength = engine::distance(legStart, (*list)[node]);
+            }
+            const Vec3 target = (*list)[node];
+            if (engine::distance(target, legStart) > 1e-4f) {
+                heading = (target - legStart).normalized();
+            }
+            at = engine::lerp(legStart, target, time);
         }
-        return arc;
-    }
-    /// The point and direction of the road at arc length `arc`.
-    std::pair<Vec3, Vec3> roadAt(float arc) const {
-        std::size_t i = 0;
-        while (i + 2 < road_.size() && lengths_[i + 1] < arc) {
-            ++i;
-        }
-        const Vec3 ab = road_[i + 1] - road_[i];
-        const float t = std::clamp((arc - lengths_[i]) / (lengths_[i + 1] - lengths_[i]), 0.0f, 1.0f);
-        return {road_[i] + ab * t, ab.normalized()};
+    };
+
+    TaxiSim taxiNow() const {
+        TaxiSim sim{&pieces_,
+                    taxi_,
+                    static_cast<std::size_t>(std::max(taxi_->nextRoad - 1, 0)),
+                    static_cast<std::size_t>(std::max(taxi_->m_currentNode, 0)),
+                    taxi_->m_time,
+                    taxi_->m_currentDistance,
+                    taxi_->m_speed,
+                    taxi_->m_lastStartPoint,
+                    taxi_->transform().position(),
+                    taxi_->transform().up()};
+        sim.done = sim.piece >= pieces_.size() || sim.node >= pieces_[sim.piece].size();
+        return sim;
     }
 
     void step() {
@@ -126,7 +154,6 @@ protected:
     /// straight-line motion over the next seconds and holds now when the best plan starts by holding.
     bool decide() const {
         const Vec3 start = taxi_->transform().position();
-        const float startArc = arcOf(start);
         struct Car {
             Vec3 p, v;
         };
@@ -159,20 +186,17 @@ protected:
                 }
             }
         }
-        constexpr float step = 1.0f / 30.0f;
         constexpr float kHorizon = 5.0f;
         // The time of the first contact under a plan, or the horizon when there is none.
         auto firstContact = [&](float holdFirst, float releaseFor) {
-            float speed = taxi_->m_speed;
-            float travelled = 0;
-            for (float t = 0; t < kHorizon; t += step) {
-                if (t < holdFirst || t >= holdFirst + releaseFor) {
-                    speed = std::min(speed + taxi_->accelarateRate * step, taxi_->m_MaxSpeed);
-                } else {
-                    speed = std::max(speed - step * (taxi_->decclerateRate * speed + 20), taxi_->m_MinSpeed);
+            TaxiSim sim = taxiNow();
+            for (int f = 0; static_cast<float>(f) * kDt < kHorizon; ++f) {
+                const float t = static_cast<float>(f) * kDt;
+                sim.frame(t < holdFirst || t >= holdFirst + releaseFor);
+                if (f % 2 != 0) {
+                    continue; // the cars are checked every other frame
                 }
-                travelled += speed * step;
-                const auto [taxiAt, heading] = roadAt(startArc + travelled);
+                const Vec3 taxiAt = sim.at, heading = sim.heading;
                 for (const Car& car : cars) {
                     const Vec3 d = car.p + car.v * t - taxiAt;
                     const float along = std::abs(engine::dot(d, heading));
@@ -217,8 +241,7 @@ protected:
     GameManager* manager_ = nullptr;
     TargetWalker* taxi_ = nullptr;
     double clock_ = 0;
-    std::vector<Vec3> road_;
-    std::vector<float> lengths_;
+    std::vector<std::vector<Vec3>> pieces_;
 };
 
 LevelContent* TrafficRunTest::content_ = nullptr;
