@@ -82,6 +82,8 @@ const std::vector<Option>& options() {
          }},
         {{"--fullscreen", "", "start in fullscreen (F11 toggles)"},
          [](CommandLine& c, auto) { return c.fullscreen = true; }},
+        {{"--debug-overlay", "", "start with the debug overlay shown (F1 toggles it in a window)"},
+         [](CommandLine& c, auto) { return c.debugOverlay = true; }},
         {{"--screenshot", "FILE", "write the screen as a PNG (headless, any mode)"},
          [](CommandLine& c, std::string_view v) { return !(c.screenshot = v).empty(); }},
         {{"--at", "SECONDS", "with --screenshot: game time of the picture (default: the final frame)"},
