@@ -55,7 +55,7 @@ public:
     void polyline(const std::vector<Vec2>& points, Color color, bool closed,
                   DebugSpace space = DebugSpace::World, float width = 2);
     /// The outline of a rectangle of half extents `half` about `center`, turned `angle` degrees
-    /// (counter-clockwise in the world).
+    /// counter-clockwise as seen on the screen, in either space.
     void box(Vec2 center, Vec2 half, float angle, Color color, DebugSpace space = DebugSpace::World,
              float width = 2);
     /// A circle outline.
