@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class GameOverPanelControl;
+class ProgresBarControl;
 class TargetWalker;
 
 /// The ten cities, in the order of the city index.
@@ -49,6 +51,15 @@ public:
     /// Touches reach the taxi.
     bool permitTouching = false;
 
+    /// Sprite numbers of the emoji shown after each drop-off.
+    std::vector<std::int32_t> inspireEmoji{0, 2, 3, 4, 7, 12, 14};
+    /// The level-end panel.
+    engine::Ref<GameOverPanelControl> GOPC;
+    /// The progress bar.
+    engine::Ref<ProgresBarControl> PBC;
+    /// Cash earned since the level started.
+    std::int32_t CashCollectedInThisRun = 0;
+
     void awake() override { Instance = this; }
     void onDestroy() override {
         if (Instance == this) {
@@ -58,4 +69,14 @@ public:
 
     /// Prepares the display for the level once the passengers are placed.
     void ActivateGameCanvas();
+    /// Ends the intro on the level's first touch.
+    void HideCityPanel();
+    /// Pops up the next passenger's call after `delay` seconds.
+    void showPickUpPanel(float delay);
+    /// Hides the call pop-up after `delay` seconds.
+    void HidePickUpPanel(float delay);
+    /// Opens the level-end panel (crash or finish).
+    void CarDieOrFinishActivity();
+    /// Adds earned cash to the run's total and to the stored "Cash".
+    void updateCashAmount(std::int32_t cash);
 };

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "level/GenerateRoad.h"
 #include "level/LastDestinationControl.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int kCrossingTemplates = 43;
-constexpr int kPassengers = 8;
 
 bool near(engine::Vec3 a, engine::Vec3 b) {
     return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f;
@@ -48,13 +48,9 @@ void LevelContent::makeTemplates() {
                                  control.Sign = root.world().createObject("Sign", &root.transform());
                              }});
     }
-    for (int k = 0; k < kPassengers; ++k) {
-        men.push_back({"Man " + std::to_string(k), [](engine::GameObject& root) {
-                           auto& man = root.addComponent<ManController>();
-                           man.popUpManSprite = engine::Sprite::fromGlyph("🧑");
-                       }});
-    }
-    car = {"Car", [](engine::GameObject& root) { root.addComponent<TargetWalker>(); }};
+    taxi_ = TaxiContent::load(*sprites_);
+    men = taxi_->men;
+    car = taxi_->car;
     levelGenerator = {"Level Generator",
                       [](engine::GameObject& root) { root.addComponent<LevelGenerator>(); }};
     roadBuilder = {"Roads", [this](engine::GameObject& root) {
@@ -196,6 +192,7 @@ GameManager& LevelContent::buildScene(engine::World& world) const {
     engine::GameObject& canvasObject = world.createObject("Game Canvas");
     cities.applyTo(canvasObject.addComponent<GameCanvasControl>());
     engine::GameObject& cameraObject = world.createObject("Main Camera");
+    cameraObject.addComponent<engine::Camera>().orthographicSize = 8;
     auto& camera = cameraObject.addComponent<Cam>();
     world.instantiate(points.StartLine);
     world.instantiate(points.Finish);

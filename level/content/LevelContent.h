@@ -5,6 +5,7 @@
 #include "level/content/ContentErrors.h"
 #include "level/content/PointContent.h"
 #include "level/content/RoadContent.h"
+#include "taxi/TaxiContent.h"
 
 #include <filesystem>
 #include <memory>
@@ -43,4 +44,5 @@ private:
     LevelContent() = default;
     void makeTemplates();
     std::unique_ptr<SpriteLibrary> sprites_;
+    std::unique_ptr<TaxiContent> taxi_;
 };
