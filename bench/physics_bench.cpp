@@ -1,5 +1,5 @@
-// Physics of a busy traffic scene: one engine physics step, and one whole frame (game logic and
-// physics), against raw Box2D stepping the same bodies with the same velocities and wraps.
+// Physics of a busy traffic scene: one engine physics step against raw Box2D stepping the same bodies
+// with the same velocities and wraps.
 #include "bench/traffic_stand_in.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
@@ -99,15 +99,7 @@ void physicsStepRaw(benchmark::State& state) {
     state.counters["bodies"] = scene.bodies();
 }
 
-void fixedFrameEngine(benchmark::State& state) {
-    static EngineScene scene;
-    for (auto _ : state) {
-        scene.world->step(kStep);
-    }
-}
-
 } // namespace
 
 BENCHMARK(physicsStepEngine)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(7);
 BENCHMARK(physicsStepRaw)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(7);
-BENCHMARK(fixedFrameEngine)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(7);
