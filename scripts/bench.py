@@ -39,8 +39,14 @@ def run_benchmarks(binary, extra):
     return data["context"], medians
 
 
+COLD_HOME = os.path.join(tempfile.gettempdir(), "curbside_bench_cold_home")
+
+
 def evict(paths):
-    """Drops the page cache of every file under `paths` (what a cold start has to read again)."""
+    """Drops the page cache of every file under `paths` (what a cold start has to read again) and
+    empties the home the cold runs use, so that no user cache (fontconfig and the like) survives."""
+    shutil.rmtree(COLD_HOME, ignore_errors=True)
+    os.makedirs(COLD_HOME)
     for top in paths:
         files = [top] if os.path.isfile(top) else glob.glob(os.path.join(top, "**", "*"), recursive=True)
         for f in files:
@@ -63,7 +69,15 @@ def cold_files(app):
                     "/var/cache/fontconfig"]
 
 
-def time_process(command, runs, warmup, prepare=None):
+def resident_fraction(path):
+    """Share of a file's pages in the page cache (from fincore), or None when unknown."""
+    if not shutil.which("fincore"):
+        return None
+    out = subprocess.run(["fincore", "-b", "-n", "-o", "RES,SIZE", path], capture_output=True, text=True).stdout.split()
+    return int(out[0]) / max(1, int(out[1])) if len(out) == 2 else None
+
+
+def time_process(command, runs, warmup, prepare=None, env=None):
     """Median wall seconds of `command`, through hyperfine when it is there."""
     if shutil.which("hyperfine"):
         with tempfile.NamedTemporaryFile(suffix=".json") as report:
@@ -71,14 +85,14 @@ def time_process(command, runs, warmup, prepare=None):
                     "--export-json", report.name]
             if prepare:
                 args += ["--prepare", prepare]
-            subprocess.run(args + [" ".join(command)], check=True, stdout=subprocess.DEVNULL, cwd=ROOT)
+            subprocess.run(args + [" ".join(command)], check=True, stdout=subprocess.DEVNULL, cwd=ROOT, env=env)
             return statistics.median(json.load(open(report.name))["results"][0]["times"])
     times = []
     for i in range(warmup + runs):
         if prepare:
             subprocess.run(prepare, shell=True, check=True)
         begin = time.perf_counter()
-        subprocess.run(command, check=True, stdout=subprocess.DEVNULL, cwd=ROOT)
+        subprocess.run(command, check=True, stdout=subprocess.DEVNULL, cwd=ROOT, env=env)
         if i >= warmup:
             times.append(time.perf_counter() - begin)
     return statistics.median(times)
@@ -167,8 +181,13 @@ def main():
         warm = time_process(first_frame, runs=15, warmup=3)
         add("start-up to first frame, warm (--screenshot)", warm, "s", "< 0.5 s", warm < 0.5)
         prepare = " ".join([sys.executable, os.path.abspath(__file__), "--evict"] + cold_files(app))
-        cold = time_process(first_frame, runs=5, warmup=0, prepare=prepare)
-        add("start-up to first frame, cold (page cache dropped)", cold, "s", "< 1.5 s", cold < 1.5)
+        cold_env = dict(os.environ, HOME=COLD_HOME, XDG_CACHE_HOME=os.path.join(COLD_HOME, "cache"),
+                        XDG_DATA_HOME=os.path.join(COLD_HOME, "data"))
+        cold = time_process(first_frame, runs=5, warmup=0, prepare=prepare, env=cold_env)
+        evict(cold_files(app))
+        left = resident_fraction(app)
+        how = "page cache dropped" if left is not None and left < 0.5 else "page cache NOT droppable here"
+        add(f"start-up to first frame, cold (fresh home, {how})", cold, "s", "< 1.5 s", cold < 1.5)
         level = [app, "--content-dir", ROOT, "--dump-level", "60"]
         build = time_process(level, runs=10, warmup=2)
         add("process: load content, build level 60 (--dump-level 60)", build, "s", "(reported)", True)
