@@ -1,7 +1,7 @@
 # The two entry points of the README. Both install what they need first.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build-release build-dev bench soak-store fuzz
+.PHONY: play test deps build-release build-dev bench soak-store fuzz package tidy
 
 deps:
 	bash scripts/install-deps.sh
@@ -31,3 +31,11 @@ soak-store: build-dev
 # Every libFuzzer target for FUZZ_SECONDS (default 60) with the fuzz preset (clang).
 fuzz: deps
 	bash scripts/fuzz.sh $(or $(FUZZ_SECONDS),60)
+
+# The Debian package of the release build, written to build/release/.
+package: build-release
+	cd build/release && cpack -G DEB
+
+# clang-tidy over the engine and game code, with the checks in .clang-tidy.
+tidy: build-dev
+	bash scripts/tidy.sh build/dev $(JOBS)

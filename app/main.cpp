@@ -4,6 +4,7 @@
 #include "app/demo_scene.h"
 #include "engine/core/headless_loop.h"
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform_sdl/sdl_app.h"
@@ -31,7 +32,7 @@ void printHelp() {
               "  --frames N        frames to run headless (default 600)\n"
               "  --seed N          random seed, for replaying a run (default 1)\n"
               "  --data-dir DIR    where progress is saved (default $XDG_DATA_HOME/curbside)\n"
-              "  --content-dir DIR where content/ and assets/ are (default: the current directory)\n"
+              "  --content-dir DIR where content/ and assets/ are (default: the game data)\n"
               "  --check-content   load and cross-check all content, print every error\n"
               "  --dump-level N    build level N headless (with --seed) and print it as JSON\n"
               "  --demo            show the art demo scene in a window (Escape quits)\n"
@@ -64,7 +65,10 @@ bool parseSize(std::string_view text, int& width, int& height) {
 }
 
 /// Shows the demo scene: offscreen into `screenshot` when it is set, otherwise in a window until closed.
-int runDemo(const engine::SdlApp::Options& options, const std::string& screenshot) {
+int runDemo(engine::SdlApp::Options options, const std::string& screenshot) {
+    if (screenshot.empty()) {
+        options.configFile = engine::defaultPlayerConfigPath();
+    }
     auto app = engine::SdlApp::open(options);
     if (!app) {
         return 1;
@@ -73,7 +77,7 @@ int runDemo(const engine::SdlApp::Options& options, const std::string& screensho
     world.addSystem<engine::Input>(world);
     world.addSystem<engine::EventSystem>(world);
     auto& renderer = world.addSystem<engine::Renderer>(world, app->renderer());
-    buildDemoScene(world, std::filesystem::path(CURBSIDE_ASSETS_DIR) / "art");
+    buildDemoScene(world, engine::assetsDir() / "art");
     if (!screenshot.empty()) {
         renderer.drawOnFrameEnd = false;
         for (int i = 0; i < 60; ++i) {
@@ -89,7 +93,9 @@ int runDemo(const engine::SdlApp::Options& options, const std::string& screensho
     }
     auto* input = world.system<engine::Input>();
     while (app->pumpEvents(world) && !input->backKeyDown()) {
-        world.step(1.0f / 60.0f);
+        if (!app->paused()) {
+            world.step(1.0f / 60.0f);
+        }
         app->present();
     }
     return 0;
@@ -101,7 +107,7 @@ int main(int argc, char** argv) {
     std::uint64_t frames = 600;
     std::uint64_t seed = 1;
     std::string dataDir;
-    std::string contentDir = ".";
+    std::string contentDir;
     bool checkContent = false;
     std::uint64_t dumpLevelNumber = 0;
     std::string screenshot;
@@ -195,7 +201,8 @@ int main(int argc, char** argv) {
         // Content tools never touch the saved progress.
         engine::installPrefs(engine::PrefStore::inMemory());
         ContentErrors errors;
-        auto content = LevelContent::load(contentDir, errors);
+        auto content = LevelContent::load(
+            contentDir.empty() ? engine::dataRoot() : std::filesystem::path(contentDir), errors);
         if (checkContent) {
             content->check(errors);
         }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 
 using engine::synth::asr;
 using engine::synth::Biquad;
@@ -41,7 +42,7 @@ std::function<float(float)> noiseBurst(Filter type, float frequency, float q,
                                        std::function<float(float)> shape, std::uint32_t seed) {
     Noise noise(seed);
     Biquad filter(type, frequency, q, kSr);
-    return [=](float t) mutable { return filter.process(noise.next()) * shape(t); };
+    return [=, shape = std::move(shape)](float t) mutable { return filter.process(noise.next()) * shape(t); };
 }
 
 // A short mechanical click: high-passed noise with a tiny metallic ping.

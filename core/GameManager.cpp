@@ -2,7 +2,11 @@
 
 #include "audio/AudioManager.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/render/particle_system.h"
 #include "engine/store/pref_store.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_tweens.h"
 #include "level/GenerateRoad.h"
 #include "level/LastDestinationControl.h"
 #include "level/LevelGenerator.h"
@@ -10,8 +14,10 @@
 #include "level/ManSpawner.h"
 #include "platform/DeviceSupport.h"
 #include "screens/GameCanvasControl.h"
+#include "screens/GameOverPanelControl.h"
 #include "taxi/Cam.h"
 #include "taxi/TargetWalker.h"
+#include "traffic/CrossingControl.h"
 
 namespace {
 
@@ -87,4 +93,66 @@ void GameManager::ActivateVIPGiftPanel() {
     if (auto* panel = VIPGiftPanel.get()) {
         panel->setActive(true);
     }
+}
+
+void GameManager::GiveSecondChance() {
+    CrossingControl* crossing = DeadCrossing.get();
+    TargetWalker* car = Car.get();
+    GameCanvasControl* canvas = GCC.get();
+    if (!crossing || !car || !canvas) {
+        return;
+    }
+    if (engine::ParticleSystem* smoke = car->CarSmoke.get()) {
+        smoke->pause();
+    }
+    canvas->permitTouching = false;
+    engine::Ref<TargetWalker> carRef(*car);
+    engine::Ref<GameCanvasControl> canvasRef(*canvas);
+    auto restored = [carRef, canvasRef] {
+        if (GameCanvasControl* hud = canvasRef.get()) {
+            if (engine::Image* overlay = hud->OverlayImage.get()) {
+                overlay->gameObject().setActive(false);
+            }
+            hud->permitTouching = true;
+        }
+        if (TargetWalker* taxi = carRef.get()) {
+            if (auto* body = taxi->gameObject().getComponent<engine::BoxCollider>()) {
+                body->setEnabled(true);
+            }
+            taxi->ContinueState = false;
+            if (engine::ParticleSystem* smoke = taxi->CarSmoke.get()) {
+                smoke->play();
+            }
+        }
+    };
+    engine::Image* overlay = canvas->OverlayImage.get();
+    if (overlay) {
+        overlay->color.a = 1;
+        world().tweens().play(engine::tweenFade(*overlay, 0, 0.25f)).onComplete(restored);
+    } else {
+        world().tweens().timer(0.25f, restored);
+    }
+    crossing->destoryTheCrossingCar();
+    if (overlay) {
+        overlay->gameObject().setActive(true);
+    }
+    if (auto* body = car->gameObject().getComponent<engine::BoxCollider>()) {
+        body->setEnabled(false);
+    }
+    car->ContinueState = true;
+    if (Cam* camera = MC.get()) {
+        camera->followCamera = true;
+    }
+    car->m_running = true;
+    car->m_speed = 0;
+    car->GameOver = false;
+    if (GameOverPanelControl::Instance) {
+        GameOverPanelControl::Instance->gameObject().setActive(false);
+    }
+    for (const auto& vehicle : HitByCarEnemy) {
+        if (engine::GameObject* v = vehicle.get()) {
+            world().destroy(*v);
+        }
+    }
+    HitByCarEnemy.clear();
 }

@@ -76,6 +76,8 @@ public:
 
     /// Shows the gift panel.
     void ActivateVIPGiftPanel();
+    /// Puts the crashed taxi back on the road: clears the crash crossing and the vehicles that hit it.
+    void GiveSecondChance();
 
 private:
     LevelTemplates templates_;

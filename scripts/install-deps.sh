@@ -14,6 +14,7 @@ packages=(
   sox xvfb
   hyperfine python3
   clang libclang-rt-14-dev
+  librsvg2-bin file appstream desktop-file-utils clang-tidy
 )
 
 missing=()

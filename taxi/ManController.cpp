@@ -124,7 +124,7 @@ void ManController::board() {
     if (static_cast<std::size_t>(car.menPicked) == car.MenToPickUpList.size()) {
         showDestinationPopUp();
     }
-    if (ProgresBarControl* bar = ProgresBarControl::Instance.get()) {
+    if (ProgresBarControl* bar = ProgresBarControl::Instance) {
         bar->ProgressBarActivity(false);
     }
     walking = false;
@@ -205,7 +205,7 @@ void ManController::showDestinationPopUp() {
 void ManController::alight() {
     TargetWalker& car = *Car;
     car.MenDropped += 1;
-    if (ProgresBarControl* bar = ProgresBarControl::Instance.get()) {
+    if (ProgresBarControl* bar = ProgresBarControl::Instance) {
         bar->ProgressBarActivity(true);
     }
     car.currentManIndex += 1;

@@ -382,7 +382,7 @@ void TargetWalker::onTriggerEnter(engine::Collider& other) {
         if (Cam* cam = mainCam()) {
             cam->StartFollowCamera();
         }
-        if (ProgresBarControl* bar = ProgresBarControl::Instance.get()) {
+        if (ProgresBarControl* bar = ProgresBarControl::Instance) {
             bar->startEndControl(true);
         }
     } else if (line.compareTag("PickUp")) {
@@ -442,7 +442,7 @@ void TargetWalker::finishSequence() {
             store.setInt("NormalLocationCount", wrap ? 0 : next);
         }
     }
-    if (ProgresBarControl* bar = ProgresBarControl::Instance.get()) {
+    if (ProgresBarControl* bar = ProgresBarControl::Instance) {
         bar->startEndControl(false);
     }
     if (Cam* cam = mainCam()) {

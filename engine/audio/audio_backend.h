@@ -27,6 +27,9 @@ public:
     /// Feeds the engine sound: revolutions per minute, pitch factor and volume, once per frame.
     virtual void setEngineInput(float rpm, float pitch, float volume) = 0;
 
+    /// Scales everything that plays, from 0 (silent) to 1 (as played).
+    virtual void setMasterVolume(float volume) = 0;
+
     /// True when nothing can be heard (no device); playing still succeeds.
     virtual bool silent() const = 0;
 };

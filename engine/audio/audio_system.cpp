@@ -1,6 +1,22 @@
 #include "engine/audio/audio_system.h"
 
+#include <algorithm>
+
 namespace engine {
+
+void AudioSystem::setMasterVolume(float volume) {
+    masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    apply();
+}
+
+void AudioSystem::setMuted(bool muted) {
+    muted_ = muted;
+    apply();
+}
+
+void AudioSystem::apply() {
+    backend_->setMasterVolume(muted_ ? 0.0f : masterVolume_);
+}
 
 AudioBackend* audioOf(World& world) {
     auto* system = world.system<AudioSystem>();

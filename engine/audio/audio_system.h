@@ -15,8 +15,19 @@ public:
 
     AudioBackend& backend() { return *backend_; }
 
+    /// The player's master volume (0 to 1, clamped); kept while muted.
+    void setMasterVolume(float volume);
+    float masterVolume() const { return masterVolume_; }
+    /// Silences everything, or restores the master volume.
+    void setMuted(bool muted);
+    bool muted() const { return muted_; }
+
 private:
+    void apply();
+
     std::unique_ptr<AudioBackend> backend_;
+    float masterVolume_ = 1.0f;
+    bool muted_ = false;
 };
 
 /// The backend of the world's AudioSystem, or null when the world has none.

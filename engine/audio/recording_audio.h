@@ -30,6 +30,7 @@ public:
     void stopLoop(VoiceId voice) override;
     void setEngineRunning(bool running) override { engineRunning_ = running; }
     void setEngineInput(float rpm, float pitch, float volume) override;
+    void setMasterVolume(float volume) override { masterVolume_ = volume; }
     bool silent() const override { return true; }
 
     const std::vector<Event>& events() const { return events_; }
@@ -42,6 +43,8 @@ public:
     float enginePitch() const { return enginePitch_; }
     /// How many frames fed the engine sound while it was running.
     int engineFrames() const { return engineFrames_; }
+    /// The master volume last set (1 until set).
+    float masterVolume() const { return masterVolume_; }
     void clear() { events_.clear(); }
 
 private:
@@ -53,6 +56,7 @@ private:
     float engineRpm_ = 0;
     float enginePitch_ = 0;
     int engineFrames_ = 0;
+    float masterVolume_ = 1.0f;
 };
 
 } // namespace engine

@@ -180,6 +180,12 @@ void SdlAudio::stopLoop(VoiceId voice) {
     }
 }
 
+void SdlAudio::setMasterVolume(float volume) {
+    if (open_) {
+        Mix_MasterVolume(mixVolume(volume));
+    }
+}
+
 void SdlAudio::setEngineRunning(bool running) {
     if (!open_ || running == engineRunning_) {
         return;

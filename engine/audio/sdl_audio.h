@@ -26,6 +26,7 @@ public:
     void stopLoop(VoiceId voice) override;
     void setEngineRunning(bool running) override;
     void setEngineInput(float rpm, float pitch, float volume) override;
+    void setMasterVolume(float volume) override;
     bool silent() const override { return silent_; }
     /// True when the mixer is open (a real device or the dummy driver).
     bool mixing() const { return open_; }

@@ -71,7 +71,7 @@ void GameObject::propagateActivation(bool nowActive) {
     }
 }
 
-void GameObject::attach(std::shared_ptr<Component> component) {
+void GameObject::attach(const std::shared_ptr<Component>& component) {
     component->owner_ = this;
     components_.push_back(component);
     world_.registerComponent(*component);

@@ -105,7 +105,7 @@ private:
         }
     }
 
-    void attach(std::shared_ptr<Component> component);
+    void attach(const std::shared_ptr<Component>& component);
     /// Delivers activation moments after the effective active state of the subtree may have changed.
     void onHierarchyChanged(bool wasActiveInHierarchy);
     void propagateActivation(bool nowActive);

@@ -8,6 +8,7 @@ void Input::pressPointer(Vec2 screen) {
     position_ = screen;
     held_ = true;
     down_ = true;
+    heldByButtons_ = false;
     if (auto* events = world_.system<EventSystem>()) {
         events->pointerDown(screen);
     }
@@ -29,6 +30,21 @@ void Input::releasePointer(Vec2 screen) {
     up_ = true;
     if (auto* events = world_.system<EventSystem>()) {
         events->pointerUp(screen);
+    }
+}
+
+void Input::pressHoldButton(HoldButton button, Vec2 screen) {
+    holdButtons_ |= static_cast<unsigned>(button);
+    if (!held_) {
+        pressPointer(screen);
+        heldByButtons_ = true;
+    }
+}
+
+void Input::releaseHoldButton(HoldButton button) {
+    holdButtons_ &= ~static_cast<unsigned>(button);
+    if (holdButtons_ == 0 && held_ && heldByButtons_) {
+        releasePointer(position_);
     }
 }
 

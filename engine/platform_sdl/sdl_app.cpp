@@ -1,5 +1,6 @@
 #include "engine/platform_sdl/sdl_app.h"
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -25,12 +26,28 @@ bool initVideo(const char* driver) {
 
 std::unique_ptr<SdlApp> SdlApp::open(const Options& options) {
     std::unique_ptr<SdlApp> app(new SdlApp());
-    const int w = std::max(1, options.width), h = std::max(1, options.height);
+    int w = std::max(1, options.width), h = std::max(1, options.height);
     if (!options.headless && displayPresent() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         app->videoInit_ = true;
-        app->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (!options.configFile.empty()) {
+            app->configFile_ = options.configFile;
+            app->config_ = PlayerConfig::load(options.configFile);
+            app->savedConfig_ = app->config_;
+            w = app->config_.windowWidth;
+            h = app->config_.windowHeight;
+            if (app->config_.windowX && app->config_.windowY) {
+                x = *app->config_.windowX;
+                y = *app->config_.windowY;
+            }
+            if (app->config_.fullscreen) {
+                windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            }
+        }
+        app->window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h, windowFlags);
         if (app->window_) {
+            app->controllerInit_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
             const Uint32 flags = options.softwareRenderer
                                      ? SDL_RENDERER_SOFTWARE
                                      : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
@@ -44,6 +61,7 @@ std::unique_ptr<SdlApp> SdlApp::open(const Options& options) {
             SDL_DestroyWindow(app->window_);
             app->window_ = nullptr;
         }
+        app->configFile_.clear();
         log::warning(std::string("sdl: no window (") + SDL_GetError() + "), drawing offscreen");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         app->videoInit_ = false;
@@ -61,6 +79,13 @@ std::unique_ptr<SdlApp> SdlApp::open(const Options& options) {
 }
 
 SdlApp::~SdlApp() {
+    saveConfig();
+    for (auto* controller : controllers_) {
+        SDL_GameControllerClose(controller);
+    }
+    if (controllerInit_) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     if (renderer_) {
         SDL_DestroyRenderer(renderer_);
     }
@@ -131,28 +156,35 @@ bool SdlApp::pumpEvents(World& world) {
             }
             break;
         case SDL_KEYDOWN:
-            if (input && !e.key.repeat &&
-                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
-                input->pressBackKey();
+        case SDL_KEYUP:
+            handleKey(world, e);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (auto* controller = SDL_GameControllerOpen(e.cdevice.which)) {
+                controllers_.push_back(controller);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            std::erase_if(controllers_, [&](SDL_GameController* controller) {
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) != e.cdevice.which) {
+                    return false;
+                }
+                SDL_GameControllerClose(controller);
+                return true;
+            });
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (input && e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+                if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+                    input->pressHoldButton(Input::HoldButton::ControllerA, outputSize() * 0.5f);
+                } else {
+                    input->releaseHoldButton(Input::HoldButton::ControllerA);
+                }
             }
             break;
         case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-                world.sendApplicationFocus(true);
-                break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                world.sendApplicationFocus(false);
-                break;
-            case SDL_WINDOWEVENT_MINIMIZED:
-                world.sendApplicationPause(true);
-                break;
-            case SDL_WINDOWEVENT_RESTORED:
-                world.sendApplicationPause(false);
-                break;
-            default:
-                break;
-            }
+            handleWindowEvent(world, e);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             world.sendApplicationPause(true);
@@ -165,6 +197,120 @@ bool SdlApp::pumpEvents(World& world) {
         }
     }
     return open;
+}
+
+void SdlApp::handleKey(World& world, const SDL_Event& e) {
+    if (e.key.repeat) {
+        return;
+    }
+    Input* input = world.system<Input>();
+    const SDL_Keycode key = e.key.keysym.sym;
+    if (e.type == SDL_KEYUP) {
+        if (input && key == SDLK_SPACE) {
+            input->releaseHoldButton(Input::HoldButton::Space);
+        }
+        return;
+    }
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        if (input) {
+            input->pressBackKey();
+        }
+        break;
+    case SDLK_SPACE:
+        if (input) {
+            input->pressHoldButton(Input::HoldButton::Space, outputSize() * 0.5f);
+        }
+        break;
+    case SDLK_p:
+        keyPaused_ = !keyPaused_;
+        if (!minimised_) {
+            world.sendApplicationPause(keyPaused_);
+        }
+        break;
+    case SDLK_m:
+        if (auto* audio = world.system<AudioSystem>()) {
+            audio->setMuted(!audio->muted());
+        }
+        break;
+    case SDLK_F11:
+        toggleFullscreen();
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlApp::handleWindowEvent(World& world, const SDL_Event& e) {
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        world.sendApplicationFocus(true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        world.sendApplicationFocus(false);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        minimised_ = true;
+        if (!keyPaused_) {
+            world.sendApplicationPause(true);
+        }
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        if (minimised_ && !keyPaused_) {
+            world.sendApplicationPause(false);
+        }
+        minimised_ = false;
+        rememberWindowPlacement();
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        rememberWindowPlacement();
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlApp::rememberWindowPlacement() {
+    // Fullscreen and maximised placements are the desktop's, not the player's window.
+    if (!window_ || (SDL_GetWindowFlags(window_) &
+                     (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
+        return;
+    }
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    config_.windowX = x;
+    config_.windowY = y;
+    config_.windowWidth = std::max(1, w);
+    config_.windowHeight = std::max(1, h);
+}
+
+void SdlApp::toggleFullscreen() {
+    if (!window_) {
+        return;
+    }
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!full) {
+        rememberWindowPlacement();
+    }
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+        config_.fullscreen = !full;
+    } else {
+        log::warning(std::string("sdl: cannot switch fullscreen: ") + SDL_GetError());
+    }
+}
+
+bool SdlApp::saveConfig() {
+    if (configFile_.empty() || config_ == savedConfig_) {
+        return true;
+    }
+    if (!config_.save(configFile_)) {
+        return false;
+    }
+    savedConfig_ = config_;
+    return true;
 }
 
 void SdlApp::present() {

@@ -1,13 +1,18 @@
 #pragma once
 
 #include "engine/render/geometry.h"
+#include "engine/services/player_config.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct _SDL_GameController;
+union SDL_Event;
 
 namespace engine {
 
@@ -16,9 +21,14 @@ class World;
 /// The SDL shell of a front end: a resizable, high-DPI aware window with its renderer, or, without a
 /// display (or when asked), an offscreen surface drawn by the software renderer. It turns window and
 /// input events into the World's Input, back key and application pause and focus moments.
+///
+/// Keys: Escape is back, Space held is a touch held at the screen centre (so is a game controller's
+/// A button), P pauses and resumes, M mutes and unmutes the World's AudioSystem, F11 toggles
+/// fullscreen.
 class SdlApp {
 public:
     struct Options {
+        /// Window size; the player config's size wins when it has one.
         int width = 540;
         int height = 960;
         std::string title = "Curbside";
@@ -26,6 +36,9 @@ public:
         bool headless = false;
         /// Use the software renderer in a window too (pixel-exact output).
         bool softwareRenderer = false;
+        /// The player config file: the window opens with its size, position and fullscreen, and
+        /// changes are written back when the app closes. Empty: none (offscreen never uses one).
+        std::filesystem::path configFile;
     };
 
     /// Opens the window or the offscreen target; null (with a log line) when SDL fails altogether.
@@ -45,14 +58,33 @@ public:
     /// Shows the frame drawn (nothing offscreen).
     void present();
 
+    /// True between a P press and the next (or while minimised): the loop should not step the World.
+    bool paused() const { return keyPaused_ || minimised_; }
+    /// The player config as loaded and as the window changed it since (defaults without a file).
+    const PlayerConfig& config() const { return config_; }
+    /// Switches between a window and desktop fullscreen.
+    void toggleFullscreen();
+    /// Writes the player config file now (also done on close); false when it could not be written.
+    bool saveConfig();
+
 private:
     SdlApp() = default;
     Vec2 toPixels(float x, float y) const;
+    void handleKey(World& world, const SDL_Event& e);
+    void handleWindowEvent(World& world, const SDL_Event& e);
+    void rememberWindowPlacement();
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool videoInit_ = false;
+    bool controllerInit_ = false;
+    std::vector<_SDL_GameController*> controllers_;
+    std::filesystem::path configFile_;
+    PlayerConfig config_;
+    PlayerConfig savedConfig_; // what the file holds, to skip needless writes
+    bool keyPaused_ = false;
+    bool minimised_ = false;
 };
 
 } // namespace engine

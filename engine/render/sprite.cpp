@@ -167,7 +167,7 @@ Sprite Sprite::fromSvgData(const std::string& svg) {
     return fromSvgHandle(handle, error, "svg text");
 }
 
-Sprite Sprite::fromPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+Sprite Sprite::fromPixels(int width, int height, const std::vector<std::uint8_t>& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
         return {};
     }

@@ -44,7 +44,7 @@ public:
     /// SVG text held in memory. Empty on failure.
     static Sprite fromSvgData(const std::string& svg);
     /// Straight (not premultiplied) RGBA bytes, row by row.
-    static Sprite fromPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    static Sprite fromPixels(int width, int height, const std::vector<std::uint8_t>& rgba);
     /// One glyph or short string (a colour emoji, say) drawn by the text engine into a square.
     static Sprite fromGlyph(const std::string& text, int pixelSize = 128);
     /// A plain white square of one world unit: tint it with a colour.

@@ -1,14 +1,12 @@
 #include "engine/store/pref_store.h"
 
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 #include "engine/store/pref_database.h"
 #include "engine/store/pref_writer.h"
 
-#include <cstdlib>
 #include <ctime>
-#include <pwd.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -47,7 +45,7 @@ std::filesystem::path asideName(const std::filesystem::path& file) {
 
 // Moves the file and its journal files aside. Returns where it went, or empty on failure.
 std::filesystem::path moveAside(const std::filesystem::path& file, std::string& error) {
-    const std::filesystem::path target = asideName(file);
+    std::filesystem::path target = asideName(file);
     std::error_code ec;
     std::filesystem::rename(file, target, ec);
     if (ec) {
@@ -187,16 +185,7 @@ std::unique_ptr<PrefStore> installPrefs(std::unique_ptr<PrefStore> store) {
 }
 
 std::filesystem::path defaultDataDir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && std::filesystem::path(xdg).is_absolute()) {
-        return std::filesystem::path(xdg) / "curbside";
-    }
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* entry = getpwuid(getuid());
-        home = entry ? entry->pw_dir : "";
-    }
-    return std::filesystem::path(home) / ".local/share/curbside";
+    return userDir("XDG_DATA_HOME", ".local/share");
 }
 
 } // namespace engine

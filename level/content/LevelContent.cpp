@@ -15,6 +15,7 @@
 #include "taxi/ManController.h"
 #include "taxi/TargetWalker.h"
 #include "traffic/CrossingControl.h"
+#include "traffic/EnemyCarDetector.h"
 
 #include <cmath>
 
@@ -37,36 +38,61 @@ std::unique_ptr<LevelContent> LevelContent::load(const std::filesystem::path& ro
     content->points = PointContent::load(dir / "points.json", *content->sprites_, errors);
     content->cities =
         CityContent::load(dir / "cities.json", dir / "destinations.json", *content->sprites_, errors);
+    content->trafficCars = TrafficCarContent::load(dir / "traffic_cars.json", *content->sprites_, errors);
+    content->crossingContent =
+        CrossingContent::load(dir / "crossings.json", content->trafficCars, *content->sprites_, errors);
     content->makeTemplates();
     return content;
 }
 
 void LevelContent::makeTemplates() {
-    for (int k = 0; k < kCrossingTemplates; ++k) {
-        crossings.push_back({"Crossing " + std::to_string(k), [](engine::GameObject& root) {
-                                 auto& control = root.addComponent<CrossingControl>();
-                                 control.Sign = root.world().createObject("Sign", &root.transform());
-                             }});
+    crossings = crossingContent.templates();
+    // Road types 46 to 48 and decoration 4 carry their own crossing.
+    auto withTraffic = [this](const engine::Template& base, const std::string& key) {
+        engine::Template out = base;
+        out.build = [build = base.build, key, this](engine::GameObject& root) {
+            build(root);
+            crossingContent.buildOwnCrossing(key, root);
+        };
+        return out;
+    };
+    roadTemplates = roads.templates();
+    for (std::size_t t = 46; t < roadTemplates.size(); ++t) {
+        roadTemplates[t] = withTraffic(roadTemplates[t], "road " + std::to_string(t));
+    }
+    decoTemplates = points.Decos;
+    if (decoTemplates.size() > 4) {
+        decoTemplates[4] = withTraffic(decoTemplates[4], "deco 4");
     }
     taxi_ = TaxiContent::load(*sprites_);
     men = taxi_->men;
     car = taxi_->car;
+    // The taxi's horn rays start at its "Horn Detector" child.
+    car.build = [build = taxi_->car.build](engine::GameObject& root) {
+        build(root);
+        for (engine::Transform* child : root.transform().children()) {
+            if (child->gameObject().name() == "Horn Detector") {
+                child->gameObject().addComponent<EnemyCarDetector>().Car = root.getComponent<TargetWalker>();
+            }
+        }
+    };
     levelGenerator = {"Level Generator",
                       [](engine::GameObject& root) { root.addComponent<LevelGenerator>(); }};
     roadBuilder = {"Roads", [this](engine::GameObject& root) {
                        auto& road = root.addComponent<GenerateRoad>();
                        auto pointers = [](const std::vector<engine::Template>& list) {
                            std::vector<const engine::Template*> out;
+                           out.reserve(list.size());
                            for (const auto& t : list) {
                                out.push_back(&t);
                            }
                            return out;
                        };
-                       road.Roads = pointers(roads.templates());
+                       road.Roads = pointers(roadTemplates);
                        road.crossings = pointers(crossings);
                        road.pickUpLines = pointers(points.pickUpLines);
                        road.DropLines = pointers(points.DropLines);
-                       road.Decos = pointers(points.Decos);
+                       road.Decos = pointers(decoTemplates);
                        road.LocationPoint = &points.LocationPoint;
                    }};
     manSpawner = {"Man Spawner", [this](engine::GameObject& root) {
@@ -188,9 +214,9 @@ void LevelContent::check(ContentErrors& errors) const {
     sprites_->check(errors);
 }
 
-GameManager& LevelContent::buildScene(engine::World& world) const {
-    engine::GameObject& canvasObject = world.createObject("Game Canvas");
-    cities.applyTo(canvasObject.addComponent<GameCanvasControl>());
+GameManager& LevelContent::buildScene(engine::World& world, GameCanvasControl* hud) const {
+    GameCanvasControl& canvas = hud ? *hud : world.createObject("Game Canvas").addComponent<GameCanvasControl>();
+    cities.applyTo(canvas);
     engine::GameObject& cameraObject = world.createObject("Main Camera");
     cameraObject.addComponent<engine::Camera>().orthographicSize = 8;
     auto& camera = cameraObject.addComponent<Cam>();
@@ -200,7 +226,7 @@ GameManager& LevelContent::buildScene(engine::World& world) const {
     root.setActive(false);
     auto& manager = root.addComponent<GameManager>(GameManager::LevelTemplates{
         &car, &levelGenerator, &roadBuilder, &manSpawner, &lastDestination, &locationGenerator});
-    manager.GCC = canvasObject.getComponent<GameCanvasControl>();
+    manager.GCC = canvas;
     manager.MC = camera;
     root.setActive(true);
     return manager;

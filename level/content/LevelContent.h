@@ -6,6 +6,8 @@
 #include "level/content/PointContent.h"
 #include "level/content/RoadContent.h"
 #include "taxi/TaxiContent.h"
+#include "traffic/content/CrossingContent.h"
+#include "traffic/content/TrafficCarContent.h"
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +16,7 @@
 namespace engine {
 class World;
 }
+class GameCanvasControl;
 class GameManager;
 
 /// All level content: the road, point and city files, and the templates of the level's objects built
@@ -28,13 +31,20 @@ public:
 
     /// Builds the game scene into `world`: the HUD, camera, start line, finish marker and the manager,
     /// whose set-up creates the level's objects. The level itself is built at the first frame.
-    GameManager& buildScene(engine::World& world) const;
+    /// `hud` is the scene's HUD; a bare one is created when it is null.
+    GameManager& buildScene(engine::World& world, GameCanvasControl* hud = nullptr) const;
 
     RoadContent roads;
     PointContent points;
     CityContent cities;
-    /// Crossing templates 0 to 42: crossings without traffic until the traffic content exists.
+    /// Traffic vehicles and crossings.
+    TrafficCarContent trafficCars;
+    CrossingContent crossingContent;
+    /// Crossing templates 0 to 42.
     std::vector<engine::Template> crossings;
+    /// The road and decoration templates as the builder gets them: those that carry a crossing get
+    /// its traffic.
+    std::vector<engine::Template> roadTemplates, decoTemplates;
     /// Passenger templates.
     std::vector<engine::Template> men;
     /// The templates of the level's objects, as the manager creates them.

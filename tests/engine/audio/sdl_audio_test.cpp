@@ -1,37 +1,19 @@
 #include "engine/audio/sdl_audio.h"
 #include "engine/audio/wav_file.h"
 #include "engine/core/log.h"
+#include "tests/engine/scoped_env.h"
 #include "tests/engine/store/temp_dir.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace engine {
 namespace {
 
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = SDL_getenv(name)) {
-            old_ = old;
-            had_ = true;
-        }
-        SDL_setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (had_) {
-            SDL_setenv(name_, old_.c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
-};
+using test::ScopedEnv;
 
 ClipPtr tone() {
     auto clip = std::make_shared<AudioClip>();
@@ -64,6 +46,35 @@ TEST(SdlAudio, WithoutAUsableDeviceItRunsSilentlyAndSaysSoOnce) {
     const auto first = text.find("no sound device");
     ASSERT_NE(first, std::string::npos) << text;
     EXPECT_EQ(text.find("no sound device", first + 1), std::string::npos) << text;
+}
+
+// Peak sample of what the mixer wrote through SDL's disk driver while a tone looped for a moment.
+int diskPeakAtMasterVolume(const std::filesystem::path& file, float masterVolume) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv target("SDL_DISKAUDIOFILE", file.c_str());
+    {
+        auto audio = SdlAudio::open();
+        audio->setMasterVolume(masterVolume);
+        audio->startLoop(tone(), 1.0f);
+        SDL_Delay(250);
+    }
+    std::ifstream in(file, std::ios::binary);
+    int peak = 0;
+    std::int16_t sample = 0;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    }
+    return peak;
+}
+
+TEST(SdlAudio, MasterVolumeScalesTheMixedOutput) {
+    test::TempDir dir;
+    const int full = diskPeakAtMasterVolume(dir.path() / "full.raw", 1.0f);
+    const int half = diskPeakAtMasterVolume(dir.path() / "half.raw", 0.5f);
+    const int silent = diskPeakAtMasterVolume(dir.path() / "silent.raw", 0.0f);
+    EXPECT_GT(full, 8000);
+    EXPECT_NEAR(half, full / 2, full / 10);
+    EXPECT_EQ(silent, 0);
 }
 
 TEST(WavFile, RoundTripKeepsFormatAndSamples) {

@@ -1,0 +1,34 @@
+# What `cmake --install` puts where. The game finds its data at ../share/curbside from its executable,
+# so the binary and the data must stay in bin/ and share/curbside/ of the same prefix.
+include(GNUInstallDirs)
+
+set(CURBSIDE_APP_ID org.curbside.Curbside)
+set(CURBSIDE_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/curbside)
+
+install(TARGETS curbside RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets DESTINATION ${CURBSIDE_DATA_DESTINATION})
+if(EXISTS ${PROJECT_SOURCE_DIR}/content)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/content DESTINATION ${CURBSIDE_DATA_DESTINATION})
+endif()
+
+install(FILES ${PROJECT_SOURCE_DIR}/dist/${CURBSIDE_APP_ID}.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/${CURBSIDE_APP_ID}.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The icon: one SVG, installed as the scalable icon and rendered to the usual bitmap sizes.
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(icon_svg ${PROJECT_SOURCE_DIR}/dist/curbside.svg)
+set(icon_pngs)
+foreach(size 48 64 128 256 512)
+  set(png ${CMAKE_BINARY_DIR}/icons/${size}x${size}/${CURBSIDE_APP_ID}.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
+    COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${icon_svg}
+    DEPENDS ${icon_svg} VERBATIM)
+  list(APPEND icon_pngs ${png})
+  install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(curbside_icons ALL DEPENDS ${icon_pngs})
+install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+  RENAME ${CURBSIDE_APP_ID}.svg)

@@ -1,0 +1,18 @@
+# The Debian package (`make package`, or `cpack -G DEB` in a build folder). Library dependencies are
+# found by dpkg-shlibdeps; the fonts the text is drawn with are named here.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME curbside)
+set(CPACK_PACKAGE_VENDOR "The Curbside developers")
+set(CPACK_PACKAGE_CONTACT "The Curbside developers <curbside@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "casual top-down taxi game")
+set(CPACK_PACKAGE_DESCRIPTION "Drive a taxi along a road built anew for every level: hold to drive, \
+let go to brake, pick passengers up and drop them off for a fare, and keep clear of the cross traffic \
+and the trains.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-color-emoji")
+include(CPack)

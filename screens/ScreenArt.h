@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/render/sprite.h"
+
+#include <filesystem>
+#include <vector>
+
+/// The interface art of the screens, loaded from the SVG files under assets/art.
+struct ScreenArt {
+    /// Loads assets/art/ui/*.svg and the shared panel and button under `artDir`.
+    static ScreenArt load(const std::filesystem::path& artDir);
+
+    engine::Sprite panel, button, pill, card, ring, disc, roundButton, mark, tapHint, startMark, splashLogo;
+    engine::Sprite iconVip, iconLeaderboard, iconNoAds, iconGarage, iconVideo, iconCoin;
+    /// City badges by city index.
+    std::vector<engine::Sprite> badges;
+};

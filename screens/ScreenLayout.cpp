@@ -1,0 +1,484 @@
+#include "screens/ScreenLayout.h"
+
+#include "audio/SoundLibrary.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/screen.h"
+#include "engine/render/world_text.h"
+#include "engine/store/pref_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_trigger.h"
+#include "engine/ui/grid_layout.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "screens/CanvasSplash.h"
+#include "screens/CashAnimation.h"
+#include "screens/CashDisplay.h"
+#include "screens/GameCanvasControl.h"
+#include "screens/GameOverPanelControl.h"
+#include "screens/HomePanelCanvasControl.h"
+#include "screens/HomePanelControl.h"
+#include "screens/ProgresBarControl.h"
+#include "screens/ScreenArt.h"
+#include "screens/StartSceneControl.h"
+
+#include <string>
+
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::Text;
+using engine::Vec2;
+
+namespace {
+
+constexpr Color kInk = Color::hex(0x2B2D42);
+constexpr Color kGrey = Color::hex(0x5C6178);
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kGreen = Color::hex(0x34D17F);
+constexpr Color kGreenLip = Color::hex(0x1F9E5F);
+constexpr Color kYellow = Color::hex(0xFFD34D);
+constexpr Color kCoral = Color::hex(0xFF5A5F);
+constexpr Vec2 kCenter{0.5f, 0.5f};
+constexpr Vec2 kTop{0.5f, 1};
+constexpr Vec2 kBottom{0.5f, 0};
+
+/// City name, name colour and banner colour per city index.
+struct CityLook {
+    const char* name;
+    Color text, banner;
+};
+constexpr CityLook kCities[10] = {
+    {"New York City", Color::hex(0x1F6FD1), Color::hex(0x4DA3FF)},
+    {"London", Color::hex(0xD93A40), Color::hex(0xFF5A5F)},
+    {"Egypt", Color::hex(0xC98A10), Color::hex(0xF5B82E)},
+    {"Italy", Color::hex(0x1FA37A), Color::hex(0x3DD6A3)},
+    {"Paris", Color::hex(0x6E4FD6), Color::hex(0x9B7BFF)},
+    {"Sydney", Color::hex(0x1593A3), Color::hex(0x2EC4D6)},
+    {"Moscow", Color::hex(0xD64545), Color::hex(0xFF6B6B)},
+    {"India", Color::hex(0xD9731C), Color::hex(0xFF9F43)},
+    {"San Francisco", Color::hex(0xD9541F), Color::hex(0xFF7A45)},
+    {"Brazil", Color::hex(0x1F9E5F), Color::hex(0x34D17F)},
+};
+
+/// A passenger's call for a ride, per passenger number.
+constexpr const char* kPickUpStrings[5] = {"嘿，出租车！", "请送我一程！", "我赶时间，快来接我！",
+                                           "出租车！我在这儿！", "去市中心吗？"};
+
+RectTransform& element(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size) {
+    GameObject& o = parent.world().createObject(name, &parent.transform());
+    auto& rt = o.addComponent<RectTransform>();
+    rt.setAnchors(anchor);
+    rt.pivot = kCenter;
+    rt.anchoredPosition = at;
+    rt.sizeDelta = size;
+    return rt;
+}
+
+RectTransform& stretched(GameObject& parent, const char* name) {
+    GameObject& o = parent.world().createObject(name, &parent.transform());
+    auto& rt = o.addComponent<RectTransform>();
+    rt.stretch();
+    return rt;
+}
+
+Image& image(RectTransform& rt, const engine::Sprite& sprite, Color color = kWhite, bool sliced = false) {
+    auto& img =
+        rt.gameObject().addComponent<Image>(sprite, sliced ? Image::Type::Sliced : Image::Type::Simple);
+    img.color = color;
+    img.raycastTarget = false;
+    return img;
+}
+
+Text& text(RectTransform& rt, std::string content, float size, Color color, Color outline = {0, 0, 0, 0}) {
+    auto& t = rt.gameObject().addComponent<Text>(std::move(content), size);
+    t.color = color;
+    t.outline = outline;
+    return t;
+}
+
+Color faded(Color c, float alpha) {
+    c.a = alpha;
+    return c;
+}
+
+void setScale(GameObject& o, float s) {
+    o.transform().setLocalScale({s, s, s});
+}
+
+engine::Canvas& canvas(GameObject& root, int order) {
+    auto& c = root.addComponent<engine::Canvas>();
+    // Phones keep the width; screens wider than 9:16 keep the height so nothing runs off the bottom.
+    c.matchWidthOrHeight = engine::Screen::aspect() >= 16.0f / 9.0f - 0.01f ? 0.0f : 1.0f;
+    c.setSortingOrder(order);
+    root.addComponent<RectTransform>();
+    return c;
+}
+
+/// A clickable element running `action`.
+engine::Button& button(RectTransform& rt, std::function<void()> action) {
+    if (auto* graphic = rt.gameObject().getComponent<Image>()) {
+        graphic->raycastTarget = true;
+    } else {
+        image(rt, {}, Color{1, 1, 1, 0}).raycastTarget = true;
+    }
+    auto& b = rt.gameObject().addComponent<engine::Button>();
+    b.onClick.addListener(std::move(action));
+    return b;
+}
+
+const engine::Template& moneyBurst() {
+    static const engine::Template burst{"MoneyParticle", [](GameObject& root) {
+                                            auto& p = root.addComponent<engine::ParticleSystem>();
+                                            p.looping = false;
+                                            p.rateOverTime = 0;
+                                            p.bursts.push_back({0, 30});
+                                            p.spread = 360;
+                                            p.startSpeed = {3, 7};
+                                            p.startSize = {0.25f, 0.45f};
+                                            p.startLifetime = {0.6f, 1.0f};
+                                            p.startColorMin = kYellow;
+                                            p.startColorMax = Color::hex(0xF5B82E);
+                                            p.stopAction = engine::ParticleSystem::StopAction::Destroy;
+                                        }};
+    return burst;
+}
+
+const engine::Template& moneyText() {
+    static const engine::Template floating{"MoneyText", [](GameObject& root) {
+                                               auto& t = root.addComponent<engine::WorldText>("+$0", 9);
+                                               t.color = faded(kYellow, 0);
+                                               t.outline = kInk;
+                                               t.setSortingOrder(21);
+                                           }};
+    return floating;
+}
+
+void buildProgressBar(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
+    RectTransform& panel = element(root, "ProgressPanel", kTop, {0, 160}, {900, 120});
+    RectTransform& startRing =
+        element(panel.gameObject(), "StartLevelIndicator", {0, 0.5f}, {70, 0}, {124, 124});
+    Image& startIndicator = image(startRing, art.disc, Color::hex(0xC9C3B3));
+    RectTransform& endRing =
+        element(panel.gameObject(), "EndLevelIndicator", {1, 0.5f}, {-70, 0}, {124, 124});
+    Image& endIndicator = image(endRing, art.disc, Color::hex(0xC9C3B3));
+    Image* badges[2];
+    Text* numbers[2];
+    for (int i = 0; i < 2; ++i) {
+        RectTransform& badge =
+            element(panel.gameObject(), i == 0 ? "NumberPanel1" : "NumberPanel2",
+                    {i == 0 ? 0.0f : 1.0f, 0.5f}, {i == 0 ? 70.0f : -70.0f, 0}, {100, 100});
+        badges[i] = &image(badge, art.disc, kWhite);
+        numbers[i] = &text(stretched(badge.gameObject(), "Number"), "1", 54, kInk);
+    }
+    RectTransform& bar = element(panel.gameObject(), "ProgressBar", kCenter, {0, 0}, {600, 77});
+    Image& barImage = image(bar, art.pill, faded(kInk, 0), true);
+    barImage.pixelsPerUnitMultiplier = 1.5f;
+    auto& grid = bar.gameObject().addComponent<engine::GridLayout>();
+    grid.cellSize = {85, 53};
+    grid.spacing = {10, 0};
+    grid.columnCount = 5;
+    for (int i = 0; i < 5; ++i) {
+        RectTransform& cell = element(bar.gameObject(), "Cell", kCenter, {}, {85, 53});
+        image(cell, art.pill, kWhite, true).pixelsPerUnitMultiplier = 2.2f;
+        cell.gameObject().setActive(false);
+    }
+    auto& control = bar.gameObject().addComponent<ProgresBarControl>();
+    control.gl = grid;
+    control.idleColor = Color::hex(0x8A90A6);
+    control.PickUpColor = kYellow;
+    control.DropColor = kGreen;
+    control.startLevelIndicator = startIndicator;
+    control.EndLevelIndicator = endIndicator;
+    control.NumberPanel1 = *badges[0];
+    control.NumberPanel2 = *badges[1];
+    control.ProgressPanel = panel;
+    hud.PBC = control;
+    hud.currentLevelText = *numbers[0];
+    hud.nexLevelText = *numbers[1];
+}
+
+void buildTopPanel(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
+    RectTransform& top = element(root, "TopPanel", kTop, {0, -190}, {1080, 120});
+    // First child: the cash counter on the right.
+    RectTransform& cash = element(top.gameObject(), "Cash", {1, 0.5f}, {-190, 0}, {320, 104});
+    image(cash, art.pill, faded(kInk, 0.78f), true);
+    image(element(cash.gameObject(), "Coin", {0, 0.5f}, {52, 0}, {92, 92}), art.iconCoin);
+    RectTransform& amountRect = element(cash.gameObject(), "Amount", kCenter, {36, 2}, {220, 90});
+    Text& amount = text(amountRect, std::to_string(engine::prefs().getInt("Cash")), 56, kWhite);
+    hud.CashAmountText = amount;
+    // The city banner on the left.
+    RectTransform& banner = element(top.gameObject(), "CityBanner", {0, 0.5f}, {250, 0}, {420, 104});
+    hud.cityNameBG = image(banner, art.pill, kCities[0].banner, true);
+    hud.CityNameTextUI = text(stretched(banner.gameObject(), "CityName"), "", 56, kWhite, faded(kInk, 0.35f));
+    hud.TopPanel = top;
+}
+
+void buildCityIntro(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
+    RectTransform& badge = element(root, "CityNameImage", kCenter, {0, 470}, {420, 462});
+    hud.CityNameImage = image(badge, art.badges[0]);
+    hud.CityNameText =
+        text(element(root, "CityNameText", kCenter, {0, 190}, {1000, 130}), "", 96, kInk, kWhite);
+    hud.CurrentLevelText =
+        text(element(root, "CurrentLevelText", kCenter, {0, 90}, {900, 90}), "", 66, kInk, kWhite);
+    hud.CompletionText = text(element(root, "CompletionText", kCenter, {0, 10}, {1000, 70}), "", 44, kWhite,
+                              faded(kInk, 0.85f));
+}
+
+void buildPickUpPanel(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
+    RectTransform& panel = element(root, "PickUpPanel", kCenter, {0, 440}, {940, 250});
+    image(panel, art.panel, kWhite, true);
+    RectTransform& faceRing = element(panel.gameObject(), "Face", {0, 0.5f}, {150, 0}, {180, 180});
+    image(faceRing, art.disc, Color::hex(0xFFE9A8));
+    hud.PikUpManImage = image(element(faceRing.gameObject(), "Portrait", kCenter, {0, 0}, {136, 136}), {});
+    hud.PikUpManImage->preserveAspect = true;
+    Text& message = text(element(panel.gameObject(), "Message", kCenter, {110, 4}, {620, 200}), "", 70, kInk);
+    hud.PickUpText = message;
+    hud.PickUpPanel = panel.gameObject();
+    for (std::size_t i = 0; i < 5; ++i) {
+        hud.pickUpStrings[i] = kPickUpStrings[i];
+    }
+    setScale(panel.gameObject(), 0);
+    panel.gameObject().setActive(false);
+}
+
+void buildLevelEndPanel(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
+    RectTransform& panelRect = stretched(root, "GameOverPanel");
+    GameObject& panel = panelRect.gameObject();
+    image(panelRect, {}, faded(kInk, 0)).raycastTarget = true;
+    auto& control = panel.addComponent<GameOverPanelControl>();
+
+    // The final button covers the screen (a tap anywhere continues); its text stands at the bottom.
+    RectTransform& finalButton = stretched(panel, "LevelCompleteButton");
+    RectTransform& finalLabel = element(finalButton.gameObject(), "Text", kBottom, {0, 260}, {1000, 110});
+    text(finalLabel, "", 72, faded(kWhite, 0), kInk);
+    button(finalButton, [] {
+        if (GameOverPanelControl::Instance) {
+            GameOverPanelControl::Instance->OnLevelCOmpleteButtonPressed();
+        }
+    });
+    control.LevelCompleteButton = finalButton.gameObject();
+
+    Text& completeLine = text(element(panel, "CompleteLevelText", kCenter, {0, 560}, {1040, 130}), "", 100,
+                              faded(kWhite, 0), kInk);
+    control.CompleteLevelText = completeLine;
+
+    RectTransform& tips = element(panel, "TipsEarnedPanel", kCenter, {0, 220}, {760, 420});
+    control.TipsEarnedPanel = image(tips, art.panel, kWhite, true);
+    text(element(tips.gameObject(), "Caption", kTop, {0, -80}, {700, 70}), "本局收入", 50, kGrey);
+    image(element(tips.gameObject(), "Coin", kCenter, {-230, 0}, {150, 150}), art.iconCoin);
+    RectTransform& earned = element(tips.gameObject(), "CashEarnedText", kCenter, {70, 0}, {440, 170});
+    control.CashEarnedText = text(earned, "$0", 130, kInk);
+    earned.gameObject().addComponent<CashAnimation>();
+    RectTransform& wallet = element(tips.gameObject(), "Wallet", kBottom, {0, 70}, {640, 70});
+    image(element(wallet.gameObject(), "Coin", kCenter, {-110, 0}, {56, 56}), art.iconCoin);
+    auto& walletLabel =
+        text(element(wallet.gameObject(), "Amount", kCenter, {40, 0}, {220, 70}), "", 46, kGrey);
+    wallet.gameObject().addComponent<CashDisplay>().cashText = walletLabel;
+    setScale(tips.gameObject(), 0);
+
+    RectTransform& doubleRect = element(panel, "DoubleEarningButton", kCenter, {0, -150}, {700, 190});
+    control.DoubleEarningButton = image(doubleRect, art.button, kWhite, true);
+    text(element(doubleRect.gameObject(), "Text", kCenter, {60, 8}, {500, 120}), "双倍奖励 ×2", 70, kWhite,
+         kGreenLip);
+    image(element(doubleRect.gameObject(), "Video", {0, 0.5f}, {120, 8}, {120, 120}), art.iconVideo);
+    button(doubleRect, [] {
+        if (GameOverPanelControl::Instance) {
+            GameOverPanelControl::Instance->OnCollect2XbuttonPressed();
+        }
+    });
+    setScale(doubleRect.gameObject(), 0);
+
+    RectTransform& offer = element(panel, "SecondChancePanel", kCenter, {0, 200}, {860, 900});
+    image(offer, art.panel, kWhite, true);
+    text(element(offer.gameObject(), "Title", kTop, {0, -120}, {800, 110}), "再来一次？", 84, kInk);
+    text(element(offer.gameObject(), "Hint", kTop, {0, -210}, {800, 70}), "看个视频，从撞车的地方继续", 44,
+         kGrey);
+    RectTransform& ringRect = element(offer.gameObject(), "Ring", kCenter, {0, -40}, {430, 430});
+    image(ringRect, art.ring, Color::hex(0xE8E4D8));
+    Image& fill =
+        image(element(ringRect.gameObject(), "FillCircle", kCenter, {0, 0}, {430, 430}), art.ring, kGreen);
+    fill.type = Image::Type::Filled;
+    fill.fillMethod = Image::FillMethod::Radial360;
+    fill.fillOrigin = 2;
+    control.FillCircle = fill;
+    RectTransform& videoButton =
+        element(ringRect.gameObject(), "SecondChanceButton", kCenter, {0, 0}, {300, 300});
+    image(videoButton, art.disc, kGreen);
+    image(element(videoButton.gameObject(), "Video", kCenter, {0, 30}, {150, 150}), art.iconVideo);
+    text(element(videoButton.gameObject(), "Text", kCenter, {0, -70}, {280, 80}), "继续", 60, kWhite,
+         kGreenLip);
+    button(videoButton, [] {
+        if (GameOverPanelControl::Instance) {
+            GameOverPanelControl::Instance->OnSecondChanceButtonPressed();
+        }
+    });
+    control.SecondChancePanel = offer.gameObject();
+
+    RectTransform& decline = element(panel, "NoThanksButton", kCenter, {0, -370}, {600, 110});
+    text(element(decline.gameObject(), "Text", kCenter, {0, 0}, {600, 100}), "不用了，谢谢", 56,
+         faded(kWhite, 0), faded(kInk, 0.8f));
+    button(decline, [] {
+        if (GameOverPanelControl::Instance) {
+            GameOverPanelControl::Instance->OnNoThanksButtonPressed();
+        }
+    });
+    control.NoThanksButton = decline.gameObject();
+
+    RectTransform& lines = element(panel, "CashTextPanel", kCenter, {0, -560}, {800, 200});
+    control.RestratEarnedText = text(element(lines.gameObject(), "Caption", kTop, {0, -40}, {800, 70}),
+                                     "本局收入", 50, faded(kWhite, 0), kInk);
+    control.RestartCollectedText = text(element(lines.gameObject(), "Amount", kTop, {0, -130}, {800, 110}),
+                                        "", 96, faded(kYellow, 0), kInk);
+    control.CashTextPanel = lines.gameObject();
+
+    auto& tick = panel.addComponent<engine::AudioSource>();
+    tick.clip = SoundLibrary::get().clip("Beep");
+    tick.loop = true;
+    tick.playOnAwake = true;
+    tick.setEnabled(false);
+    control.ASContinue = tick;
+    control.MoneyParticle = &moneyBurst();
+    control.MoneyText = &moneyText();
+    hud.GOPC = control;
+    panel.setActive(false);
+}
+
+} // namespace
+
+GameCanvasControl& buildGameCanvas(engine::World& world, const ScreenArt& art) {
+    GameObject& root = world.createObject("Game Canvas");
+    root.setActive(false);
+    canvas(root, 0);
+    auto& hud = root.addComponent<GameCanvasControl>();
+
+    RectTransform& touch = stretched(root, "TouchArea");
+    image(touch, {}, Color{1, 1, 1, 0}).raycastTarget = true;
+    auto& trigger = touch.gameObject().addComponent<engine::EventTrigger>();
+    trigger.pointerDown = [](const engine::PointerEventData&) {
+        if (GameCanvasControl::Instance) {
+            GameCanvasControl::Instance->TouchDetected();
+        }
+    };
+    trigger.pointerUp = [](const engine::PointerEventData&) {
+        if (GameCanvasControl::Instance) {
+            GameCanvasControl::Instance->NotTouching();
+        }
+    };
+
+    buildCityIntro(root, hud, art);
+    buildProgressBar(root, hud, art);
+    buildTopPanel(root, hud, art);
+    buildPickUpPanel(root, hud, art);
+    for (std::size_t i = 0; i < 10; ++i) {
+        hud.cityNameSprites[i] = art.badges[i];
+        hud.cityName[i] = kCities[i].name;
+        hud.cityNameColor[i] = kCities[i].text;
+        hud.cityNameBGColor[i] = kCities[i].banner;
+    }
+    buildLevelEndPanel(root, hud, art);
+
+    RectTransform& overlay = stretched(root, "OverlayImage");
+    hud.OverlayImage = image(overlay, {}, kWhite);
+    overlay.gameObject().setActive(false);
+
+    root.setActive(true);
+    return hud;
+}
+
+HomePanelControl& buildHomePanel(engine::World& world, const ScreenArt& art) {
+    GameObject& root = world.createObject("Home Panel");
+    root.setActive(false);
+    canvas(root, 1);
+    auto& home = root.addComponent<HomePanelControl>();
+    struct Entry {
+        const char* name;
+        const engine::Sprite* icon;
+        const char* label;
+        void (*action)();
+    };
+    const Entry entries[] = {
+        {"VIP", &art.iconVip, "VIP",
+         [] {
+             if (HomePanelControl::Instance) {
+                 HomePanelControl::Instance->OnVIPButtonPressed();
+             }
+         }},
+        {"LeaderBoard", &art.iconLeaderboard, "排行榜",
+         [] {
+             if (HomePanelControl::Instance) {
+                 HomePanelControl::Instance->OnLeaderBoardButtonPressed();
+             }
+         }},
+        {"NoAds", &art.iconNoAds, "去广告",
+         [] {
+             if (HomePanelControl::Instance) {
+                 HomePanelControl::Instance->onNoAdsButtonPressed();
+             }
+         }},
+        {"Garage", &art.iconGarage, "车库",
+         [] {
+             if (GameCanvasControl::Instance) {
+                 GameCanvasControl::Instance->OnGarageButtonpressed();
+             }
+         }},
+    };
+    float y = 470;
+    for (const Entry& entry : entries) {
+        RectTransform& rect = element(root, entry.name, {0, 0.5f}, {-160, y}, {190, 200});
+        Image& face = image(rect, art.roundButton);
+        RectTransform& icons = element(rect.gameObject(), "Icons", kCenter, {0, 6}, {190, 190});
+        image(element(icons.gameObject(), "Icon", kCenter, {0, 0}, {130, 130}), *entry.icon);
+        text(element(rect.gameObject(), "Label", kBottom, {0, -26}, {240, 60}), entry.label, 40, kWhite,
+             kInk);
+        button(rect, entry.action);
+        home.LeftSideButtons.emplace_back(face);
+        if (entry.icon == &art.iconGarage) {
+            RectTransform& mark = element(rect.gameObject(), "IndicatorPanel", {1, 1}, {-18, -18}, {70, 70});
+            image(mark, art.mark);
+            home.IndicatorPanel = mark.gameObject();
+        }
+        y -= 270;
+    }
+    RectTransform& hint = element(root, "TapText", kBottom, {0, 420}, {616, 330});
+    home.taptext = image(hint, art.tapHint, faded(kWhite, 0.5f));
+    root.setActive(true);
+    return home;
+}
+
+void buildHomePanelCanvas(engine::World& world, const ScreenArt& art) {
+    GameObject& root = world.createObject("Home Panel Canvas");
+    root.setActive(false);
+    canvas(root, 10);
+    root.addComponent<HomePanelCanvasControl>();
+    RectTransform& splashRect = stretched(root, "Splash");
+    RectTransform& second = stretched(splashRect.gameObject(), "SecondSplash");
+    image(second, {}, kYellow).raycastTarget = true;
+    RectTransform& phone = element(splashRect.gameObject(), "iPhoneSplash", kCenter, {0, 80}, {900, 900});
+    image(phone, art.splashLogo);
+    RectTransform& pad = element(splashRect.gameObject(), "iPadSplash", kCenter, {0, 60}, {720, 720});
+    image(pad, art.splashLogo);
+    auto& splash = splashRect.gameObject().addComponent<CanvasSplash>();
+    splash.SecondSplash = second.gameObject();
+    splash.iPhoneSplash = phone.gameObject();
+    splash.iPadSplash = pad.gameObject();
+    root.setActive(true);
+}
+
+void buildStartScene(engine::World& world, const ScreenArt& art) {
+    GameObject& root = world.createObject("Start Canvas");
+    root.setActive(false);
+    canvas(root, 0);
+    Image& x = image(element(root, "splash_iPhoneX", kCenter, {0, 80}, {900, 900}), art.splashLogo);
+    Image& phone = image(element(root, "splash_iPhone", kCenter, {0, 80}, {900, 900}), art.splashLogo);
+    Image& pad = image(element(root, "splash_iPad", kCenter, {0, 60}, {720, 720}), art.splashLogo);
+    auto& control = root.addComponent<StartSceneControl>();
+    control.splash_iPhoneX = x;
+    control.splash_iPhone = phone;
+    control.splash_iPad = pad;
+    root.setActive(true);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace engine {
+class World;
+}
+
+class GameCanvasControl;
+class HomePanelControl;
+struct ScreenArt;
+
+// The canvases of the game's screens, laid out on the 1080 x 1920 reference (width matched on phones,
+// height matched on screens wider than 9:16).
+
+/// The in-game display with its progress bar, call pop-up, cash counter, overlay and level-end panel.
+GameCanvasControl& buildGameCanvas(engine::World& world, const ScreenArt& art);
+/// The home screen over the waiting level: the button column, the tap hint and the notification mark.
+HomePanelControl& buildHomePanel(engine::World& world, const ScreenArt& art);
+/// The home canvas kept across scene loads, holding the splash of the game's first seconds.
+void buildHomePanelCanvas(engine::World& world, const ScreenArt& art);
+/// The start-up scene: the splash images and the hand-over to the game scene.
+void buildStartScene(engine::World& world, const ScreenArt& art);

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build folder, unpacks it into a scratch root with dpkg -x and runs
+# the unpacked game headless: it must find its data inside that root, not in the source tree.
+# usage: scripts/test-package.sh BUILD_DIR
+set -euo pipefail
+build="$(cd "${1:?usage: test-package.sh BUILD_DIR}" && pwd)"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "test-package: $*" >&2; exit 1; }
+
+# A gzip package is quick to make; the release package uses CPack's default compression.
+cpack -G DEB -B "$scratch/pkg" --config "$build/CPackConfig.cmake" \
+  -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip >"$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log"; fail "cpack failed"; }
+deb="$(ls "$scratch"/pkg/*.deb)"
+echo "test-package: built $(basename "$deb")"
+
+root="$scratch/root"
+dpkg -x "$deb" "$root"
+for f in usr/bin/curbside usr/share/curbside/assets/art/taxi.svg \
+         usr/share/applications/org.curbside.Curbside.desktop \
+         usr/share/metainfo/org.curbside.Curbside.metainfo.xml \
+         usr/share/icons/hicolor/scalable/apps/org.curbside.Curbside.svg; do
+  [ -e "$root/$f" ] || fail "package lacks /$f"
+done
+# Every data file of the source tree is in the package.
+src="$(cd "$(dirname "$0")/.." && pwd)"
+(cd "$src" && find assets $( [ -d content ] && echo content ) -type f | sort) >"$scratch/source-files"
+(cd "$root/usr/share/curbside" && find . -type f | sed 's|^\./||' | sort) >"$scratch/package-files"
+diff "$scratch/source-files" "$scratch/package-files" >/dev/null ||
+  fail "packaged data differs from the source tree: $(diff "$scratch/source-files" "$scratch/package-files" | head -5)"
+
+# Every shared library the game loads must come from a package that Depends names.
+depends="$(dpkg-deb -f "$deb" Depends)"
+depends_names="$(tr ',' '\n' <<<"$depends" | awk '{print $1}')"
+resolved="$(ldd "$root/usr/bin/curbside")"
+for so in $(readelf -d "$root/usr/bin/curbside" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+  path="$(awk -v so="$so" '$1 == so && $2 == "=>" {print $3}' <<<"$resolved")"
+  [ -n "$path" ] || fail "$so does not resolve"
+  # With merged /usr a library is registered under /lib or /usr/lib.
+  pkg="$(dpkg -S "$path" 2>/dev/null || dpkg -S "/usr${path#/usr}" 2>/dev/null || dpkg -S "${path#/usr}" 2>/dev/null)"
+  pkg="$(head -1 <<<"$pkg" | cut -d: -f1)"
+  [ -n "$pkg" ] || fail "no installed package holds $so"
+  grep -qxF "$pkg" <<<"$depends_names" || fail "Depends lacks $pkg (for $so): $depends"
+done
+grep -qxF fonts-noto-cjk <<<"$depends_names" || fail "Depends lacks the text font: $depends"
+
+for size in 48 64 128 256 512; do
+  png="$root/usr/share/icons/hicolor/${size}x${size}/apps/org.curbside.Curbside.png"
+  file "$png" | grep -q "PNG image data, $size x $size" || fail "bad icon $png: $(file "$png")"
+done
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$root/usr/share/applications/org.curbside.Curbside.desktop"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net --explain "$root/usr/share/metainfo/org.curbside.Curbside.metainfo.xml" >/dev/null
+fi
+
+# Run the unpacked game with a clean environment of its own: no display, data and config in scratch.
+run() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u CURBSIDE_ASSETS XDG_DATA_HOME="$scratch/data" \
+    XDG_CONFIG_HOME="$scratch/config" SDL_AUDIODRIVER=dummy "$root/usr/bin/curbside" "$@"
+}
+run --headless --frames 60 >"$scratch/headless.log" 2>&1 || { cat "$scratch/headless.log"; fail "headless run failed"; }
+grep -q "ran 60 frames" "$scratch/headless.log" || { cat "$scratch/headless.log"; fail "headless run did not run"; }
+
+run --screenshot "$scratch/shot.png" --size 90x160 >"$scratch/shot.log" 2>&1 || { cat "$scratch/shot.log"; fail "screenshot failed"; }
+grep -q "game data from $root/usr/share/curbside" "$scratch/shot.log" ||
+  { cat "$scratch/shot.log"; fail "the unpacked game did not take its data from the package"; }
+file "$scratch/shot.png" | grep -q "PNG image data, 90 x 160" || fail "bad screenshot: $(file "$scratch/shot.png")"
+echo "test-package: the unpacked package runs"

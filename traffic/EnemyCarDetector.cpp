@@ -1,0 +1,46 @@
+#include "traffic/EnemyCarDetector.h"
+
+#include "audio/AudioManager.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics_world.h"
+#include "taxi/TargetWalker.h"
+
+void EnemyCarDetector::start() {
+    if (auto* physics = world().system<engine::PhysicsWorld>()) {
+        layer_mask = physics->layers().mask("EnemyCar");
+    }
+}
+
+void EnemyCarDetector::update() {
+    auto* physics = world().system<engine::PhysicsWorld>();
+    if (!activateRayCasting || !physics) {
+        return;
+    }
+    const engine::Vec3 origin = transform().position();
+    const engine::Vec3 up = transform().up();
+    const engine::Vec3 right = transform().right();
+    GiveBeep(physics->raycast(origin, up, 1.5f, layer_mask));
+    GiveBeep(physics->raycast(origin, -right, 1.0f, layer_mask));
+    GiveBeep(physics->raycast(origin, right, 1.0f, layer_mask));
+}
+
+void EnemyCarDetector::GiveBeep(const engine::RaycastHit& hit) {
+    if (!hit) {
+        return;
+    }
+    if (TargetWalker* taxi = Car.get(); taxi && (taxi->LevelComplete || taxi->GameOver)) {
+        return;
+    }
+    engine::GameObject& other = hit.collider->gameObject();
+    if (!other.compareTag("EnemyCar")) {
+        return;
+    }
+    if (RayCastHitCar.get() != &other) {
+        if (AudioManager* audio = AudioManager::Instance.get()) {
+            audio->playSFX("Beep", 0.5f);
+        }
+        RayCastHitCar = other;
+    }
+}

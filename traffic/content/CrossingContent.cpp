@@ -1,0 +1,504 @@
+#include "traffic/content/CrossingContent.h"
+
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "level/FollowPath.h"
+#include "level/NodePath.h"
+#include "traffic/CarSpawner.h"
+#include "traffic/CrossingControl.h"
+#include "traffic/TrainSpwaner.h"
+#include "traffic/content/TrafficCarContent.h"
+
+#include <cmath>
+
+using engine::Vec3;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kTemplates = 43;
+/// Where a train turns solid, before the crossing's centre, and where it passes through again,
+/// after it: by then its tail has left the road.
+constexpr float kTrainSolidBefore = 3.5f;
+constexpr float kTrainSolidAfter = 10.5f;
+
+/// A drawing placed in the crossing's axes.
+struct Prop {
+    engine::Sprite sprite;
+    Vec3 at;
+    float rotation = 0;
+    int order = 0;
+};
+
+struct Layout {
+    CrossingContent::Crossing crossing;
+    std::vector<Prop> art;
+    std::vector<Prop> sign;
+    /// Per lane: its car models, the truck last.
+    std::vector<const std::vector<const engine::Template*>*> pools;
+    const engine::Template* train = nullptr;
+    float railMinGap = 5, railMaxGap = 8;
+};
+
+struct Settings {
+    float laneWidth = 1.5f;
+    float enablerAfter = 2.5f;
+    float disablerBefore = 2.0f;
+    float areaDepth = 0.6f;
+    int streetOrder = -9;
+    int signOrder = -8;
+    int bridgeOrder = 10;
+};
+
+/// Heading of the spawn point for a direction of travel (degrees from up, anticlockwise), written
+/// the way the cars read it back: right -90, left 90, down -180, up 0.
+float headingFor(Vec3 direction) {
+    if (std::abs(direction.y) < 1e-4f) {
+        return direction.x > 0 ? -90.0f : 90.0f;
+    }
+    if (std::abs(direction.x) < 1e-4f) {
+        return direction.y > 0 ? 0.0f : -180.0f;
+    }
+    return std::atan2(-direction.x, direction.y) * engine::kRadToDeg;
+}
+
+Vec3 placeIn(Vec3 world, float carrierRotation) {
+    return engine::rotateZ(world, -carrierRotation);
+}
+
+engine::GameObject& child(engine::GameObject& parent, const std::string& name, Vec3 at, float rotation,
+                          float carrierRotation) {
+    engine::GameObject& object = parent.world().createObject(name, &parent.transform());
+    object.transform().setLocalPosition(placeIn(at, carrierRotation));
+    object.transform().setLocalRotation(rotation - carrierRotation);
+    return object;
+}
+
+void addArea(engine::GameObject& root, const std::string& name, const std::string& tag, Vec3 at,
+             float rotation, Vec3 size, float carrierRotation) {
+    engine::GameObject& area = child(root, name, at, rotation, carrierRotation);
+    area.setTag(tag);
+    area.addComponent<engine::BoxCollider>(size).setTrigger(true);
+}
+
+void addProp(engine::GameObject& parent, const Prop& prop, float carrierRotation) {
+    engine::GameObject& object = child(parent, "Prop", prop.at, prop.rotation, carrierRotation);
+    object.addComponent<engine::SpriteRenderer>(prop.sprite, prop.order);
+}
+
+/// Lays out the crossing objects: sign, drawings, lanes with their spawners and areas, or the train line.
+void buildCrossing(engine::GameObject& root, const Layout& layout, const Settings& settings) {
+    const CrossingContent::Crossing& crossing = layout.crossing;
+    const float carrier = crossing.carrierRotation;
+    engine::World& world = root.world();
+    CrossingControl* existing = root.getComponent<CrossingControl>();
+    CrossingControl& control = existing ? *existing : root.addComponent<CrossingControl>();
+    engine::GameObject& sign = world.createObject("Sign", &root.transform());
+    control.Sign = sign;
+    for (const Prop& prop : layout.sign) {
+        addProp(sign, prop, 0);
+    }
+    for (const Prop& prop : layout.art) {
+        addProp(root, prop, carrier);
+    }
+    control.CarSpawners.clear();
+    for (std::size_t k = 0; k < crossing.lanes.size(); ++k) {
+        const CrossingContent::Lane& lane = crossing.lanes[k];
+        const std::string n = std::to_string(k);
+        const Vec3 along = (lane.end - lane.start).normalized();
+        const float length = engine::distance(lane.start, lane.end);
+        auto at = [&](float distance) { return lane.start + along * distance; };
+        if (lane.areas) {
+            const float areaRotation = headingFor(along);
+            const Vec3 size{lane.path ? settings.laneWidth + 0.5f : settings.laneWidth, settings.areaDepth,
+                            0};
+            addArea(root, "Enabler " + n, "TrainCollisionEnabler", at(lane.enablerAt), areaRotation, size,
+                    carrier);
+            addArea(root, "Disabler " + n, "TrainCollisionDisabler", at(lane.disablerAt), areaRotation, size,
+                    carrier);
+        }
+        const Vec3 destroyerSize =
+            lane.path ? Vec3{1.6f, 1.6f, 0} : Vec3{settings.laneWidth, settings.areaDepth, 0};
+        addArea(root, "Destroyer " + n, "EnemyCarDestroyer", at(length), headingFor(along), destroyerSize,
+                carrier);
+
+        engine::GameObject& spawnPoint =
+            child(root, crossing.railway ? "Trains" : "Lane " + n, lane.start, lane.rotation, carrier);
+        if (crossing.railway) {
+            auto& trains = spawnPoint.addComponent<TrainSpwaner>();
+            trains.train = layout.train;
+            trains.rotation = crossing.trainRotation;
+            trains.MinCarSpeed = lane.minSpeed;
+            trains.MaxCarSpeed = lane.maxSpeed;
+            trains.spawnRateMin = layout.railMinGap;
+            trains.SpawnRateMax = layout.railMaxGap;
+            control.TS = trains;
+            continue;
+        }
+        auto& spawner = spawnPoint.addComponent<CarSpawner>();
+        spawner.EnemmyCars = layout.pools[k] ? *layout.pools[k] : std::vector<const engine::Template*>{};
+        spawner.spawnTruck = lane.truck;
+        spawner.MinCarSpeed = lane.minSpeed;
+        spawner.MaxCarSpeed = lane.maxSpeed;
+        spawner.fixedSpwanRate = lane.fixedGap;
+        spawner.spawnRateMin = lane.minGap;
+        spawner.SpawnRateMax = lane.maxGap;
+        spawner.isFlyOver = lane.flyOver;
+        if (lane.path) {
+            engine::GameObject& pathObject = world.createObject("Path " + n, &root.transform());
+            pathObject.transform().setLocalRotation(-carrier);
+            auto& path = pathObject.addComponent<FollowPath>();
+            path.loop(false);
+            for (std::size_t j = 0; j < lane.nodes.size(); ++j) {
+                engine::GameObject& node = world.createObject("Node", &pathObject.transform());
+                node.transform().setLocalPosition(lane.nodes[j]);
+                auto& handles = node.addComponent<NodePath>();
+                handles.handler1 = lane.handlesIn[j];
+                handles.handler2 = lane.handlesOut[j];
+                path.points.emplace_back(node.transform());
+            }
+            spawner.followPath = true;
+            spawner.m_pathController = path;
+        }
+        control.CarSpawners.emplace_back(spawner);
+    }
+}
+
+} // namespace
+
+struct CrossingContent::Data {
+    Settings settings;
+    std::vector<Layout> layouts;
+    std::vector<Crossing> crossings;
+    std::vector<engine::Template> templates;
+    std::vector<std::pair<std::string, Layout>> own;
+};
+
+namespace {
+
+struct Parser {
+    const TrafficCarContent& cars;
+    SpriteLibrary& sprites;
+    const Settings& settings;
+    const json& signLayouts;
+    std::string file;
+    ContentErrors& errors;
+
+    Prop prop(const std::string& sprite, Vec3 at, float rotation, int order) {
+        return {sprites.get(sprite), at, rotation, order};
+    }
+
+    void readLaneCommon(EntryReader& l, CrossingContent::Lane& lane, Layout& layout) {
+        lane.pool = l.text("pool");
+        const auto* pool = cars.pool(lane.pool);
+        if (!pool) {
+            l.fault("names the unknown lane pool \"" + lane.pool + "\"");
+        }
+        layout.pools.push_back(pool);
+        lane.truck = l.boolean("truck");
+        const std::vector<float> speed = numbers(l, "speed");
+        if (speed.size() == 2) {
+            lane.minSpeed = speed[0];
+            lane.maxSpeed = speed[1];
+        }
+        if (l.has("gap")) {
+            const std::vector<float> gap = numbers(l, "gap");
+            if (gap.size() == 2) {
+                lane.fixedGap = true;
+                lane.minGap = gap[0];
+                lane.maxGap = gap[1];
+            }
+        }
+        if (lane.minSpeed <= 0 || lane.maxSpeed < lane.minSpeed) {
+            l.fault("\"speed\" must be two increasing positive numbers");
+        }
+        if (lane.fixedGap && (lane.minGap <= 0 || lane.maxGap < lane.minGap)) {
+            l.fault("\"gap\" must be two increasing positive numbers");
+        }
+    }
+
+    std::vector<float> numbers(EntryReader& r, const char* key) {
+        std::vector<float> out;
+        const json& list = r.child(key);
+        if (!list.is_array()) {
+            return out;
+        }
+        for (const json& v : list) {
+            if (!v.is_number()) {
+                r.fault(std::string("\"") + key + "\" holds something other than numbers");
+                return {};
+            }
+            out.push_back(v.get<float>());
+        }
+        if (out.size() != 2) {
+            r.fault(std::string("\"") + key + "\" needs two numbers");
+        }
+        return out;
+    }
+
+    /// Street and flyover lanes: axis-aligned, `offset` to the side of the axis through `at`.
+    void straightLanes(EntryReader& r, Layout& layout, Vec3 at, bool alongX, float half, bool flyOver) {
+        const json& lanes = r.child("lanes");
+        if (!lanes.is_array() || lanes.empty()) {
+            r.fault("needs at least one lane");
+            return;
+        }
+        for (std::size_t k = 0; k < lanes.size(); ++k) {
+            EntryReader l(lanes[k], file, r.name() + " lane " + std::to_string(k), errors);
+            CrossingContent::Lane lane;
+            const float offset = l.number("offset");
+            const bool reverse = l.boolean("reverse");
+            const Vec3 axis = alongX ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
+            const Vec3 side = alongX ? Vec3{0, offset, 0} : Vec3{offset, 0, 0};
+            const Vec3 direction = reverse ? -axis : axis;
+            lane.start = at + side - direction * half;
+            lane.end = at + side + direction * half;
+            lane.rotation = headingFor(direction);
+            lane.flyOver = flyOver;
+            lane.areas = !flyOver;
+            lane.enablerAt = settings.enablerAfter;
+            lane.disablerAt = 2 * half - settings.disablerBefore;
+            readLaneCommon(l, lane, layout);
+            layout.crossing.lanes.push_back(lane);
+        }
+    }
+
+    /// Bend lanes: a path through the crossing point, bowed to the side by `bow` at both ends.
+    void bendLanes(EntryReader& r, Layout& layout, Vec3 at, float angle, float half) {
+        const json& lanes = r.child("lanes");
+        if (!lanes.is_array() || lanes.empty()) {
+            r.fault("needs at least one lane");
+            return;
+        }
+        const Vec3 axis = engine::rotateZ({1, 0, 0}, angle);
+        const Vec3 normal = engine::rotateZ(axis, 90);
+        for (std::size_t k = 0; k < lanes.size(); ++k) {
+            EntryReader l(lanes[k], file, r.name() + " lane " + std::to_string(k), errors);
+            CrossingContent::Lane lane;
+            const float offset = l.number("offset");
+            const float bow = l.number("bow");
+            const Vec3 direction = l.boolean("reverse") ? -axis : axis;
+            const Vec3 middle = at + normal * offset;
+            lane.start = middle - direction * half + normal * bow;
+            lane.end = middle + direction * half + normal * bow;
+            lane.path = true;
+            lane.nodes = {lane.start, middle, lane.end};
+            const float handle = half / 3;
+            for (const Vec3& node : lane.nodes) {
+                Vec3 tangent = direction;
+                if (node == lane.start) {
+                    tangent = (middle - lane.start).normalized();
+                } else if (node == lane.end) {
+                    tangent = (lane.end - middle).normalized();
+                }
+                lane.handlesIn.push_back(node - tangent * handle);
+                lane.handlesOut.push_back(node + tangent * handle);
+            }
+            lane.rotation = headingFor((middle - lane.start).normalized());
+            lane.enablerAt = settings.enablerAfter;
+            lane.disablerAt = engine::distance(lane.start, lane.end) - settings.disablerBefore;
+            readLaneCommon(l, lane, layout);
+            layout.crossing.lanes.push_back(lane);
+        }
+    }
+
+    void railway(EntryReader& r, Layout& layout, Vec3 at, bool alongX, float half) {
+        CrossingContent::Lane lane;
+        const Vec3 axis = alongX ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
+        const Vec3 direction = r.boolean("reverse") ? -axis : axis;
+        lane.start = at - direction * half;
+        lane.end = at + direction * half;
+        lane.rotation = headingFor(direction);
+        lane.enablerAt = half - kTrainSolidBefore;
+        lane.disablerAt = half + kTrainSolidAfter;
+        if (lane.disablerAt >= 2 * half - 0.5f) {
+            r.fault("the track is too short: a train must pass its disabler area before the track ends");
+        }
+        const std::vector<float> speed = numbers(r, "speed");
+        if (speed.size() == 2) {
+            lane.minSpeed = speed[0];
+            lane.maxSpeed = speed[1];
+        }
+        const std::vector<float> gap = numbers(r, "gap");
+        if (gap.size() == 2) {
+            layout.railMinGap = gap[0];
+            layout.railMaxGap = gap[1];
+        }
+        layout.crossing.railway = true;
+        layout.crossing.trainRotation =
+            static_cast<std::int32_t>(std::lround(lane.rotation == -180.0f ? 180.0f : lane.rotation));
+        layout.crossing.lanes.push_back(lane);
+        layout.train = &cars.train();
+        layout.pools.push_back(nullptr);
+    }
+
+    void sign(EntryReader& r, Layout& layout) {
+        if (!r.has("sign")) {
+            return;
+        }
+        EntryReader s(r.child("sign"), file, r.name() + " sign", errors);
+        const std::string name = s.text("layout");
+        const float rotation = s.number("rotation");
+        if (!signLayouts.is_object() || !signLayouts.contains(name) || !signLayouts[name].is_array()) {
+            s.fault("names the unknown sign layout \"" + name + "\"");
+            return;
+        }
+        for (std::size_t k = 0; k < signLayouts[name].size(); ++k) {
+            EntryReader item(signLayouts[name][k], file, "sign layout " + name + " " + std::to_string(k),
+                             errors);
+            const Vec3 at = item.vec3("at");
+            const float own = item.has("rotation") ? item.number("rotation") : 0.0f;
+            layout.sign.push_back(
+                prop(item.text("sprite"), engine::rotateZ(at, rotation), rotation + own, settings.signOrder));
+        }
+    }
+
+    /// One entry of any kind; `withArt` draws the cross street, bridge or track.
+    Layout entry(const json& data, const std::string& entryName, bool withArt) {
+        EntryReader r(data, file, entryName, errors);
+        Layout layout;
+        layout.crossing.entry = entryName;
+        layout.crossing.kind = r.text("kind");
+        if (r.has("roadTypes")) {
+            layout.crossing.roadTypes = r.intList("roadTypes");
+        }
+        const Vec3 at = r.vec3("at");
+        const float half = r.number("halfLength");
+        if (half <= 0) {
+            r.fault("\"halfLength\" must be positive");
+        }
+        const std::string& kind = layout.crossing.kind;
+        const bool alongX = kind == "bend" || r.text("axis") == "x";
+        const int length = static_cast<int>(std::lround(2 * half));
+        std::vector<int> gaps = r.has("roadGaps") ? r.intList("roadGaps") : std::vector<int>{0};
+        const std::string streetArt =
+            "crossings/street_" + std::to_string(length) + (gaps == std::vector<int>{0} ? "" : "_hairpin");
+        const float artRotation = alongX ? 0.0f : 90.0f;
+        if (kind == "street") {
+            straightLanes(r, layout, at, alongX, half, false);
+            if (withArt) {
+                layout.art.push_back(prop(streetArt, at, artRotation, settings.streetOrder));
+            }
+        } else if (kind == "flyover") {
+            straightLanes(r, layout, at, alongX, half, true);
+            if (withArt) {
+                layout.art.push_back(prop(streetArt, at, artRotation, settings.streetOrder));
+                layout.art.push_back(prop("crossings/bridge_12", at, artRotation, settings.bridgeOrder));
+            }
+        } else if (kind == "bend") {
+            const float angle = r.number("angle");
+            bendLanes(r, layout, at, angle, half);
+            if (withArt) {
+                layout.art.push_back(prop(streetArt, at, angle, settings.streetOrder));
+            }
+        } else if (kind == "railway") {
+            railway(r, layout, at, alongX, half);
+            if (withArt) {
+                layout.art.push_back(
+                    prop("crossings/track_" + std::to_string(length), at, artRotation, settings.streetOrder));
+            }
+        } else {
+            r.fault("unknown kind \"" + kind + "\" (street, bend, flyover or railway)");
+        }
+        sign(r, layout);
+        return layout;
+    }
+};
+
+} // namespace
+
+CrossingContent::CrossingContent() : data_(std::make_shared<Data>()) {}
+
+CrossingContent CrossingContent::load(const std::filesystem::path& file, const TrafficCarContent& cars,
+                                      SpriteLibrary& sprites, ContentErrors& errors) {
+    CrossingContent content;
+    Data& data = *content.data_;
+    const std::string name = "content/" + file.filename().string();
+    const json root = readContentFile(file, errors);
+    if (root.is_null()) {
+        return content;
+    }
+    EntryReader top(root, name, "file", errors);
+    Settings& s = data.settings;
+    s.laneWidth = top.number("laneWidth", s.laneWidth);
+    s.enablerAfter = top.number("enablerAfter", s.enablerAfter);
+    s.disablerBefore = top.number("disablerBefore", s.disablerBefore);
+    s.areaDepth = top.number("areaDepth", s.areaDepth);
+    s.streetOrder = top.integer("streetOrder", s.streetOrder);
+    s.signOrder = top.integer("signOrder", s.signOrder);
+    s.bridgeOrder = top.integer("bridgeOrder", s.bridgeOrder);
+    const json& layouts = top.child("signLayouts");
+    Parser parser{cars, sprites, s, layouts, name, errors};
+
+    const json& list = top.child("templates");
+    data.layouts.resize(kTemplates);
+    std::vector<bool> seen(kTemplates, false);
+    if (list.is_array()) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const int index =
+                list[i].is_object() && list[i].contains("index") && list[i]["index"].is_number_integer()
+                    ? list[i]["index"].get<int>()
+                    : -1;
+            const std::string entryName = "template " + std::to_string(index);
+            if (index < 0 || index >= kTemplates) {
+                errors.add(name, "template entry " + std::to_string(i), "\"index\" must be 0 to 42");
+                continue;
+            }
+            if (seen[static_cast<std::size_t>(index)]) {
+                errors.add(name, entryName, "is given twice");
+            }
+            seen[static_cast<std::size_t>(index)] = true;
+            data.layouts[static_cast<std::size_t>(index)] = parser.entry(list[i], entryName, true);
+        }
+    }
+    for (int k = 0; k < kTemplates; ++k) {
+        if (!seen[static_cast<std::size_t>(k)]) {
+            errors.add(name, "template " + std::to_string(k), "is missing");
+        }
+    }
+    if (const json& own = top.child("ownCrossings"); own.is_object()) {
+        for (const auto& [key, value] : own.items()) {
+            Layout layout = parser.entry(value, "own crossing " + key, false);
+            EntryReader r(value, name, "own crossing " + key, errors);
+            layout.crossing.carrierRotation = r.number("carrierRotation");
+            data.own.emplace_back(key, std::move(layout));
+        }
+    }
+    for (int k = 0; k < kTemplates; ++k) {
+        data.crossings.push_back(data.layouts[static_cast<std::size_t>(k)].crossing);
+        const Data* source = content.data_.get();
+        data.templates.push_back({"Crossing " + std::to_string(k), [source, k](engine::GameObject& object) {
+                                      buildCrossing(object, source->layouts[static_cast<std::size_t>(k)],
+                                                    source->settings);
+                                  }});
+    }
+    return content;
+}
+
+const std::vector<engine::Template>& CrossingContent::templates() const {
+    return data_->templates;
+}
+
+const std::vector<CrossingContent::Crossing>& CrossingContent::crossings() const {
+    return data_->crossings;
+}
+
+const CrossingContent::Crossing* CrossingContent::ownCrossing(const std::string& key) const {
+    for (const auto& [name, layout] : data_->own) {
+        if (name == key) {
+            return &layout.crossing;
+        }
+    }
+    return nullptr;
+}
+
+bool CrossingContent::buildOwnCrossing(const std::string& key, engine::GameObject& carrier) const {
+    for (const auto& [name, layout] : data_->own) {
+        if (name == key) {
+            buildCrossing(carrier, layout, data_->settings);
+            return true;
+        }
+    }
+    return false;
+}
