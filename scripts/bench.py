@@ -28,7 +28,7 @@ def run_benchmarks(binary, extra):
         if b.get("run_type") != "aggregate":
             continue
         parts = [p for p in b["run_name"].split("/")
-                 if not p.startswith(("min_time:", "repeats:")) and p != "manual_time"]
+                 if not p.startswith(("min_time:", "repeats:", "iterations:")) and p != "manual_time"]
         key = "/".join(parts)
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
         entry = medians.setdefault(key, {})
@@ -157,7 +157,7 @@ def main():
 
     if "levelFrame" in m:
         v = m["levelFrame"]["median"]
-        add("logic + physics per fixed step, level 60 driving", v, "ms", "< 0.2 ms", v < 0.2)
+        add("logic + physics per fixed step, level 60, all traffic", v, "ms", "< 0.2 ms", v < 0.2)
     if "physicsStepEngine" in m and "physicsStepRaw" in m:
         v, floor = m["physicsStepEngine"]["median"], m["physicsStepRaw"]["median"]
         add(f"physics step, {int(m['physicsStepEngine']['bodies'])} moving bodies", v, "ms", "<= 1.5 x floor",
