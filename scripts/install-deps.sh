@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev sqlite3
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   libbox2d-dev
-  librsvg2-dev libpango1.0-dev libcairo2-dev
+  librsvg2-dev librsvg2-bin libpango1.0-dev libcairo2-dev
   fonts-noto-cjk fonts-noto-color-emoji
   nlohmann-json3-dev libcurl4-openssl-dev
   sox xvfb

@@ -61,7 +61,7 @@ run() {
     XDG_CONFIG_HOME="$scratch/config" SDL_AUDIODRIVER=dummy "$root/usr/bin/curbside" "$@"
 }
 run --headless --frames 60 >"$scratch/headless.log" 2>&1 || { cat "$scratch/headless.log"; fail "headless run failed"; }
-grep -q "ran 60 frames" "$scratch/headless.log" || { cat "$scratch/headless.log"; fail "headless run did not run"; }
+grep -q "ran 1.0 s of game time headless" "$scratch/headless.log" || { cat "$scratch/headless.log"; fail "headless run did not run"; }
 
 run --screenshot "$scratch/shot.png" --size 90x160 >"$scratch/shot.log" 2>&1 || { cat "$scratch/shot.log"; fail "screenshot failed"; }
 grep -q "game data from $root/usr/share/curbside" "$scratch/shot.log" ||

@@ -21,7 +21,7 @@ constexpr int kTemplates = 43;
 /// Where a train turns solid, before the crossing's centre, and where it passes through again,
 /// after it: by then its tail has left the road.
 constexpr float kTrainSolidBefore = 3.5f;
-constexpr float kTrainSolidAfter = 10.5f;
+constexpr float kTrainSolidAfter = 7.5f;
 
 /// A drawing placed in the crossing's axes.
 struct Prop {
@@ -307,12 +307,14 @@ struct Parser {
         CrossingContent::Lane lane;
         const Vec3 axis = alongX ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
         const Vec3 direction = r.boolean("reverse") ? -axis : axis;
+        // Trains start 6 behind the spawn point, so the line may run on farther than it starts.
+        const float after = r.has("halfLengthAfter") ? r.number("halfLengthAfter") : half;
         lane.start = at - direction * half;
-        lane.end = at + direction * half;
+        lane.end = at + direction * after;
         lane.rotation = headingFor(direction);
         lane.enablerAt = half - kTrainSolidBefore;
         lane.disablerAt = half + kTrainSolidAfter;
-        if (lane.disablerAt >= 2 * half - 0.5f) {
+        if (lane.disablerAt >= half + after - 0.5f) {
             r.fault("the track is too short: a train must pass its disabler area before the track ends");
         }
         const std::vector<float> speed = numbers(r, "speed");
@@ -394,9 +396,13 @@ struct Parser {
             }
         } else if (kind == "railway") {
             railway(r, layout, at, alongX, half);
-            if (withArt) {
-                layout.art.push_back(
-                    prop("crossings/track_" + std::to_string(length), at, artRotation, settings.streetOrder));
+            if (withArt && !layout.crossing.lanes.empty()) {
+                const CrossingContent::Lane& track = layout.crossing.lanes.front();
+                const int trackLength =
+                    static_cast<int>(std::lround(engine::distance(track.start, track.end)));
+                layout.art.push_back(prop("crossings/track_" + std::to_string(trackLength),
+                                          (track.start + track.end) * 0.5f, artRotation,
+                                          settings.streetOrder));
             }
         } else {
             r.fault("unknown kind \"" + kind + "\" (street, bend, flyover or railway)");
