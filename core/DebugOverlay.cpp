@@ -228,5 +228,5 @@ void DebugOverlay::drawPanel(const GenerateRoad* road, const TargetWalker* taxi,
     y += rowHeight;
     text("crossing S<segment>:", 0, kText);
     text("spawning", 168, kOn);
-    text("stopped", 240, kOff);
+    text("stopped", 250, kOff);
 }
