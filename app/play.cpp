@@ -110,7 +110,7 @@ int runWindowedGame(const CommandLine& options) {
     auto& renderer = *world.system<engine::Renderer>();
     renderer.drawOnFrameEnd = false;
     addFrontEndObjects(world);
-    registerGameScenes(world, *data.content, data.art);
+    registerGameScenes(world, data);
     world.loadSceneNow(kStartScene);
 
     // Fixed 1/60 s frames, caught up from the real clock; a stall is dropped rather than replayed.
@@ -170,7 +170,7 @@ int runHeadlessGame(const CommandLine& options) {
         renderer->drawOnFrameEnd = false;
     }
     addFrontEndObjects(world);
-    registerGameScenes(world, *data.content, data.art);
+    registerGameScenes(world, data);
     world.loadSceneNow(kStartScene);
 
     const std::uint64_t frames = options.framesGiven ? options.frames : 60 * 30;

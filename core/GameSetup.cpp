@@ -9,8 +9,9 @@
 #include "level/content/LevelContent.h"
 
 GameData GameData::load(const std::filesystem::path& root, ContentErrors& errors) {
-    GameData data{LevelContent::load(root, errors), ScreenArt::load(root / "assets" / "art")};
-    return data;
+    const std::filesystem::path artDir = root / "assets" / "art";
+    return GameData{LevelContent::load(root, errors), ScreenArt::load(artDir),
+                    CarCatalogue::load(root, errors), artDir};
 }
 
 void installGameSystems(engine::World& world, SDL_Renderer* target,

@@ -2,6 +2,7 @@
 // call pop-up, the completed view, the second-chance offer and the restart view, at 9:16 and at 1:2.
 // Usage: curbside-screen-shots OUTDIR
 #include "core/GameScene.h"
+#include "core/GameSetup.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform_sdl/sdl_app.h"
@@ -100,7 +101,7 @@ bool secondPassengerCalls(Shooter& s) {
 }
 
 bool shootAt(int width, int height, const char* suffix, const std::filesystem::path& dir,
-             const LevelContent& content, const ScreenArt& art) {
+             const GameData& data) {
     engine::SdlApp::Options options;
     options.width = width;
     options.height = height;
@@ -116,7 +117,7 @@ bool shootAt(int width, int height, const char* suffix, const std::filesystem::p
     auto& renderer = world.addSystem<engine::Renderer>(world, app->renderer());
     renderer.drawOnFrameEnd = false;
     Shooter s{world, renderer, dir, suffix};
-    registerGameScenes(world, content, art);
+    registerGameScenes(world, data);
 
     engine::prefs().setInt("CurrentLevel", 7);
     engine::prefs().setInt("Cash", 1240);
@@ -168,15 +169,14 @@ int main(int argc, char** argv) {
     engine::installNativeHost(
         std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::ClosedEarly));
     ContentErrors errors;
-    auto content = LevelContent::load(CURBSIDE_SOURCE_DIR, errors);
+    const GameData data = GameData::load(CURBSIDE_SOURCE_DIR, errors);
     for (const std::string& message : errors.messages()) {
         std::fprintf(stderr, "%s\n", message.c_str());
     }
-    if (!errors.empty()) {
+    if (!data.content || !errors.empty()) {
         return 1;
     }
-    const ScreenArt art = ScreenArt::load(std::filesystem::path(CURBSIDE_SOURCE_DIR) / "assets" / "art");
-    bool ok = shootAt(540, 960, "9x16", dir, *content, art);
-    ok = shootAt(540, 1080, "1x2", dir, *content, art) && ok;
+    bool ok = shootAt(540, 960, "9x16", dir, data);
+    ok = shootAt(540, 1080, "1x2", dir, data) && ok;
     return ok ? 0 : 1;
 }
