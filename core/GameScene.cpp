@@ -22,7 +22,6 @@
 #include "screens/HomePanelControl.h"
 #include "screens/ScreenArt.h"
 #include "screens/ScreenLayout.h"
-#include "taxi/CarChanger.h"
 #include "taxi/CarEngineSimulator.h"
 #include "taxi/TargetWalker.h"
 
@@ -70,16 +69,6 @@ void openOfferFromHome(HomePanelControl& home, const engine::Ref<engine::GameObj
     }
 }
 
-/// Gives the taxi the catalogue's cars and puts on the selected one.
-void dressTaxi(const GameData& data, TargetWalker* taxi) {
-    auto* changer = taxi ? taxi->gameObject().getComponent<CarChanger>() : nullptr;
-    if (!changer) {
-        return;
-    }
-    data.cars->dress(*changer, taxi->gameObject());
-    changer->ChangeCar();
-}
-
 } // namespace
 
 void buildGameScene(engine::World& world, const GameData& data) {
@@ -97,13 +86,12 @@ void buildGameScene(engine::World& world, const GameData& data) {
     const GarageScreens garage = buildGarage(world, data);
     hud.Garage = garage.garagePanel;
     openOfferFromHome(home, garage.vipPanel);
-    GameManager& manager = data.content->buildScene(world, &hud, [&](GameManager& m) {
+    data.content->buildScene(world, &hud, [&](GameManager& m) {
         m.AM = sound;
         m.GaC = engine::Ref<engine::Component>(static_cast<engine::Component*>(garage.garage.get()));
         m.VIPActivatePanel = garage.vipActivatePanel;
         m.VIPGiftPanel = garage.giftPanel;
     });
-    dressTaxi(data, manager.Car.get());
     world.createObject("VIP Switch").addComponent<VIPCommandLine>();
 
     if (engine::GameObject* cameraObject = world.find("Main Camera")) {
