@@ -169,8 +169,9 @@ SubGarageControl& page(const Kit& kit, engine::Transform& content, int index, co
     auto& img = rect.gameObject().addComponent<Image>();
     img.color = Color{1, 1, 1, 0};
     auto& grid = rect.gameObject().addComponent<engine::GridLayout>();
-    grid.cellSize = spec.kind == CarCatalogue::PageKind::VIP ? Vec2{280, 360} : Vec2{280, 250};
-    grid.spacing = {26, 14};
+    // Three rows of normal or video cars fit the strip's 740 units with a margin.
+    grid.cellSize = spec.kind == CarCatalogue::PageKind::VIP ? Vec2{280, 360} : Vec2{280, 236};
+    grid.spacing = {26, 10};
     grid.columnCount = 3;
     auto& sub = rect.gameObject().addComponent<SubGarageControl>();
     sub.IndexMin = spec.IndexMin;
