@@ -118,7 +118,7 @@ int runWindowedGame(const CommandLine& options) {
     auto& renderer = *world.system<engine::Renderer>();
     renderer.drawOnFrameEnd = false;
     DebugOverlay& overlay = addFrontEndObjects(world, options.debugOverlay);
-    registerGameScenes(world, *data.content, data.art);
+    registerGameScenes(world, data);
     world.loadSceneNow(kStartScene);
 
     // Fixed 1/60 s frames, caught up from the real clock; a stall is dropped rather than replayed.
@@ -182,7 +182,7 @@ int runHeadlessGame(const CommandLine& options) {
         renderer->drawOnFrameEnd = false;
     }
     DebugOverlay& overlay = addFrontEndObjects(world, options.debugOverlay);
-    registerGameScenes(world, *data.content, data.art);
+    registerGameScenes(world, data);
     world.loadSceneNow(kStartScene);
 
     const std::uint64_t frames = options.framesGiven ? options.frames : 60 * 30;
