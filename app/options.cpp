@@ -82,6 +82,8 @@ const std::vector<Option>& options() {
          }},
         {{"--fullscreen", "", "start in fullscreen (F11 toggles)"},
          [](CommandLine& c, auto) { return c.fullscreen = true; }},
+        {{"--debug-overlay", "", "start with the debug overlay shown (F1 toggles it in a window)"},
+         [](CommandLine& c, auto) { return c.debugOverlay = true; }},
         {{"--screenshot", "FILE", "write the screen as a PNG (headless, any mode)"},
          [](CommandLine& c, std::string_view v) { return !(c.screenshot = v).empty(); }},
         {{"--at", "SECONDS", "with --screenshot: game time of the picture (default: the final frame)"},
@@ -207,7 +209,8 @@ std::string manPage() {
         << ".SH SYNOPSIS\n.B curbside\n[\\fIoptions\\fR]\n"
         << ".SH DESCRIPTION\nHold the mouse button, a finger, Space or a controller's A button to drive;\n"
            "let go to brake. Pick passengers up, drop them off for a fare and keep clear of the cross\n"
-           "traffic and the trains. Escape quits, P pauses, M mutes, F11 toggles fullscreen.\n"
+           "traffic and the trains. Escape quits, P pauses, M mutes, F11 toggles fullscreen,\n"
+           "F1 shows the debug overlay (colliders, road paths, traffic segments, taxi state).\n"
            "Without a display the game runs its headless demo.\n"
         << ".SH OPTIONS\n";
     for (const OptionInfo& o : optionTable()) {

@@ -22,6 +22,7 @@ struct CommandLine {
     int height = 960;
     bool sizeGiven = false;
     bool fullscreen = false;
+    bool debugOverlay = false;
     std::string screenshot;
     double screenshotAt = -1; // seconds of game time; negative: the final frame
     bool checkContent = false;

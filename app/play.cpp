@@ -1,6 +1,7 @@
 #include "app/play.h"
 
 #include "app/options.h"
+#include "core/DebugOverlay.h"
 #include "core/GameScene.h"
 #include "core/GameSetup.h"
 #include "engine/audio/audio_system.h"
@@ -45,11 +46,16 @@ bool loadData(const CommandLine& options, GameData& data) {
     return true;
 }
 
-/// The objects a front end keeps for the whole run, across scene loads.
-void addFrontEndObjects(engine::World& world) {
+/// The objects a front end keeps for the whole run, across scene loads; returns the debug overlay.
+DebugOverlay& addFrontEndObjects(engine::World& world, bool debugOverlay) {
     engine::GameObject& keeper = world.createObject("Progress Flusher");
     keeper.addComponent<engine::PrefsFlusher>();
     world.dontDestroyOnLoad(keeper);
+    engine::GameObject& debug = world.createObject("Debug Overlay");
+    auto& overlay = debug.addComponent<DebugOverlay>();
+    overlay.setVisible(debugOverlay);
+    world.dontDestroyOnLoad(debug);
+    return overlay;
 }
 
 engine::ScriptedHost::Reply scriptedReply(const std::string& text) {
@@ -58,11 +64,12 @@ engine::ScriptedHost::Reply scriptedReply(const std::string& text) {
     return reply;
 }
 
-bool saveScreenshot(engine::World& world, const std::string& path) {
+bool saveScreenshot(engine::World& world, DebugOverlay& overlay, const std::string& path) {
     auto* renderer = world.system<engine::Renderer>();
     if (!renderer) {
         return false;
     }
+    overlay.refresh();
     renderer->draw();
     if (!renderer->savePng(path)) {
         std::fprintf(stderr, "curbside: cannot write the screenshot %s\n", path.c_str());
@@ -79,6 +86,7 @@ int runWindowedGame(const CommandLine& options) {
     window.width = options.width;
     window.height = options.height;
     window.configFile = engine::defaultPlayerConfigPath();
+    window.debugOverlay = options.debugOverlay;
     auto app = engine::SdlApp::open(window);
     if (!app) {
         return 1;
@@ -109,8 +117,8 @@ int runWindowedGame(const CommandLine& options) {
     world.system<engine::AudioSystem>()->setMasterVolume(app->config().masterVolume);
     auto& renderer = *world.system<engine::Renderer>();
     renderer.drawOnFrameEnd = false;
-    addFrontEndObjects(world);
-    registerGameScenes(world, *data.content, data.art);
+    DebugOverlay& overlay = addFrontEndObjects(world, options.debugOverlay);
+    registerGameScenes(world, data);
     world.loadSceneNow(kStartScene);
 
     // Fixed 1/60 s frames, caught up from the real clock; a stall is dropped rather than replayed.
@@ -129,6 +137,10 @@ int runWindowedGame(const CommandLine& options) {
             world.step(kFrame);
             owed -= kFrame;
         }
+        if (overlay.visible() != app->debugOverlay()) {
+            overlay.setVisible(app->debugOverlay());
+        }
+        overlay.refresh();
         renderer.draw();
         app->present();
         const double wait = kFrame - owed - (now() - t);
@@ -169,8 +181,8 @@ int runHeadlessGame(const CommandLine& options) {
     if (auto* renderer = world.system<engine::Renderer>()) {
         renderer->drawOnFrameEnd = false;
     }
-    addFrontEndObjects(world);
-    registerGameScenes(world, *data.content, data.art);
+    DebugOverlay& overlay = addFrontEndObjects(world, options.debugOverlay);
+    registerGameScenes(world, data);
     world.loadSceneNow(kStartScene);
 
     const std::uint64_t frames = options.framesGiven ? options.frames : 60 * 30;
@@ -180,14 +192,14 @@ int runHeadlessGame(const CommandLine& options) {
         gameClock = world.time().time;
         if (!shot && options.screenshotAt >= 0 && world.time().time + 1e-6 >= options.screenshotAt) {
             shot = true;
-            if (!saveScreenshot(world, options.screenshot)) {
+            if (!saveScreenshot(world, overlay, options.screenshot)) {
                 return 1;
             }
         }
     }
     engine::prefs().flush();
     std::printf("curbside: ran %.1f s of game time headless\n", world.time().time);
-    if (!options.screenshot.empty() && !shot && !saveScreenshot(world, options.screenshot)) {
+    if (!options.screenshot.empty() && !shot && !saveScreenshot(world, overlay, options.screenshot)) {
         return 1;
     }
     return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "garage/CarCatalogue.h"
 #include "screens/ScreenArt.h"
 
 #include <filesystem>
@@ -15,10 +16,14 @@ class World;
 class ContentErrors;
 class LevelContent;
 
-/// The game's data, loaded once per process: the level content and the interface art.
+/// The game's data, loaded once per process: the level content, the interface art and the car
+/// catalogue.
 struct GameData {
     std::unique_ptr<LevelContent> content;
     ScreenArt art;
+    std::unique_ptr<CarCatalogue> cars;
+    /// The interface art folder, from which the garage screens take their art.
+    std::filesystem::path artDir;
 
     /// Loads everything under `root` (the folder that holds content/ and assets/); faults go into
     /// `errors`, and the data is null when the content could not be read at all.

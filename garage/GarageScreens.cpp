@@ -169,8 +169,9 @@ SubGarageControl& page(const Kit& kit, engine::Transform& content, int index, co
     auto& img = rect.gameObject().addComponent<Image>();
     img.color = Color{1, 1, 1, 0};
     auto& grid = rect.gameObject().addComponent<engine::GridLayout>();
-    grid.cellSize = spec.kind == CarCatalogue::PageKind::VIP ? Vec2{280, 360} : Vec2{280, 250};
-    grid.spacing = {26, 14};
+    // Three rows of normal or video cars fit the strip's 740 units with a margin.
+    grid.cellSize = spec.kind == CarCatalogue::PageKind::VIP ? Vec2{280, 360} : Vec2{280, 236};
+    grid.spacing = {26, 10};
     grid.columnCount = 3;
     auto& sub = rect.gameObject().addComponent<SubGarageControl>();
     sub.IndexMin = spec.IndexMin;
@@ -310,8 +311,8 @@ GameObject& buildGarage(const Kit& kit, engine::Transform& canvas, const CarCata
     garage.CashRewardedButton = video;
     garage.SCPC = selected;
     garage.TopPanel = top;
-    garage.MoneyParticle = screens.moneyParticle.get();
-    garage.MoneyText = screens.moneyText.get();
+    garage.MoneyParticle = screens.moneyParticle;
+    garage.MoneyText = screens.moneyText;
     garage.BackButton = back;
     engine::Ref<GarageControl> self(garage);
     random.Garage = self;
@@ -435,8 +436,8 @@ GameObject& buildGift(const Kit& kit, engine::Transform& canvas, const GarageScr
     auto& gift = root.addComponent<VIPGiftPanelControl>();
     gift.Panel = card.gameObject();
     gift.CollectButton = collect;
-    gift.MoneyParticle = screens.moneyParticle.get();
-    gift.MoneyText = screens.moneyText.get();
+    gift.MoneyParticle = screens.moneyParticle;
+    gift.MoneyText = screens.moneyText;
     engine::Ref<VIPGiftPanelControl> self(gift);
     collect.onClick.addListener([self] {
         if (VIPGiftPanelControl* g = self.get()) {
@@ -461,26 +462,28 @@ GarageScreens BuildGarageScreens(engine::World& world, engine::Transform& canvas
                   Sprite::fromSvgFile(artDir / "garage" / "ring.svg")};
     LangMgr::Instance().init();
     GarageScreens screens;
-    screens.moneyText = std::make_shared<engine::Template>(
-        engine::Template{"Money Text", [](GameObject& root) {
-                             auto& text = root.addComponent<engine::WorldText>("", 7);
-                             text.color = Color::hex(0xFFD34D);
-                             text.outline = kInk;
-                             text.setSortingOrder(30);
-                         }});
-    screens.moneyParticle = std::make_shared<engine::Template>(
-        engine::Template{"Money Particle", [](GameObject& root) {
-                             auto& burst = root.addComponent<engine::ParticleSystem>();
-                             burst.sprite = Sprite::fromGlyph("💵", 96);
-                             burst.duration = 1;
-                             burst.bursts = {{0, 14}};
-                             burst.startSpeed = {2, 4};
-                             burst.startSize = {0.35f, 0.55f};
-                             burst.startLifetime = {0.6f, 0.9f};
-                             burst.gravity = {0, -6, 0};
-                             burst.colorOverLifetime = engine::Gradient::between(kWhite, Color{1, 1, 1, 0});
-                             burst.stopAction = engine::ParticleSystem::StopAction::Destroy;
-                         }});
+    // Plain templates without state, shared by every scene that builds the screens.
+    static const engine::Template moneyText{"Money Text", [](GameObject& root) {
+                                                auto& text = root.addComponent<engine::WorldText>("", 7);
+                                                text.color = Color::hex(0xFFD34D);
+                                                text.outline = kInk;
+                                                text.setSortingOrder(30);
+                                            }};
+    static const engine::Template moneyParticle{
+        "Money Particle", [](GameObject& root) {
+            auto& burst = root.addComponent<engine::ParticleSystem>();
+            burst.sprite = Sprite::fromGlyph("💵", 96);
+            burst.duration = 1;
+            burst.bursts = {{0, 14}};
+            burst.startSpeed = {2, 4};
+            burst.startSize = {0.35f, 0.55f};
+            burst.startLifetime = {0.6f, 0.9f};
+            burst.gravity = {0, -6, 0};
+            burst.colorOverLifetime = engine::Gradient::between(kWhite, Color{1, 1, 1, 0});
+            burst.stopAction = engine::ParticleSystem::StopAction::Destroy;
+        }};
+    screens.moneyText = &moneyText;
+    screens.moneyParticle = &moneyParticle;
     // The offer opens over the garage, so it comes after it.
     screens.garagePanel = buildGarage(kit, canvas, catalogue, screens);
     screens.garage = *screens.garagePanel->getComponent<GarageControl>();

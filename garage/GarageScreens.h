@@ -4,7 +4,6 @@
 #include "engine/core/template.h"
 
 #include <filesystem>
-#include <memory>
 
 namespace engine {
 class GameObject;
@@ -21,11 +20,11 @@ class VIPPanelControl;
 struct GarageScreens {
     engine::Ref<GarageControl> garage;
     engine::Ref<engine::GameObject> garagePanel, vipPanel, vipActivatePanel, giftPanel;
-    /// The floating money label and the money burst of the cash effects.
-    std::shared_ptr<engine::Template> moneyText, moneyParticle;
+    /// The floating money label and the money burst of the cash effects (kept for the whole run).
+    const engine::Template* moneyText = nullptr;
+    const engine::Template* moneyParticle = nullptr;
 };
 
-/// Builds the screens under `canvas` from the catalogue and the interface art in `artDir`. The
-/// templates in the result must outlive the screens.
+/// Builds the screens under `canvas` from the catalogue and the interface art in `artDir`.
 GarageScreens BuildGarageScreens(engine::World& world, engine::Transform& canvas,
                                  const CarCatalogue& catalogue, const std::filesystem::path& artDir);

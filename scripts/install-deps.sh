@@ -12,6 +12,7 @@ packages=(
   fonts-noto-cjk fonts-noto-color-emoji
   nlohmann-json3-dev libcurl4-openssl-dev
   sox xvfb
+  hyperfine python3
   clang libclang-rt-14-dev
   librsvg2-bin file appstream desktop-file-utils clang-tidy
 )
