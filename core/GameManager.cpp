@@ -76,6 +76,9 @@ void GameManager::awake() {
     }
     if (AudioManager* audio = AM.get()) {
         audio->Car = Car;
+        // The sound manager set its music when it was created, before it had a taxi: with the taxi
+        // wired, the music comes on.
+        audio->BGMusicActivity();
     }
 }
 

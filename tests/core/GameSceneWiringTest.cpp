@@ -1,6 +1,8 @@
+#include "audio/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/GameScene.h"
 #include "core/GameSetup.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/binary_date_time.h"
 #include "engine/core/world.h"
@@ -283,6 +285,13 @@ TEST_F(GameSceneWiringTest, GiftAtStartComesEighteenHoursAfterTheLastOne) {
         EXPECT_EQ(GameManager::Instance->VIPGiftPanel->activeSelf(), c.gift);
         EXPECT_FALSE(GameManager::Instance->VIPActivatePanel->activeSelf());
     }
+}
+
+TEST_F(GameSceneWiringTest, MusicPlaysOnceTheTaxiIsWired) {
+    startAtHome();
+    ASSERT_TRUE(AudioManager::Instance);
+    ASSERT_TRUE(AudioManager::Instance->ASBG);
+    EXPECT_FLOAT_EQ(AudioManager::Instance->ASBG->volume(), 0.15f);
 }
 
 } // namespace
