@@ -20,8 +20,9 @@ play: build-release
 test: build-dev
 	ctest --preset dev -j $(JOBS)
 
+# Benchmarks and budgets: prints figure, median, floor, ratio, budget and pass/fail (see docs/PERFORMANCE.md).
 bench: build-release
-	./build/release/bench/curbside_bench
+	python3 scripts/bench.py
 
 # 200 SIGKILLs of the store client at random moments, each followed by a reopen and a check.
 soak-store: build-dev

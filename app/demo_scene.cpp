@@ -1,18 +1,23 @@
 #include "app/demo_scene.h"
 
+#include "engine/core/paths.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/render/world_text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace engine;
 
@@ -122,4 +127,41 @@ void buildDemoScene(World& world, const std::filesystem::path& artDir) {
     start.gameObject().addComponent<Button>();
     label(world, start.transform(), "开始 GO!", 72, {1, 1, 1, 1}, {0, 6}, {520, 120}).outline =
         Color::hex(0x1F9E5F);
+}
+
+/// Shows the demo scene: offscreen into `screenshot` when it is set, otherwise in a window until closed.
+int runDemo(engine::SdlApp::Options options, const std::string& screenshot) {
+    if (screenshot.empty()) {
+        options.configFile = engine::defaultPlayerConfigPath();
+    }
+    auto app = engine::SdlApp::open(options);
+    if (!app) {
+        return 1;
+    }
+    engine::World world;
+    world.addSystem<engine::Input>(world);
+    world.addSystem<engine::EventSystem>(world);
+    auto& renderer = world.addSystem<engine::Renderer>(world, app->renderer());
+    buildDemoScene(world, engine::assetsDir() / "art");
+    if (!screenshot.empty()) {
+        renderer.drawOnFrameEnd = false;
+        for (int i = 0; i < 60; ++i) {
+            world.step(1.0f / 60.0f);
+        }
+        renderer.draw();
+        if (!renderer.savePng(screenshot)) {
+            std::fprintf(stderr, "curbside: cannot write %s\n", screenshot.c_str());
+            return 1;
+        }
+        std::printf("curbside: wrote %s\n", screenshot.c_str());
+        return 0;
+    }
+    auto* input = world.system<engine::Input>();
+    while (app->pumpEvents(world) && !input->backKeyDown()) {
+        if (!app->paused()) {
+            world.step(1.0f / 60.0f);
+        }
+        app->present();
+    }
+    return 0;
 }

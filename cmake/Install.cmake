@@ -32,3 +32,12 @@ endforeach()
 add_custom_target(curbside_icons ALL DEPENDS ${icon_pngs})
 install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
   RENAME ${CURBSIDE_APP_ID}.svg)
+
+# The man page, printed by the built game from its own option table.
+set(man_page ${CMAKE_BINARY_DIR}/man/curbside.6.gz)
+add_custom_command(OUTPUT ${man_page}
+  COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:curbside> -DOUT=${man_page}
+          -P ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
+  DEPENDS curbside ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake VERBATIM)
+add_custom_target(curbside_man_page ALL DEPENDS ${man_page})
+install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

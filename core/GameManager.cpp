@@ -1,21 +1,27 @@
 #include "core/GameManager.h"
 
 #include "audio/AudioManager.h"
+#include "audio/HapticFeedback.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_tweens.h"
+#include "garage/GarageControl.h"
+#include "garage/GarageEffects.h"
+#include "garage/VIPPanelControl.h"
 #include "level/GenerateRoad.h"
 #include "level/LastDestinationControl.h"
 #include "level/LevelGenerator.h"
 #include "level/LocationGenerator.h"
 #include "level/ManSpawner.h"
 #include "platform/DeviceSupport.h"
+#include "platform/SysString.h"
 #include "screens/GameCanvasControl.h"
 #include "screens/GameOverPanelControl.h"
 #include "taxi/Cam.h"
+#include "taxi/CarChanger.h"
 #include "taxi/TargetWalker.h"
 #include "traffic/CrossingControl.h"
 
@@ -70,6 +76,9 @@ void GameManager::awake() {
     }
     if (AudioManager* audio = AM.get()) {
         audio->Car = Car;
+        // The sound manager set its music when it was created, before it had a taxi: with the taxi
+        // wired, the music comes on.
+        audio->BGMusicActivity();
     }
 }
 
@@ -92,6 +101,51 @@ void GameManager::onDestroy() {
 void GameManager::ActivateVIPGiftPanel() {
     if (auto* panel = VIPGiftPanel.get()) {
         panel->setActive(true);
+    }
+}
+
+void GameManager::GiveVIPAccess() {
+    PlayGarageSound("CarUnlock", 0.5f);
+    HapticFeedback(engine::HapticStyle::MediumImpact);
+    engine::PrefStore& store = engine::prefs();
+    store.setInt("VIP", 1);
+    store.setInt("IndicatorForVIP", 1);
+    if (GarageControl* garage = GarageControl::Instance) {
+        garage->gameObject().setActive(false);
+    }
+    if (VIPPanelControl* offer = VIPPanelControl::Instance) {
+        offer->gameObject().setActive(false);
+    }
+    for (int n = 0; n < 3; ++n) {
+        store.setInt("VIPCar" + std::to_string(n), 1);
+    }
+    if (engine::GameObject* panel = VIPActivatePanel.get()) {
+        panel->setActive(true);
+    }
+    invoke("ActivateVIPGiftPanel", 1.35f, [this] { ActivateVIPGiftPanel(); });
+    if (DeviceSupport* support = DeviceSupport::Instance) {
+        support->SaveCurrentTime();
+    } else {
+        WriteSysStringNow();
+    }
+    RefreshHomeBadge();
+}
+
+void GameManager::TakeAwayVIPAccess() {
+    engine::PrefStore& store = engine::prefs();
+    store.setInt("VIP", 0);
+    store.setInt("IndicatorForVIP", 0);
+    if (store.getString("CarType") == "VIPCar") {
+        store.setString("CarType", "NormalCar");
+        store.setInt("CarId", 0);
+        if (TargetWalker* taxi = Car.get()) {
+            if (auto* changer = taxi->gameObject().getComponent<CarChanger>()) {
+                changer->ChangeCar();
+            }
+        }
+    }
+    for (int n = 0; n < 3; ++n) {
+        store.setInt("VIPCar" + std::to_string(n), 0);
     }
 }
 

@@ -76,6 +76,11 @@ public:
 
     /// Shows the gift panel.
     void ActivateVIPGiftPanel();
+    /// Starts the VIP membership: stores it, closes the garage and the offer, shows the activated
+    /// panel and the gift 1.35 s later, and starts the gift clock.
+    void GiveVIPAccess();
+    /// Ends the VIP membership; a selected VIP car falls back to normal car 0 and the taxi is re-dressed.
+    void TakeAwayVIPAccess();
     /// Puts the crashed taxi back on the road: clears the crash crossing and the vehicles that hit it.
     void GiveSecondChance();
 

@@ -3,17 +3,23 @@
 #include "audio/AudioManager.h"
 #include "audio/SoundLibrary.h"
 #include "core/GameManager.h"
+#include "core/GameSetup.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/engine_sound_player.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
+#include "garage/GarageControl.h"
+#include "garage/GarageScreens.h"
+#include "garage/VIPCommandLine.h"
 #include "level/content/LevelContent.h"
 #include "platform/AdsManagerInfo.h"
 #include "platform/DeviceSupport.h"
 #include "platform/LeaderBoardManager.h"
 #include "platform/TimerManager.h"
 #include "screens/GameCanvasControl.h"
+#include "screens/HomePanelControl.h"
 #include "screens/ScreenArt.h"
 #include "screens/ScreenLayout.h"
 #include "taxi/CarEngineSimulator.h"
@@ -40,9 +46,33 @@ AudioManager& buildSoundManager(engine::World& world) {
     return manager;
 }
 
+/// The garage and the VIP panels on their own canvas, over the home screen.
+GarageScreens buildGarage(engine::World& world, const GameData& data) {
+    engine::GameObject& root = world.createObject("Garage Canvas");
+    screenCanvas(root, 2);
+    return BuildGarageScreens(world, root.transform(), *data.cars, data.artDir);
+}
+
+/// The home screen's VIP button also opens the VIP offer.
+void openOfferFromHome(HomePanelControl& home, const engine::Ref<engine::GameObject>& offer) {
+    for (engine::Transform* child : home.transform().children()) {
+        if (child->gameObject().name() != "VIP") {
+            continue;
+        }
+        if (auto* button = child->gameObject().getComponent<engine::Button>()) {
+            button->onClick.addListener([offer] {
+                if (engine::GameObject* panel = offer.get()) {
+                    panel->setActive(true);
+                }
+            });
+        }
+    }
+}
+
 } // namespace
 
-void buildGameScene(engine::World& world, const LevelContent& content, const ScreenArt& art) {
+void buildGameScene(engine::World& world, const GameData& data) {
+    const ScreenArt& art = data.art;
     // App-wide services: a later copy removes itself.
     world.createObject("AdsManager").addComponent<AdsManagerInfo>();
     world.createObject("DeviceSupport").addComponent<DeviceSupport>();
@@ -51,11 +81,18 @@ void buildGameScene(engine::World& world, const LevelContent& content, const Scr
     buildHomePanelCanvas(world, art);
 
     AudioManager& sound = buildSoundManager(world);
-    buildHomePanel(world, art);
+    HomePanelControl& home = buildHomePanel(world, art);
     GameCanvasControl& hud = buildGameCanvas(world, art);
-    GameManager& manager = content.buildScene(world, &hud);
-    manager.AM = sound;
-    sound.Car = manager.Car;
+    const GarageScreens garage = buildGarage(world, data);
+    hud.Garage = garage.garagePanel;
+    openOfferFromHome(home, garage.vipPanel);
+    data.content->buildScene(world, &hud, [&](GameManager& m) {
+        m.AM = sound;
+        m.GaC = engine::Ref<engine::Component>(static_cast<engine::Component*>(garage.garage.get()));
+        m.VIPActivatePanel = garage.vipActivatePanel;
+        m.VIPGiftPanel = garage.giftPanel;
+    });
+    world.createObject("VIP Switch").addComponent<VIPCommandLine>();
 
     if (engine::GameObject* cameraObject = world.find("Main Camera")) {
         cameraObject->addComponent<engine::Camera>().orthographicSize = 8;
@@ -72,8 +109,7 @@ void buildGameScene(engine::World& world, const LevelContent& content, const Scr
     hud.StartText = start;
 }
 
-void registerGameScenes(engine::World& world, const LevelContent& content, const ScreenArt& art) {
-    world.registerScene(kStartScene, "Start", [&art](engine::World& w) { buildStartScene(w, art); });
-    world.registerScene(kGameScene, "Game",
-                        [&content, &art](engine::World& w) { buildGameScene(w, content, art); });
+void registerGameScenes(engine::World& world, const GameData& data) {
+    world.registerScene(kStartScene, "Start", [&data](engine::World& w) { buildStartScene(w, data.art); });
+    world.registerScene(kGameScene, "Game", [&data](engine::World& w) { buildGameScene(w, data); });
 }

@@ -4,16 +4,16 @@ namespace engine {
 class World;
 }
 
-class LevelContent;
-struct ScreenArt;
+struct GameData;
 
 /// Build index of the start-up scene and of the game scene.
 inline constexpr int kStartScene = 0;
 inline constexpr int kGameScene = 1;
 
-/// Registers the start-up scene and the game scene; `content` and `art` must outlive the world.
-void registerGameScenes(engine::World& world, const LevelContent& content, const ScreenArt& art);
+/// Registers the start-up scene and the game scene; `data` must outlive the world.
+void registerGameScenes(engine::World& world, const GameData& data);
 
 /// Builds the game scene: the app-wide services (kept across loads), the sound manager, the home
-/// screen, the HUD with the level-end panel, the camera, the start marking and the level's manager.
-void buildGameScene(engine::World& world, const LevelContent& content, const ScreenArt& art);
+/// screen, the HUD with the level-end panel, the garage with the VIP panels, the camera, the start
+/// marking and the level's manager; the taxi wears the selected car.
+void buildGameScene(engine::World& world, const GameData& data);

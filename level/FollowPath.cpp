@@ -21,29 +21,43 @@ Vec3 FollowPath::outHandle(Transform& node) const {
     return node.getChild(1).position();
 }
 
+std::vector<Vec3> FollowPath::controlPoints() const {
+    std::vector<Vec3> control;
+    bool first = true;
+    for (const auto& ref : points) {
+        Transform& node = *ref;
+        if (!first) {
+            control.push_back(inHandle(node));
+        }
+        control.push_back(node.position());
+        control.push_back(outHandle(node));
+        first = false;
+    }
+    if (_loop && !points.empty()) {
+        Transform& node = *points.front();
+        control.push_back(inHandle(node));
+        control.push_back(node.position());
+    }
+    return control;
+}
+
 std::vector<Vec3> FollowPath::GetBerzierPoints(std::int32_t _pathSegments) {
     if (!path) {
         path = std::make_unique<BezierPath>();
-        std::vector<Vec3> control;
-        bool first = true;
-        for (const auto& ref : points) {
-            Transform& node = *ref;
-            if (!first) {
-                control.push_back(inHandle(node));
-            }
-            control.push_back(node.position());
-            control.push_back(outHandle(node));
-            first = false;
-        }
-        if (_loop && !points.empty()) {
-            Transform& node = *points.front();
-            control.push_back(inHandle(node));
-            control.push_back(node.position());
-        }
-        path->SetControlPoints(control);
+        path->SetControlPoints(controlPoints());
     }
     path->SEGMENTS_PER_CURVE = _pathSegments;
     return *path->GetDrawingPoints(BezierInterpolationMode::Mode1);
+}
+
+std::vector<Vec3> FollowPath::samplePoints() const {
+    if (path) {
+        return *path->GetDrawingPoints(BezierInterpolationMode::Mode1);
+    }
+    BezierPath preview;
+    preview.SetControlPoints(controlPoints());
+    preview.SEGMENTS_PER_CURVE = segmentsForCurve;
+    return *preview.GetDrawingPoints(BezierInterpolationMode::Mode1);
 }
 
 void FollowPath::loop(bool value) {

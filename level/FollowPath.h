@@ -41,6 +41,9 @@ public:
 
     /// The sampled points of the path; node positions are read on the first call only.
     std::vector<engine::Vec3> GetBerzierPoints(std::int32_t _pathSegments);
+    /// The points `GetBerzierPoints(segmentsForCurve)` gives (or gave), without creating or
+    /// changing `path`: for drawing the path.
+    std::vector<engine::Vec3> samplePoints() const;
 
     bool loop() const { return _loop; }
     /// Setting true clears `pathReturn`.
@@ -55,6 +58,8 @@ public:
     bool IsBerzier(const engine::Transform& tran) const;
 
 private:
+    /// Node, out-handle, in-handle, node, ... from the nodes as they stand now.
+    std::vector<engine::Vec3> controlPoints() const;
     engine::Vec3 inHandle(engine::Transform& node) const;
     engine::Vec3 outHandle(engine::Transform& node) const;
 };

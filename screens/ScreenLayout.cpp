@@ -110,15 +110,6 @@ void setScale(GameObject& o, float s) {
     o.transform().setLocalScale({s, s, s});
 }
 
-engine::Canvas& canvas(GameObject& root, int order) {
-    auto& c = root.addComponent<engine::Canvas>();
-    // Phones keep the width; screens wider than 9:16 keep the height so nothing runs off the bottom.
-    c.matchWidthOrHeight = engine::Screen::aspect() >= 16.0f / 9.0f - 0.01f ? 0.0f : 1.0f;
-    c.setSortingOrder(order);
-    root.addComponent<RectTransform>();
-    return c;
-}
-
 /// A clickable element running `action`.
 engine::Button& button(RectTransform& rt, std::function<void()> action) {
     if (auto* graphic = rt.gameObject().getComponent<Image>()) {
@@ -350,10 +341,19 @@ void buildLevelEndPanel(GameObject& root, GameCanvasControl& hud, const ScreenAr
 
 } // namespace
 
+engine::Canvas& screenCanvas(GameObject& root, int order) {
+    auto& c = root.addComponent<engine::Canvas>();
+    // Phones keep the width; screens wider than 9:16 keep the height so nothing runs off the bottom.
+    c.matchWidthOrHeight = engine::Screen::aspect() >= 16.0f / 9.0f - 0.01f ? 0.0f : 1.0f;
+    c.setSortingOrder(order);
+    root.addComponent<RectTransform>();
+    return c;
+}
+
 GameCanvasControl& buildGameCanvas(engine::World& world, const ScreenArt& art) {
     GameObject& root = world.createObject("Game Canvas");
     root.setActive(false);
-    canvas(root, 0);
+    screenCanvas(root, 0);
     auto& hud = root.addComponent<GameCanvasControl>();
 
     RectTransform& touch = stretched(root, "TouchArea");
@@ -393,7 +393,7 @@ GameCanvasControl& buildGameCanvas(engine::World& world, const ScreenArt& art) {
 HomePanelControl& buildHomePanel(engine::World& world, const ScreenArt& art) {
     GameObject& root = world.createObject("Home Panel");
     root.setActive(false);
-    canvas(root, 1);
+    screenCanvas(root, 1);
     auto& home = root.addComponent<HomePanelControl>();
     struct Entry {
         const char* name;
@@ -453,7 +453,7 @@ HomePanelControl& buildHomePanel(engine::World& world, const ScreenArt& art) {
 void buildHomePanelCanvas(engine::World& world, const ScreenArt& art) {
     GameObject& root = world.createObject("Home Panel Canvas");
     root.setActive(false);
-    canvas(root, 10);
+    screenCanvas(root, 10);
     root.addComponent<HomePanelCanvasControl>();
     RectTransform& splashRect = stretched(root, "Splash");
     RectTransform& second = stretched(splashRect.gameObject(), "SecondSplash");
@@ -472,7 +472,7 @@ void buildHomePanelCanvas(engine::World& world, const ScreenArt& art) {
 void buildStartScene(engine::World& world, const ScreenArt& art) {
     GameObject& root = world.createObject("Start Canvas");
     root.setActive(false);
-    canvas(root, 0);
+    screenCanvas(root, 0);
     Image& x = image(element(root, "splash_iPhoneX", kCenter, {0, 80}, {900, 900}), art.splashLogo);
     Image& phone = image(element(root, "splash_iPhone", kCenter, {0, 80}, {900, 900}), art.splashLogo);
     Image& pad = image(element(root, "splash_iPad", kCenter, {0, 60}, {720, 720}), art.splashLogo);

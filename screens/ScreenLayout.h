@@ -1,8 +1,10 @@
 #pragma once
 
 namespace engine {
+class Canvas;
+class GameObject;
 class World;
-}
+} // namespace engine
 
 class GameCanvasControl;
 class HomePanelControl;
@@ -11,6 +13,8 @@ struct ScreenArt;
 // The canvases of the game's screens, laid out on the 1080 x 1920 reference (width matched on phones,
 // height matched on screens wider than 9:16).
 
+/// Makes `root` a canvas on the reference layout, drawn at sorting order `order` among the canvases.
+engine::Canvas& screenCanvas(engine::GameObject& root, int order);
 /// The in-game display with its progress bar, call pop-up, cash counter, overlay and level-end panel.
 GameCanvasControl& buildGameCanvas(engine::World& world, const ScreenArt& art);
 /// The home screen over the waiting level: the button column, the tap hint and the notification mark.

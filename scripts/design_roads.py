@@ -11,7 +11,7 @@ Usage (from the repository root):
   python3 scripts/design_roads.py search [--iterations N] [--seed S]
   python3 scripts/design_roads.py write                      content/roads.json
   python3 scripts/design_roads.py art                        assets/art/roads/*.svg
-  python3 scripts/design_roads.py map N [N ...]              build/maps/level_N.svg
+  python3 scripts/design_roads.py map N [N ...] [--png]      build/maps/level_N.svg (and .png)
 Standard library only.
 """
 
@@ -199,12 +199,12 @@ CROSSING_KIND = {46: "railway", 47: "railway", 48: "street"}
 
 # Parameter choices the search may make, per kind.
 CHOICES = {
-    "connector": {"length": [1.0, 2.0, 3.0, 4.0]},
-    "turn": {"radius": [3.0, 4.0, 5.0, 6.0], "lead": [0.0, 1.0, 2.0], "tail": [0.0, 1.0, 2.0]},
-    "hairpin": {"radius": [4.0, 5.0, 6.0, 7.0, 8.0], "lead": [0.0, 1.0, 2.0, 3.0],
-                "tail": [0.0, 1.0, 2.0, 3.0], "side": [1, -1]},
+    "connector": {"length": [1.0, 2.0, 3.0, 4.0, 5.0, 6.0]},
+    "turn": {"radius": [3.0, 4.0, 5.0, 6.0, 7.0, 8.0], "lead": [0.0, 1.0, 2.0, 3.0, 4.0],
+             "tail": [0.0, 1.0, 2.0, 3.0, 4.0]},
+    "hairpin": {"radius": [4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0], "lead": [0.0, 1.0, 2.0, 3.0, 4.0],
+                "tail": [0.0, 1.0, 2.0, 3.0, 4.0], "side": [1, -1]},
 }
-
 
 def default_params():
     """Starting point: radius 4 everywhere, hairpin sides that keep simple levels clear."""
@@ -234,8 +234,8 @@ def load_params():
     return p
 
 
-def save_params(p):
-    with open(PARAMS_FILE, "w") as f:
+def save_params(p, path=PARAMS_FILE):
+    with open(path, "w") as f:
         json.dump({str(k): v for k, v in sorted(p.items()) if v}, f, indent=1, sort_keys=True)
         f.write("\n")
 
@@ -439,10 +439,11 @@ def check_chain(level, pieces, placement):
     return faults
 
 
-def overlaps(level, pieces, placement, spacing=1.0):
+def overlaps(level, pieces, placement, spacing=1.0, where=None, clearance=CLEARANCE):
     """Pairs of placed pieces (not neighbours) whose roads come closer than CLEARANCE.
 
-    Returns {(i, j): smallest centreline distance} with i < j - 1, indices into layout().
+    Returns {(i, j): smallest centreline distance} with i < j - 1, indices into layout(), and the
+    layout. When `where` is a dict it receives, per pair, the two closest points (earlier, later).
     """
     placed = layout(level, pieces, placement)
     cell = CLEARANCE
@@ -463,10 +464,12 @@ def overlaps(level, pieces, placement, spacing=1.0):
                             if s - sr <= ALONG_EXEMPT:
                                 continue
                             d = math.dist(q, r)
-                            if d < CLEARANCE:
+                            if d < clearance:
                                 key = (pi, idx)
                                 if d < found.get(key, 1e9):
                                     found[key] = d
+                                    if where is not None:
+                                        where[key] = (r, q)
             for q, s in pts_by_piece[idx - 1]:
                 key = (int(math.floor(q[0] / cell)), int(math.floor(q[1] / cell)))
                 grid.setdefault(key, []).append((q, s, idx - 1))
@@ -478,13 +481,44 @@ def overlaps(level, pieces, placement, spacing=1.0):
 
 
 def level_cost(level, pieces, spacing=1.0):
+    """Overlapping pairs and their depth over the three endings, on a coarse sampling with a margin."""
     total = 0.0
     pairs = 0
+    limit = CLEARANCE + 0.02 * spacing * spacing * 10
     for placement in ENDINGS:
-        found, _ = overlaps(level, pieces, placement, spacing)
+        found, _ = overlaps(level, pieces, placement, spacing, clearance=limit)
         pairs += len(found)
-        total += sum(CLEARANCE - d for d in found.values())
+        total += sum(limit - d for d in found.values())
     return pairs, total
+
+
+def bridges_for(level, pieces, placement):
+    """One bridge per place where the road runs over itself: the later stretch passes over the earlier.
+
+    Each is {"under": i, "over": j, "position", "rotation"} with piece indices in the builder's child
+    order (start pieces not counted) and the bridge deck's world position and heading (0 = up).
+    """
+    where = {}
+    found, placed = overlaps(level, pieces, placement, 0.25, where)
+    out = []
+    for key in sorted(found, key=lambda k: found[k]):
+        if found[key] > ROAD_WIDTH:  # close but not touching: no bridge needed, still reported
+            continue
+        r, q = where[key]
+        mid = mul(add(r, q), 0.5)
+        if any(math.dist(mid, b["_at"]) < CLEARANCE for b in out):
+            continue
+        # Heading of the later road at the crossing.
+        t, kind, li, pos = placed[key[1]]
+        pts = [add(p, pos) for p, s in pieces[t].samples(0.25)]
+        k = min(range(len(pts)), key=lambda n: math.dist(pts[n], q))
+        a, b = pts[max(0, k - 1)], pts[min(len(pts) - 1, k + 1)]
+        heading = math.degrees(math.atan2(-(b[0] - a[0]), b[1] - a[1]))
+        out.append({"_at": mid, "under": key[0] - 2, "over": key[1] - 2,
+                    "position": vec3(mid), "rotation": rnd(heading, 2)})
+    for b in out:
+        del b["_at"]
+    return out
 
 
 # --- content/roads.json ----------------------------------------------------
@@ -571,6 +605,13 @@ def art_bounds(piece):
     return [rnd(v, 3) for v in b]
 
 
+def art_entry(piece):
+    b = art_bounds(piece)
+    w, h = b[2] - b[0], b[3] - b[1]
+    return {"svg": f"assets/art/roads/road_{piece.type:02d}.svg", "sprite": f"roads/road_{piece.type:02d}",
+            "bounds": b, "pivot": [rnd(-b[0] / w), rnd(-b[1] / h)], "sortingOrder": -10}
+
+
 def road_entry(piece, params):
     h0, h1 = DIRS[piece.entry], DIRS[piece.exit]
     left, right = side_badges(h1, 0.0)
@@ -602,11 +643,24 @@ def road_entry(piece, params):
         },
         "length": rnd(piece.length(), 3),
         "params": params,
-        "art": {"svg": f"assets/art/roads/road_{piece.type:02d}.svg",
-                "sprite": f"roads/road_{piece.type:02d}", "bounds": art_bounds(piece)},
+        "art": art_entry(piece),
         "crossing": crossing_data(piece) if piece.kind == "crossing" else None,
     }
     return e
+
+
+def all_bridges(params):
+    pieces = build_pieces(params)
+    out = {}
+    for lv in sorted(LEVELS):
+        for placement in ENDINGS:
+            for b in bridges_for(lv, pieces, placement):
+                key = (lv, b["under"], b["over"])
+                if key in out:
+                    out[key]["placements"].append(placement)
+                else:
+                    out[key] = dict(level=lv, placements=[placement], sprite="roads/bridge", sortingOrder=-9, **b)
+    return list(out.values())
 
 
 def write_roads(params, bridges=None):
@@ -621,7 +675,7 @@ def write_roads(params, bridges=None):
         "initialGapY": INITIAL_GAP_Y,
         "initialPieces": [{"name": "Initial Road 1", "type": 0, "position": [0.0, 0.0, 0.0]},
                           {"name": "Initial Road 2", "type": 0, "position": [0.0, -STRAIGHT, 0.0]}],
-        "lanes": {"centre": "dashed", "dash": 1.0, "gap": 1.0, "width": 0.14, "edge": "solid",
+        "lanes": {"centre": "dashed", "dash": 0.6, "period": 1.0, "width": 0.12, "edge": "solid",
                   "edgeInset": 0.25, "edgeWidth": 0.1},
         "bridges": bridges or [],
         "pieces": [road_entry(pieces[t], params[t]) for t in sorted(pieces)],
@@ -630,3 +684,493 @@ def write_roads(params, bridges=None):
     with open(ROADS_FILE, "w") as f:
         json.dump(doc, f, indent=1, ensure_ascii=False)
         f.write("\n")
+
+
+# --- art -----------------------------------------------------------------
+
+ART_DIR = os.path.join(ROOT, "assets", "art", "roads")
+PX_PER_UNIT = 100  # art pixels per world unit
+PALETTE = {  # colours of docs/art-style.md
+    "grass": "#8FD16A", "verge": "#9BD978", "pavement": "#E8E4D8", "kerb": "#C9C3B3",
+    "asphalt": "#565C6B", "edge": "#FFFFFF", "centre": "#FFFFFF", "zebra": "#FFFFFF",
+    "stop": "#FFFFFF", "ballast": "#B7AA98", "sleeper": "#8A6A4F", "rail": "#D9DDE3",
+    "rail_shadow": "#7C818B", "signal": "#FF5A5F",
+}
+
+
+def svg_pt(p, offset=(0.0, 0.0)):
+    return f"{p[0] + offset[0]:.4f},{-(p[1] + offset[1]):.4f}"
+
+
+SEAM = 0.03  # each piece's strokes run this far past its ends, so neighbours overlap without a seam
+
+
+def unit(v):
+    n = math.hypot(v[0], v[1]) or 1.0
+    return (v[0] / n, v[1] / n)
+
+
+def svg_path(nodes, offset=(0.0, 0.0)):
+    """SVG path data of a centreline (SVG y grows downwards)."""
+    first, last = nodes[0], nodes[-1]
+    t0 = unit(sub(first["out"], first["pos"]))
+    t1 = unit(sub(last["pos"], last["in"]))
+    d = [f"M{svg_pt(sub(first['pos'], mul(t0, SEAM)), offset)} L{svg_pt(first['pos'], offset)}"]
+    for p0, p1, p2, p3 in curves(nodes):
+        d.append(f"C{svg_pt(p1, offset)} {svg_pt(p2, offset)} {svg_pt(p3, offset)}")
+    d.append(f"L{svg_pt(add(last['pos'], mul(t1, SEAM)), offset)}")
+    return " ".join(d)
+
+
+def svg_line(a, b, colour, width, extra=""):
+    return (f'<path d="M{svg_pt(a)} L{svg_pt(b)}" stroke="{colour}" stroke-width="{width:.3f}"{extra}/>')
+
+
+def road_strokes(d, with_marks=True, mask=None):
+    """Layered strokes of one stretch of road along path data d: verge, pavement, kerb, asphalt, marks."""
+    w = ROAD_WIDTH
+    layers = [
+        (w + 2 * PAVEMENT_WIDTH + 2 * VERGE_WIDTH, PALETTE["verge"]),
+        (w + 2 * PAVEMENT_WIDTH, PALETTE["pavement"]),
+        (w + 2 * KERB_WIDTH, PALETTE["kerb"]),
+        (w, PALETTE["asphalt"]),
+    ]
+    out = [f'<path d="{d}" fill="none" stroke="{c}" stroke-width="{sw:.3f}"/>' for sw, c in layers]
+    if with_marks:
+        inset = 0.25
+        m = f' mask="url(#{mask})"' if mask else ""
+        out.append(f'<path d="{d}" fill="none" stroke="{PALETTE["edge"]}" stroke-opacity="0.85" '
+                   f'stroke-width="{w - 2 * inset + 0.1:.3f}"{m}/>')
+        out.append(f'<path d="{d}" fill="none" stroke="{PALETTE["asphalt"]}" '
+                   f'stroke-width="{w - 2 * inset - 0.1:.3f}"{m}/>')
+        # Dashes 0.6 long (round ends included) every 1.0, a half gap at each end of a straight piece.
+        out.append(f'<path d="{d}" fill="none" stroke="{PALETTE["centre"]}" stroke-width="0.12" '
+                   f'stroke-linecap="round" stroke-dasharray="0.48 0.52" stroke-dashoffset="-0.29"{m}/>')
+    return out
+
+
+def cross_street_svg(c, offset=(0.0, 0.0)):
+    """The crossing a piece carries: (under the road, over the road) elements."""
+    ax = c["axis"]
+    half = c["halfLength"]
+    a = (offset[0] - ax[0] * half, offset[1] - ax[1] * half)
+    b = (offset[0] + ax[0] * half, offset[1] + ax[1] * half)
+    if c["kind"] == "street":
+        return road_strokes(f"M{svg_pt(a)} L{svg_pt(b)}", with_marks=False), []
+    # Railway: ballast bed, sleepers and two rails, over the road.
+    out = [svg_line(a, b, PALETTE["ballast"], c["width"]),
+           svg_line(a, b, PALETTE["sleeper"], 1.7, ' stroke-dasharray="0.28 0.42"')]
+    n = (-ax[1], ax[0])
+    for s in (-0.45, 0.45):
+        o = mul(n, s)
+        out.append(svg_line(add(a, o), add(b, o), PALETTE["rail_shadow"], 0.2))
+        out.append(svg_line(add(a, o), add(b, o), PALETTE["rail"], 0.12))
+    return [], out
+
+
+def crossing_marks(piece, offset=(0.0, 0.0)):
+    """Zebra stripes (street) or stop lines and signals (railway) either side of a carried crossing."""
+    c = crossing_data(piece)
+    h = DIRS[piece.entry]
+    r = perp_right(h)
+    out = []
+    dist = (c["width"] / 2 + PAVEMENT_WIDTH + 0.45) if c["kind"] == "street" else 1.9
+    for sgn in (-1, 1):
+        centre = add(offset, mul(h, sgn * dist))
+        if c["kind"] == "street":
+            for k in range(-3, 4):
+                p = add(centre, mul(r, k * 0.42))
+                out.append(svg_line(add(p, mul(h, -0.35)), add(p, mul(h, 0.35)), PALETTE["zebra"], 0.24))
+        else:
+            out.append(svg_line(add(centre, mul(r, -ROAD_WIDTH / 2 + 0.1)), add(centre, mul(r, ROAD_WIDTH / 2 - 0.1)),
+                                PALETTE["stop"], 0.22))
+            s = add(centre, mul(r, (ROAD_WIDTH / 2 + 0.45) * sgn))
+            out.append(f'<circle cx="{s[0]:.3f}" cy="{-s[1]:.3f}" r="0.32" fill="{PALETTE["signal"]}" '
+                       f'stroke="#ffffff" stroke-width="0.08"/>')
+    return out
+
+
+def centre_mark_mask(c, offset, ident, bounds):
+    """Mask that hides the lane marks where crossing c cuts the road."""
+    ax = c["axis"]
+    half = c["width"] / 2 + PAVEMENT_WIDTH + 0.9
+    x0, y0, x1, y1 = bounds
+    if abs(ax[0]) > 0.5:  # cross traffic runs horizontally
+        hole = (x0, -(offset[1] + half), x1 - x0, 2 * half)
+    else:
+        hole = (offset[0] - half, -y1, 2 * half, y1 - y0)
+    return (f'<mask id="{ident}" maskUnits="userSpaceOnUse" x="{x0:.3f}" y="{-y1:.3f}" '
+            f'width="{x1 - x0:.3f}" height="{y1 - y0:.3f}">'
+            f'<rect x="{x0:.3f}" y="{-y1:.3f}" width="{x1 - x0:.3f}" height="{y1 - y0:.3f}" fill="#fff"/>'
+            f'<rect x="{hole[0]:.3f}" y="{hole[1]:.3f}" width="{hole[2]:.3f}" height="{hole[3]:.3f}" fill="#000"/>'
+            f'</mask>')
+
+
+def piece_svg_elements(piece, offset=(0.0, 0.0), ident="m", bounds=None):
+    """(defs, under, road, over) element lists of one piece placed at offset."""
+    d = svg_path(piece.nodes, offset)
+    defs, under, over = [], [], []
+    mask = None
+    road = None
+    if piece.kind == "crossing":
+        c = crossing_data(piece)
+        street, track = cross_street_svg(c, offset)
+        over += track + crossing_marks(piece, offset)
+        mask = ident
+        defs.append(centre_mark_mask(c, offset, ident, bounds))
+        if street:
+            # Both streets' verges, then pavements, kerbs and asphalt, so they meet as one junction.
+            main = road_strokes(d, mask=mask)
+            road = [x for pair in zip(main[:4], street) for x in pair] + main[4:]
+    return defs, under, road or road_strokes(d, mask=mask), over
+
+
+def piece_svg(piece):
+    b = art_bounds(piece)
+    w, h = b[2] - b[0], b[3] - b[1]
+    defs, under, road, over = piece_svg_elements(piece, ident=f"marks{piece.type}", bounds=b)
+    body = "\n".join(under + road + over)
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w * PX_PER_UNIT:.0f}" '
+            f'height="{h * PX_PER_UNIT:.0f}" viewBox="{b[0]:.3f} {-b[3]:.3f} {w:.3f} {h:.3f}">\n'
+            f'<defs>{"".join(defs)}</defs>\n<g fill="none" stroke-linecap="butt" stroke-linejoin="round">\n'
+            f'{body}\n</g>\n</svg>\n')
+
+
+BRIDGE_LENGTH = 2 * (HALF_SURFACE + VERGE_WIDTH) + 2.0
+PARAPET = 0.3
+
+
+def bridge_body():
+    """A bridge deck heading up, centred on the origin: cast shadow, deck, lane marks, parapets."""
+    half_l = BRIDGE_LENGTH / 2
+    half_w = ROAD_WIDTH / 2 + PARAPET
+    out = [f'<rect x="{-half_w + 0.3:.3f}" y="{-half_l + 0.45:.3f}" width="{2 * half_w:.3f}" height="{2 * half_l - 0.6:.3f}" '
+           f'rx="0.2" fill="#000000" opacity="0.4" filter="url(#soft)"/>',
+           f'<rect x="{-half_w:.3f}" y="{-half_l:.3f}" width="{2 * half_w:.3f}" height="{2 * half_l:.3f}" rx="0.15" '
+           f'fill="{PALETTE["kerb"]}"/>']
+    d = f"M0,{half_l:.3f} L0,{-half_l:.3f}"
+    out += road_strokes(d)[3:]
+    for sx in (-1, 1):
+        x = sx * (ROAD_WIDTH / 2 + PARAPET / 2)
+        out.append(f'<rect x="{x - PARAPET / 2:.3f}" y="{-half_l:.3f}" width="{PARAPET:.3f}" height="{2 * half_l:.3f}" '
+                   f'rx="0.1" fill="#FFFFFF" stroke="#2B2D42" stroke-width="0.04"/>')
+        for k in range(-3, 4):
+            out.append(f'<circle cx="{x:.3f}" cy="{k * 1.2:.3f}" r="0.07" fill="{PALETTE["kerb"]}"/>')
+    return "\n".join(out)
+
+
+def bridge_svg():
+    w = ROAD_WIDTH + 2 * PARAPET + 0.6
+    h = BRIDGE_LENGTH + 0.8
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w * PX_PER_UNIT:.0f}" height="{h * PX_PER_UNIT:.0f}" '
+            f'viewBox="{-w / 2:.3f} {-h / 2:.3f} {w:.3f} {h:.3f}">\n<defs><filter id="soft" x="-50%" y="-50%" '
+            f'width="200%" height="200%"><feGaussianBlur stdDeviation="0.1"/></filter></defs>\n'
+            f'<g fill="none" stroke-linecap="butt">\n{bridge_body()}\n</g>\n</svg>\n')
+
+
+def write_art(params):
+    pieces = build_pieces(params)
+    os.makedirs(ART_DIR, exist_ok=True)
+    for t, p in sorted(pieces.items()):
+        with open(os.path.join(ART_DIR, f"road_{t:02d}.svg"), "w") as f:
+            f.write(piece_svg(p))
+    with open(os.path.join(ART_DIR, "bridge.svg"), "w") as f:
+        f.write(bridge_svg())
+    # The side street that decoration template 4 lays across an upward road.
+    c = {"kind": "street", "axis": [1.0, 0.0, 0.0], "halfLength": 9.0, "width": ROAD_WIDTH}
+    street, _ = cross_street_svg(c)
+    h = ROAD_WIDTH + 2 * PAVEMENT_WIDTH
+    with open(os.path.join(ROOT, "assets", "art", "decos", "cross_street.svg"), "w") as f:
+        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{18 * PX_PER_UNIT}" height="{h * PX_PER_UNIT:.0f}" '
+                f'viewBox="-9 {-h / 2:.3f} 18 {h:.3f}">\n<g fill="none">\n' + "\n".join(street[1:]) + "\n</g>\n</svg>\n")
+    print(f"wrote {len(pieces)} road pieces to {ART_DIR} and decos/cross_street.svg")
+
+
+# --- check and search ------------------------------------------------------
+
+def level_types(level):
+    ts = {t for t, k, i in piece_sequence(level)}
+    return ts | {0, 2, 3, 4, 7}
+
+
+def describe(placed, i):
+    t, kind, li, pos = placed[i]
+    if kind.startswith("initial"):
+        return "Initial Road " + kind[-1]
+    if kind == "last":
+        return f"#{i - 2} type {t} (last)"
+    return f"#{i - 2} type {t}" + (" (connector)" if kind == "connector" else f" (entry {li})")
+
+
+def report(levels, params, spacing=0.25, out=sys.stdout):
+    """Overlap and chaining result per level and ending; returns the number of faults."""
+    pieces = build_pieces(params)
+    faults = 0
+    pairs_all = []
+    for lv in levels:
+        lines = []
+        for placement in ENDINGS:
+            chain = check_chain(lv, pieces, placement)
+            found, placed = overlaps(lv, pieces, placement, spacing)
+            for c in chain:
+                lines.append(f"  ending {placement}: chain fault {c}")
+            for (i, j), d in sorted(found.items()):
+                lines.append(f"  ending {placement}: {describe(placed, i)} and {describe(placed, j)}"
+                             f" {d:.2f} apart (needs {CLEARANCE:.2f})")
+                pairs_all.append((lv, placement, i - 2, j - 2, placed[i][0], placed[j][0], round(d, 3)))
+            faults += len(chain) + len(found)
+        n = len(piece_sequence(lv)) + 4
+        print(f"level {lv:2d}: {'ok' if not lines else 'OVERLAP'} ({n} pieces with the longest ending)", file=out)
+        for line in lines:
+            print(line, file=out)
+    return faults, pairs_all
+
+
+def preference(params):
+    """Small cost that keeps pieces compact and regular when overlaps tie."""
+    c = 0.0
+    for t, p in params.items():
+        if t in UNUSED_TYPES:
+            continue
+        if "radius" in p:
+            c += abs(p["radius"] - 4.0) * 0.01 + (p.get("lead", 0) + p.get("tail", 0)) * 0.005
+        if "length" in p:
+            c += abs(p["length"] - 2.0) * 0.005
+    return c
+
+
+def search(params, iterations, seed, spacing=1.0):
+    rng = random.Random(seed)
+    users = {t: [lv for lv in LEVELS if t in level_types(lv)] for t in GRAMMAR}
+    pieces = build_pieces(params)
+    cache = {lv: level_cost(lv, pieces, spacing) for lv in LEVELS}
+
+    def total(c):
+        return (sum(v[0] for v in c.values()), sum(v[1] for v in c.values()))
+
+    best = total(cache)
+    best_score = best[0] * 100 + best[1] + preference(params)
+    print(f"start: {best[0]} overlapping pairs, depth {best[1]:.2f}")
+    kept = (best_score, best, json.loads(json.dumps(params)))
+    tunable = [t for t in GRAMMAR if GRAMMAR[t][2] in CHOICES and t not in UNUSED_TYPES]
+    for it in range(iterations):
+        improved = False
+        order = tunable[:]
+        rng.shuffle(order)
+        for t in order:
+            kind = GRAMMAR[t][2]
+            for key, values in CHOICES[kind].items():
+                for v in values:
+                    if params[t][key] == v:
+                        continue
+                    old = params[t][key]
+                    params[t][key] = v
+                    pieces[t] = Piece(t, params[t])
+                    trial = dict(cache)
+                    for lv in users[t]:
+                        trial[lv] = level_cost(lv, pieces, spacing)
+                    tot = total(trial)
+                    score = tot[0] * 100 + tot[1] + preference(params)
+                    if score < best_score - 1e-9:
+                        best_score, best, cache = score, tot, trial
+                        improved = True
+                    else:
+                        params[t][key] = old
+                        pieces[t] = Piece(t, params[t])
+        print(f"sweep {it + 1}: {best[0]} overlapping pairs, depth {best[1]:.2f}, score {best_score:.3f}")
+        if best_score < kept[0]:
+            kept = (best_score, best, json.loads(json.dumps(params)))
+        if best[0] == 0 and not improved:
+            break
+        if not improved:
+            # Shake a few pieces that take part in overlaps and go on.
+            bad = [lv for lv, v in cache.items() if v[0]]
+            cand = sorted({t for lv in bad for t in level_types(lv) if t in tunable})
+            for t in rng.sample(cand, min(3, len(cand))):
+                kind = GRAMMAR[t][2]
+                key = rng.choice(list(CHOICES[kind]))
+                params[t][key] = rng.choice(CHOICES[kind][key])
+                pieces[t] = Piece(t, params[t])
+            cache = {lv: level_cost(lv, pieces, spacing) for lv in LEVELS}
+            best = total(cache)
+            best_score = best[0] * 100 + best[1] + preference(params)
+    if best_score < kept[0]:
+        kept = (best_score, best, json.loads(json.dumps(params)))
+    return {int(k): v for k, v in kept[2].items()}, kept[1]
+
+
+def anneal(params, steps, seed, spacing=1.0, temperature=3.0):
+    """Random compound moves on the pieces of failing levels, accepted by simulated annealing."""
+    rng = random.Random(seed)
+    users = {t: [lv for lv in LEVELS if t in level_types(lv)] for t in GRAMMAR}
+    tunable = [t for t in GRAMMAR if GRAMMAR[t][2] in CHOICES and t not in UNUSED_TYPES]
+    pieces = build_pieces(params)
+    cache = {lv: level_cost(lv, pieces, spacing) for lv in LEVELS}
+
+    def score_of(c):
+        return sum(v[0] for v in c.values()) * 10 + sum(v[1] for v in c.values()) + preference(params)
+
+    score = score_of(cache)
+    best = (score, json.loads(json.dumps(params)), sum(v[0] for v in cache.values()))
+    print(f"start: score {score:.2f}")
+    for step in range(steps):
+        temp = temperature * (1 - step / steps) + 0.01
+        bad = [lv for lv, v in cache.items() if v[0]]
+        if bad and rng.random() < 0.8:
+            lv = rng.choice(bad)
+            cand = [t for t in level_types(lv) if t in tunable]
+        else:
+            cand = tunable
+        moved = rng.sample(cand, 1 if rng.random() < 0.6 else min(2, len(cand)))
+        saved = {t: dict(params[t]) for t in moved}
+        for t in moved:
+            kind = GRAMMAR[t][2]
+            keys = list(CHOICES[kind])
+            for key in rng.sample(keys, rng.randint(1, len(keys))):
+                params[t][key] = rng.choice(CHOICES[kind][key])
+            pieces[t] = Piece(t, params[t])
+        trial = dict(cache)
+        for lv in {lv for t in moved for lv in users[t]}:
+            trial[lv] = level_cost(lv, pieces, spacing)
+        new = score_of(trial)
+        if new <= score or rng.random() < math.exp(-(new - score) / temp):
+            score, cache = new, trial
+            if score < best[0]:
+                best = (score, json.loads(json.dumps(params)), sum(v[0] for v in cache.values()))
+        else:
+            for t in moved:
+                params[t] = saved[t]
+                pieces[t] = Piece(t, params[t])
+        if step % 200 == 0:
+            print(f"step {step}: score {score:.2f}, best {best[0]:.2f} ({best[2]} pairs)", flush=True)
+    return {int(k): v for k, v in best[1].items()}, (best[2], best[0])
+
+
+def sprite_names(node):
+    """Every sprite name a content file refers to."""
+    if isinstance(node, dict):
+        for k, v in node.items():
+            if isinstance(v, str) and (k in ("sprite", "NormalMonumentSprite") or k.endswith("Sprite")):
+                if "/" in v:
+                    yield v
+            else:
+                yield from sprite_names(v)
+    elif isinstance(node, list):
+        for v in node:
+            if isinstance(v, str) and v.count("/") == 1 and not v.endswith(".svg"):
+                yield v
+            else:
+                yield from sprite_names(v)
+
+
+def check_content():
+    """Cross-checks of the hand-written content files; returns a list of faults."""
+    faults = []
+    docs = {}
+    for name in ("roads.json", "cities.json", "destinations.json", "points.json"):
+        with open(os.path.join(ROOT, "content", name)) as f:
+            docs[name] = json.load(f)
+        for sprite in sprite_names(docs[name]):
+            if not os.path.exists(os.path.join(ROOT, "assets", "art", sprite + ".svg")):
+                faults.append(f"{name}: sprite {sprite} has no file")
+    cities = docs["cities.json"]
+    order = ["NewYorkCity", "London", "Egypt", "Italy", "Paris", "Sydney", "Moscow", "India", "SanFrancisco", "Brazil"]
+    if [c["CityName"] for c in cities["cities"]] != order:
+        faults.append("cities.json: cities are not in CityName order")
+    n = len(cities["Location_Index"])
+    if any(not 0 <= k < len(cities["locationSprites"]) for k in cities["Location_Index"]):
+        faults.append("cities.json: Location_Index points past locationSprites")
+    for c in cities["cities"]:
+        if len(c["locations"]) != n or n < 8:
+            faults.append(f"cities.json: {c['CityName']} has {len(c['locations'])} names, Location_Index has {n}")
+        if c["monument"]["PlacementType"] not in (0, 1, 2, 3):
+            faults.append(f"cities.json: {c['CityName']} placement type")
+    if [m["index"] for m in cities["secondMonuments"]] != [10]:
+        faults.append("cities.json: New York's second monument must be index 10")
+    dests = docs["destinations.json"]["destinations"]
+    if len(dests) < 10:
+        faults.append("destinations.json: fewer than ten destinations")
+    if dests and dests[0]["NormalMonumentName"] != "邮局":
+        faults.append("destinations.json: destination 0 must be the post office")
+    for d in dests:
+        if d["NormalPlacementType"] not in (0, 1, 2, 3):
+            faults.append(f"destinations.json: {d['NormalMonumentName']} placement type")
+    pts = docs["points.json"]
+    for key in ("pickUpLines", "DropLines", "Decos"):
+        if [t["index"] for t in pts[key]] != list(range(5)):
+            faults.append(f"points.json: {key} must hold templates 0 to 4")
+    for t in pts["pickUpLines"]:
+        tags = {c.get("tag") for c in t["children"]}
+        if not {"PickUp", "Stop"} <= tags or "IC" not in {c["name"] for c in t["children"]}:
+            faults.append(f"points.json: pick-up {t['index']} lacks a PickUp line, Stop marker or IC")
+    for t in pts["DropLines"]:
+        names = {c["name"] for c in t["children"]}
+        tags = {c.get("tag") for c in t["children"]}
+        need = {"Shade", "Platfrom", "DropPoint", "joiningPath", "IG"}
+        if not need <= names or not {"Drop", "Stop", "ManDropDetector", "ManDropPoint"} <= tags:
+            faults.append(f"points.json: drop-off {t['index']} lacks one of {sorted(need)} or a tag")
+    if len(docs["roads.json"]["pieces"]) != 49:
+        faults.append("roads.json: road templates 0 to 48 expected")
+    return faults
+
+
+def parse_levels(text):
+    if not text:
+        return sorted(LEVELS)
+    return [int(x) for x in text.split(",")]
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    sub_ = ap.add_subparsers(dest="cmd", required=True)
+    c = sub_.add_parser("check")
+    c.add_argument("--levels", default="")
+    s = sub_.add_parser("search")
+    s.add_argument("--iterations", type=int, default=20)
+    s.add_argument("--seed", type=int, default=1)
+    s.add_argument("--from-defaults", action="store_true")
+    s.add_argument("--out", default=PARAMS_FILE)
+    s.add_argument("--anneal", type=int, default=0, help="annealing steps after the sweeps")
+    sub_.add_parser("write")
+    sub_.add_parser("art")
+    m = sub_.add_parser("map")
+    m.add_argument("levels", type=int, nargs="+")
+    m.add_argument("--placement", type=int, default=None)
+    m.add_argument("--png", action="store_true")
+    a = ap.parse_args()
+    if a.cmd == "check":
+        faults, _ = report(parse_levels(a.levels), load_params())
+        content = check_content()
+        for c in content:
+            print("content: " + c)
+        faults += len(content)
+        print(f"{faults} faults")
+        return 1 if faults else 0
+    if a.cmd == "search":
+        params = default_params() if a.from_defaults else load_params()
+        if a.iterations:
+            params, best = search(params, a.iterations, a.seed)
+        if a.anneal:
+            params, best = anneal(params, a.anneal, a.seed)
+        save_params(params, a.out)
+        print(f"saved {a.out}: {best[0]} overlapping pairs at the search spacing")
+        return 0
+    if a.cmd == "write":
+        params = load_params()
+        write_roads(params, bridges=all_bridges(params))
+        print(f"wrote {ROADS_FILE}")
+        return 0
+    if a.cmd == "art":
+        write_art(load_params())
+        return 0
+    if a.cmd == "map":
+        from level_map import write_map
+        for lv in a.levels:
+            path = write_map(lv, load_params(), a.placement, a.png)
+            print(f"wrote {path}")
+        return 0
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())

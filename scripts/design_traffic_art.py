@@ -3,6 +3,7 @@
 crossing props: cross streets, zebra stripes, stop lines, signals, tracks, barriers, bridges
 (assets/art/crossings/). 100 art pixels per world unit; vehicles face up. Run from the repository root."""
 
+import json
 import os
 
 INK = "#2B2D42"
@@ -145,21 +146,23 @@ def vehicles():
                   f'stroke-width="3"/>\n' for i in range(6))
     tr += rect(18, h - 16, 20, 8, 4, TAIL, sw=2.5) + rect(w - 38, h - 16, 20, 8, 4, TAIL, sw=2.5)
     write(CARS, "truck", svg(w, h, tr, "Truck: tinted cab, cream cargo box. 1.22 x 2.5."))
-    # Trains: locomotive and one carriage, 1.5 x 7.
+    # Trains: locomotive and one short carriage, 1.5 x 5.
     for name, main, stripe in (("train_red", "#E84855", "#FFD34D"), ("train_blue", "#3D7BD9", "#FFFFFF")):
-        w, h = 150, 700
-        t = f'  <defs><linearGradient id="t" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="{main}" stop-opacity="0.8"/><stop offset="0.5" stop-color="{main}"/><stop offset="1" stop-color="{main}" stop-opacity="0.8"/></linearGradient></defs>\n'
-        t += rect(12, 6, w - 24, 330, 40, "url(#t)", sw=4)
+        w, h = 150, 500
+        t = (f'  <defs><linearGradient id="t" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="{main}" '
+             f'stop-opacity="0.8"/><stop offset="0.5" stop-color="{main}"/><stop offset="1" stop-color="{main}" '
+             f'stop-opacity="0.8"/></linearGradient></defs>\n')
+        t += rect(12, 6, w - 24, 250, 40, "url(#t)", sw=4)
         t += rect(30, 26, w - 60, 40, 14, GLASS, sw=3)
         t += rect(24, 10, 24, 10, 5, HEAD, sw=2.5) + rect(w - 48, 10, 24, 10, 5, HEAD, sw=2.5)
-        t += rect(38, 90, w - 76, 220, 14, "#00000022", stroke=None)
-        t += "".join(rect(52, 110 + 50 * i, w - 104, 28, 8, "#3A3F52", sw=2.5) for i in range(4))
-        t += rect(64, 336, 22, 18, 4, "#3A3F52", sw=2.5)
-        t += rect(12, 354, w - 24, 340, 24, "url(#t)", sw=4)
-        t += rect(24, 370, w - 48, 310, 16, "#00000018", stroke=None)
-        t += f'  <path d="M18 360 L18 688 M{w - 18} 360 L{w - 18} 688" stroke="{stripe}" stroke-width="8"/>\n'
-        t += "".join(rect(46, 390 + 60 * i, w - 92, 36, 8, "#3A3F52", sw=2.5) for i in range(5))
-        write(CARS, name, svg(w, h, t, "Train: locomotive (front, up) and one carriage. 1.5 x 7 units."))
+        t += rect(38, 84, w - 76, 150, 14, "#00000022", stroke=None)
+        t += "".join(rect(52, 100 + 46 * i, w - 104, 26, 8, "#3A3F52", sw=2.5) for i in range(3))
+        t += rect(64, 256, 22, 16, 4, "#3A3F52", sw=2.5)
+        t += rect(12, 272, w - 24, 222, 24, "url(#t)", sw=4)
+        t += rect(24, 286, w - 48, 194, 16, "#00000018", stroke=None)
+        t += f'  <path d="M18 280 L18 486 M{w - 18} 280 L{w - 18} 486" stroke="{stripe}" stroke-width="8"/>\n'
+        t += "".join(rect(46, 300 + 58 * i, w - 92, 34, 8, "#3A3F52", sw=2.5) for i in range(3))
+        write(CARS, name, svg(w, h, t, "Train: locomotive (front, up) and a short carriage. 1.5 x 5 units."))
 
 
 def props():
@@ -170,6 +173,7 @@ def props():
         w, h = int(length * 100), 460
         mid = w / 2
         cuts = sorted((mid + r * 100 - gap / 2, mid + r * 100 + gap / 2) for r in roads)
+        cuts = [(max(a, 0), min(b, w)) for a, b in cuts]
         spans, x0 = [], 0
         for a, b in cuts:
             spans.append((x0, a))
@@ -188,11 +192,27 @@ def props():
         write(PROPS, name, svg(w, h, s, f"Cross street along x, {length} units, 4.6 wide (3 of asphalt); "
                                         f"open where the taxi's road crosses it."))
 
-    street("street_18", 18, [0])
-    street("street_20", 20, [0])
-    street("street_22", 22, [0])
-    street("street_20_hairpin", 20, [-4, 4])
-    street("street_28_hairpin", 28, [-4, 4])
+    # The streets and tracks the crossing templates name (see CrossingContent): a street is as long as
+    # its lanes' longer side both ways; on a hairpin both legs cross it, at -g and g, slanted, so each
+    # opening is as wide along the street as the road with its pavements where it lies across it.
+    with open(os.path.join("content", "crossings.json")) as f:
+        templates = json.load(f)["templates"]
+    streets, tracks = {}, set()
+    for t in templates:
+        half = t["halfLength"]
+        after = t.get("halfLengthAfter", half)
+        if t["kind"] == "railway":
+            tracks.add(round(half + after))
+            continue
+        length = round(2 * max(half, after))
+        if "roadGaps" in t:
+            g, span = t["roadGaps"][1], t["roadSpan"]
+            opening = 2 * (span - g) * 460 / 300
+            streets[f"street_{length}_hairpin_{round(10 * g)}_{round(10 * span)}"] = (length, [-g, g], opening)
+        else:
+            streets[f"street_{length}"] = (length, [0], 460)
+    for name, (length, roads, opening) in sorted(streets.items()):
+        street(name, length, roads, opening)
     # Zebra stripes across a road 3 wide, 0.9 deep.
     z = "".join(rect(12 + 42 * i, 6, 24, 78, 3, WHITE, stroke=None) for i in range(7))
     write(PROPS, "zebra", svg(300, 90, z, "Zebra stripes across the taxi's road, 3 x 0.9."))
@@ -216,8 +236,8 @@ def props():
         s += rect(0, 162, w, 12, 0, "#C9CED8", stroke="#7B8190", sw=2)
         write(PROPS, name, svg(w, h, s, f"Railway track along x, {length} units, bed 2 wide."))
 
-    track("track_26", 26)
-    track("track_32", 32)
+    for length in sorted(tracks):
+        track(f"track_{length}", length)
     # Level-crossing barrier arm (striped), 1.8 long, and a warning light pair.
     arm = rect(4, 8, 172, 20, 10, WHITE, sw=3) + "".join(
         rect(20 + 40 * i, 10, 20, 16, 0, "#FF5A5F", stroke=None) for i in range(4)) + \

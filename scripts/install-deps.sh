@@ -8,10 +8,11 @@ packages=(
   libsqlite3-dev sqlite3
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   libbox2d-dev
-  librsvg2-dev libpango1.0-dev libcairo2-dev
+  librsvg2-dev librsvg2-bin libpango1.0-dev libcairo2-dev
   fonts-noto-cjk fonts-noto-color-emoji
   nlohmann-json3-dev libcurl4-openssl-dev
   sox xvfb xauth xdotool x11-apps
+  hyperfine python3
   clang libclang-rt-14-dev
   librsvg2-bin file appstream desktop-file-utils clang-tidy
 )

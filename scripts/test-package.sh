@@ -19,7 +19,8 @@ dpkg -x "$deb" "$root"
 for f in usr/bin/curbside usr/share/curbside/assets/art/taxi.svg \
          usr/share/applications/org.curbside.Curbside.desktop \
          usr/share/metainfo/org.curbside.Curbside.metainfo.xml \
-         usr/share/icons/hicolor/scalable/apps/org.curbside.Curbside.svg; do
+         usr/share/icons/hicolor/scalable/apps/org.curbside.Curbside.svg \
+         usr/share/man/man6/curbside.6.gz; do
   [ -e "$root/$f" ] || fail "package lacks /$f"
 done
 # Every data file of the source tree is in the package.
@@ -55,13 +56,24 @@ if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net --explain "$root/usr/share/metainfo/org.curbside.Curbside.metainfo.xml" >/dev/null
 fi
 
+# The man page is the one the packaged game prints, and man can lay it out.
+man_page="$root/usr/share/man/man6/curbside.6.gz"
+zcat "$man_page" | grep -q '^\.TH CURBSIDE 6' || fail "the man page has no .TH CURBSIDE 6 header"
+zcat "$man_page" | grep -qF -- '\-\-debug\-overlay' || fail "the man page lacks the option table"
+if command -v man >/dev/null; then
+  MANWIDTH=80 man -l "$man_page" >"$scratch/man.txt" 2>"$scratch/man.err" ||
+    { cat "$scratch/man.err"; fail "man -l cannot render the man page"; }
+  grep -q -- "--screenshot" "$scratch/man.txt" || fail "the rendered man page lacks --screenshot"
+  if grep -q "warning" "$scratch/man.err"; then cat "$scratch/man.err"; fail "man -l warns about the page"; fi
+fi
+
 # Run the unpacked game with a clean environment of its own: no display, data and config in scratch.
 run() {
   env -u DISPLAY -u WAYLAND_DISPLAY -u CURBSIDE_ASSETS XDG_DATA_HOME="$scratch/data" \
     XDG_CONFIG_HOME="$scratch/config" SDL_AUDIODRIVER=dummy "$root/usr/bin/curbside" "$@"
 }
 run --headless --frames 60 >"$scratch/headless.log" 2>&1 || { cat "$scratch/headless.log"; fail "headless run failed"; }
-grep -q "ran 60 frames" "$scratch/headless.log" || { cat "$scratch/headless.log"; fail "headless run did not run"; }
+grep -q "ran 1.0 s of game time headless" "$scratch/headless.log" || { cat "$scratch/headless.log"; fail "headless run did not run"; }
 
 run --screenshot "$scratch/shot.png" --size 90x160 >"$scratch/shot.log" 2>&1 || { cat "$scratch/shot.log"; fail "screenshot failed"; }
 grep -q "game data from $root/usr/share/curbside" "$scratch/shot.log" ||

@@ -1,7 +1,9 @@
 // Writes screenshots of the game's screens (PNG, offscreen): the city intro, a running level with the
-// call pop-up, the completed view, the second-chance offer and the restart view, at 9:16 and at 1:2.
+// call pop-up, the garage and the VIP offer opened from the home screen, the taxi wearing a video car,
+// the completed view, the second-chance offer and the restart view, at 9:16 and at 1:2.
 // Usage: curbside-screen-shots OUTDIR
 #include "core/GameScene.h"
+#include "core/GameSetup.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform_sdl/sdl_app.h"
@@ -13,9 +15,12 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "garage/GarageControl.h"
+#include "garage/VIPPanelControl.h"
 #include "level/content/LevelContent.h"
 #include "screens/GameCanvasControl.h"
 #include "screens/GameOverPanelControl.h"
+#include "screens/HomePanelControl.h"
 #include "screens/ProgresBarControl.h"
 #include "screens/ScreenArt.h"
 #include "taxi/TargetWalker.h"
@@ -51,6 +56,21 @@ struct Shooter {
         }
         std::printf("wrote %s\n", path.c_str());
     }
+    /// Taps an element through the pointer, where the drawn frame shows it.
+    void tap(const engine::GameObject* element) {
+        if (!element) {
+            std::fprintf(stderr, "curbside-screen-shots: nothing to tap\n");
+            ok = false;
+            return;
+        }
+        renderer.draw();
+        const engine::Vec2 at = element->getComponent<engine::RectTransform>()->screenPosition();
+        auto* input = world.system<engine::Input>();
+        input->pressPointer(at);
+        run(0.05f);
+        input->releasePointer(at);
+        run(0.05f);
+    }
     /// Reloads the game scene and lets the splash go by.
     void freshLevel(int level, int cash) {
         engine::prefs().setInt("CurrentLevel", level);
@@ -59,6 +79,36 @@ struct Shooter {
         run(4.5f);
     }
 };
+
+/// The first descendant of `root` named `name`, or null.
+engine::GameObject* child(engine::Transform& root, std::string_view name) {
+    for (engine::Transform* c : root.children()) {
+        if (c->gameObject().name() == name) {
+            return &c->gameObject();
+        }
+        if (engine::GameObject* found = child(*c, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+/// Opens the garage and then the VIP offer from the home screen's buttons, closing each after its shot.
+void garageFromHome(Shooter& s) {
+    engine::Transform& home = HomePanelControl::Instance->transform();
+    s.tap(child(home, "Garage"));
+    s.run(0.6f);
+    s.shot("garage");
+    if (GarageControl* garage = GarageControl::Instance) {
+        s.tap(child(garage->transform(), "Back Button"));
+    }
+    s.tap(child(home, "VIP"));
+    s.run(0.6f);
+    s.shot("offer");
+    if (VIPPanelControl* offer = VIPPanelControl::Instance) {
+        s.tap(child(offer->transform(), "Close Button"));
+    }
+}
 
 /// Starts the run with a touch on the screen's touch area. The taxi ends the intro at its first
 /// touch; a taxi template that does not drive yet leaves that to this tool.
@@ -100,7 +150,7 @@ bool secondPassengerCalls(Shooter& s) {
 }
 
 bool shootAt(int width, int height, const char* suffix, const std::filesystem::path& dir,
-             const LevelContent& content, const ScreenArt& art) {
+             const GameData& data) {
     engine::SdlApp::Options options;
     options.width = width;
     options.height = height;
@@ -116,19 +166,31 @@ bool shootAt(int width, int height, const char* suffix, const std::filesystem::p
     auto& renderer = world.addSystem<engine::Renderer>(world, app->renderer());
     renderer.drawOnFrameEnd = false;
     Shooter s{world, renderer, dir, suffix};
-    registerGameScenes(world, content, art);
+    registerGameScenes(world, data);
 
     engine::prefs().setInt("CurrentLevel", 7);
     engine::prefs().setInt("Cash", 1240);
     world.loadSceneNow(kStartScene);
     s.run(4.5f);
     s.shot("intro");
+    garageFromHome(s);
 
     if (startRun(s) && secondPassengerCalls(s)) {
         s.shot("call");
     } else {
         s.ok = false;
     }
+
+    // A video car on the road.
+    engine::prefs().setInt("VideoCar2", 1);
+    engine::prefs().setString("CarType", "VideoCar");
+    engine::prefs().setInt("CarId", 2);
+    s.freshLevel(3, 300);
+    s.ok = startRun(s) && s.ok;
+    s.run(1.0f);
+    s.shot("video-car");
+    engine::prefs().setString("CarType", "NormalCar");
+    engine::prefs().setInt("CarId", 0);
 
     // The level-end views, opened the way the taxi opens them.
     s.freshLevel(7, 1240);
@@ -168,15 +230,14 @@ int main(int argc, char** argv) {
     engine::installNativeHost(
         std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::ClosedEarly));
     ContentErrors errors;
-    auto content = LevelContent::load(CURBSIDE_SOURCE_DIR, errors);
+    const GameData data = GameData::load(CURBSIDE_SOURCE_DIR, errors);
     for (const std::string& message : errors.messages()) {
         std::fprintf(stderr, "%s\n", message.c_str());
     }
-    if (!errors.empty()) {
+    if (!data.content || !errors.empty()) {
         return 1;
     }
-    const ScreenArt art = ScreenArt::load(std::filesystem::path(CURBSIDE_SOURCE_DIR) / "assets" / "art");
-    bool ok = shootAt(540, 960, "9x16", dir, *content, art);
-    ok = shootAt(540, 1080, "1x2", dir, *content, art) && ok;
+    bool ok = shootAt(540, 960, "9x16", dir, data);
+    ok = shootAt(540, 1080, "1x2", dir, data) && ok;
     return ok ? 0 : 1;
 }

@@ -14,6 +14,15 @@ class ContactRecorder;
 class PhysicsWorld;
 class Rigidbody;
 
+/// Where a collider's shape lies in the world now: a box (centre, half extents, angle) or a circle.
+struct ColliderShape {
+    bool circle = false;
+    Vec3 center;
+    float halfWidth = 0, halfHeight = 0, radius = 0;
+    /// Rotation of a box in degrees about the screen axis.
+    float angle = 0;
+};
+
 /// Base of the 2D colliders. A collider belongs to the body of the nearest Rigidbody on its object or
 /// an ancestor, or to a static body of its own when there is none, and follows its object's
 /// transform (position, rotation, scale). Being a trigger and being enabled can change at any time;
@@ -28,6 +37,8 @@ public:
     void setOffset(Vec3 offset) { offset_ = offset; }
     /// The Rigidbody whose body carries this collider now, or null for a static collider.
     Rigidbody* attachedRigidbody() const { return attached_; }
+    /// The shape in world units as the object's transform places it (position, rotation, scale).
+    ColliderShape worldShape() const;
 
     void onEnable() override;
     void onDisable() override;

@@ -83,6 +83,9 @@ public:
     }
 
     std::vector<Event> events;
+    // Storage reused by each delivery: the events being delivered and a copy of a component list.
+    std::vector<Event> delivering;
+    std::vector<std::shared_ptr<Component>> components;
 
 private:
     const Layers& layers_;
@@ -427,46 +430,56 @@ void PhysicsWorld::fixedStep(float dt) {
 namespace {
 
 /// Calls `fn` on every running component of the collider's object and, when the collider sits on a
-/// child, of its body's object, while both colliders of the contact stay alive.
-template <class Fn> void deliver(Collider* own, Collider* other, Fn fn) {
-    std::vector<GameObject*> targets{&own->gameObject()};
+/// child, of its body's object, while both colliders of the contact stay alive. The components are
+/// copied into `scratch` first (handlers may add or remove components); its storage is reused.
+template <class Fn>
+void deliver(Collider* own, Collider* other, std::vector<std::shared_ptr<Component>>& scratch, Fn fn) {
+    GameObject* targets[2] = {&own->gameObject(), nullptr};
     if (Rigidbody* rb = own->attachedRigidbody(); rb && &rb->gameObject() != targets[0]) {
-        targets.push_back(&rb->gameObject());
+        targets[1] = &rb->gameObject();
     }
     for (GameObject* object : targets) {
-        const auto components = object->components();
-        for (const auto& component : components) {
+        if (!object) {
+            break;
+        }
+        scratch.assign(object->components().begin(), object->components().end());
+        for (const auto& component : scratch) {
             if (!live(own) || !live(other)) {
+                scratch.clear();
                 return;
             }
             if (component->isActiveAndEnabled()) {
                 fn(*component);
             }
         }
+        scratch.clear();
     }
 }
 
 } // namespace
 
 void PhysicsWorld::deliverContacts() {
-    const auto events = std::move(recorder_->events);
-    recorder_->events.clear();
-    for (const auto& e : events) {
+    // Swapped out, so that contacts recorded meanwhile wait for the next step; both lists keep their storage.
+    auto& delivering = recorder_->delivering;
+    auto& scratch = recorder_->components;
+    delivering.swap(recorder_->events);
+    for (const auto& e : delivering) {
         Collider* a = e.a.get();
         Collider* b = e.b.get();
         if (!live(a) || !live(b)) {
             continue;
         }
         if (e.trigger) {
-            deliver(a, b, [b](Component& c) { c.onTriggerEnter(*b); });
-            deliver(b, a, [a](Component& c) { c.onTriggerEnter(*a); });
+            deliver(a, b, scratch, [b](Component& c) { c.onTriggerEnter(*b); });
+            deliver(b, a, scratch, [a](Component& c) { c.onTriggerEnter(*a); });
             continue;
         }
         const Collision seenByA{b, a, e.point, -e.normal, e.velocityB - e.velocityA};
         const Collision seenByB{a, b, e.point, e.normal, e.velocityA - e.velocityB};
-        deliver(a, b, [&](Component& c) { c.onCollisionEnter(seenByA); });
-        deliver(b, a, [&](Component& c) { c.onCollisionEnter(seenByB); });
+        deliver(a, b, scratch, [&](Component& c) { c.onCollisionEnter(seenByA); });
+        deliver(b, a, scratch, [&](Component& c) { c.onCollisionEnter(seenByB); });
     }
+    delivering.clear();
 }
 
 namespace {

@@ -40,6 +40,9 @@ public:
     RaycastHit raycast(Vec3 origin, Vec3 direction, float length, std::uint32_t layerMask = Layers::kAll,
                        bool hitTriggers = true);
 
+    /// The colliders taking part (active and enabled), in the order they joined.
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+
     void fixedStep(float dt) override;
     void objectDestroyed(GameObject& object) override;
 

@@ -26,6 +26,7 @@ bool initVideo(const char* driver) {
 
 std::unique_ptr<SdlApp> SdlApp::open(const Options& options) {
     std::unique_ptr<SdlApp> app(new SdlApp());
+    app->debugOverlay_ = options.debugOverlay;
     int w = std::max(1, options.width), h = std::max(1, options.height);
     if (!options.headless && displayPresent() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         app->videoInit_ = true;
@@ -236,6 +237,9 @@ void SdlApp::handleKey(World& world, const SDL_Event& e) {
         break;
     case SDLK_F11:
         toggleFullscreen();
+        break;
+    case SDLK_F1:
+        debugOverlay_ = !debugOverlay_;
         break;
     default:
         break;

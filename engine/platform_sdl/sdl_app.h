@@ -24,7 +24,7 @@ class World;
 ///
 /// Keys: Escape is back, Space held is a touch held at the screen centre (so is a game controller's
 /// A button), P pauses and resumes, M mutes and unmutes the World's AudioSystem, F11 toggles
-/// fullscreen.
+/// fullscreen, F1 toggles the debug overlay flag that the front end reads.
 class SdlApp {
 public:
     struct Options {
@@ -39,6 +39,8 @@ public:
         /// The player config file: the window opens with its size, position and fullscreen, and
         /// changes are written back when the app closes. Empty: none (offscreen never uses one).
         std::filesystem::path configFile;
+        /// The debug overlay flag at start (F1 toggles it).
+        bool debugOverlay = false;
     };
 
     /// Opens the window or the offscreen target; null (with a log line) when SDL fails altogether.
@@ -60,6 +62,8 @@ public:
 
     /// True between a P press and the next (or while minimised): the loop should not step the World.
     bool paused() const { return keyPaused_ || minimised_; }
+    /// True between an F1 press and the next: the front end shows its debug overlay.
+    bool debugOverlay() const { return debugOverlay_; }
     /// The player config as loaded and as the window changed it since (defaults without a file).
     const PlayerConfig& config() const { return config_; }
     /// Switches between a window and desktop fullscreen.
@@ -84,6 +88,7 @@ private:
     PlayerConfig config_;
     PlayerConfig savedConfig_; // what the file holds, to skip needless writes
     bool keyPaused_ = false;
+    bool debugOverlay_ = false;
     bool minimised_ = false;
 };
 

@@ -83,8 +83,9 @@ void Renderer::draw() {
     SDL_RenderClear(target_);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
 
-    std::vector<Renderable*> order = renderables_;
-    std::stable_sort(order.begin(), order.end(), [](const Renderable* a, const Renderable* b) {
+    order_.assign(renderables_.begin(), renderables_.end());
+    // Serials are unique, so the order is total and a plain sort (which needs no buffer) is stable.
+    std::sort(order_.begin(), order_.end(), [](const Renderable* a, const Renderable* b) {
         if (a->overlay() != b->overlay()) {
             return !a->overlay();
         }
@@ -93,7 +94,7 @@ void Renderer::draw() {
         }
         return a->serial() < b->serial();
     });
-    for (Renderable* r : order) {
+    for (Renderable* r : order_) {
         r->render(*this);
         SDL_RenderSetClipRect(target_, nullptr);
     }
@@ -203,8 +204,8 @@ void Renderer::drawTriangles(const std::vector<ScreenVertex>& vertices, const Sp
         texture = entry->texture;
         setTint(texture, {});
     }
-    std::vector<SDL_Vertex> out;
-    out.reserve(vertices.size());
+    std::vector<SDL_Vertex>& out = vertices_;
+    out.clear();
     for (const ScreenVertex& v : vertices) {
         out.push_back({{v.position.x, v.position.y},
                        {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), toByte(v.color.a)},

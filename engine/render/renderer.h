@@ -13,6 +13,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -95,6 +96,8 @@ private:
     SDL_Renderer* target_;
     std::unique_ptr<TextureCache> cache_;
     std::vector<Renderable*> renderables_;
+    std::vector<Renderable*> order_;   // drawing order of the frame, kept to reuse its storage
+    std::vector<SDL_Vertex> vertices_; // drawTriangles' SDL copy, kept likewise
     const Camera* camera_ = nullptr;
     Affine2 worldToScreen_;
     float pixelsPerUnit_ = 1;

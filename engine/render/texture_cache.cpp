@@ -6,6 +6,8 @@
 #include <SDL2/SDL.h>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <string>
 
 namespace engine {
 
@@ -21,9 +23,59 @@ int quantizeTextureSize(float pixels) {
     return static_cast<int>(std::ceil(std::exp2(step / 24.0f)));
 }
 
+namespace {
+
+void mix(std::size_t& seed, std::size_t value) {
+    seed ^= value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
+}
+
+void mix(std::size_t& seed, float value) {
+    mix(seed, std::hash<float>{}(value));
+}
+
+void mix(std::size_t& seed, Color c) {
+    mix(seed, c.r);
+    mix(seed, c.g);
+    mix(seed, c.b);
+    mix(seed, c.a);
+}
+
+std::size_t hashOf(const TextRequest& r) {
+    std::size_t seed = std::hash<std::string>{}(r.text);
+    mix(seed, r.pixelSize);
+    // Alpha is the caller's tint, so texts that differ only in it share a texture.
+    mix(seed, Color{r.color.r, r.color.g, r.color.b, 0});
+    mix(seed, static_cast<std::size_t>(r.bold));
+    mix(seed, static_cast<std::size_t>(r.align));
+    mix(seed, r.wrapWidth);
+    mix(seed, r.lineSpacing);
+    mix(seed, r.outline);
+    mix(seed, r.outlineWidth);
+    return seed;
+}
+
+bool sameTexture(const TextRequest& a, const TextRequest& b) {
+    return a.text == b.text && a.pixelSize == b.pixelSize && a.color.r == b.color.r &&
+           a.color.g == b.color.g && a.color.b == b.color.b && a.bold == b.bold && a.align == b.align &&
+           a.wrapWidth == b.wrapWidth && a.lineSpacing == b.lineSpacing && a.outline == b.outline &&
+           a.outlineWidth == b.outlineWidth;
+}
+
+} // namespace
+
+std::size_t TextureCache::SpriteKeyHash::operator()(const SpriteKey& k) const {
+    std::size_t seed = std::hash<std::uint64_t>{}(k.source);
+    mix(seed, static_cast<std::size_t>(k.width));
+    mix(seed, static_cast<std::size_t>(k.height));
+    return seed;
+}
+
 TextureCache::~TextureCache() {
-    for (auto& [key, entry] : entries_) {
+    for (auto& [key, entry] : sprites_) {
         SDL_DestroyTexture(entry.texture);
+    }
+    for (auto& [key, text] : texts_) {
+        SDL_DestroyTexture(text.entry.texture);
     }
 }
 
@@ -44,14 +96,14 @@ const TextureCache::Entry* TextureCache::sprite(const SpriteSource& source, floa
     if (w <= 0 || h <= 0 || w > 8192 || h > 8192) {
         return nullptr;
     }
-    std::string key = "s" + std::to_string(source.id()) + ":" + std::to_string(w) + "x" + std::to_string(h);
-    auto it = entries_.find(key);
-    if (it == entries_.end()) {
+    const SpriteKey key{source.id(), w, h};
+    auto it = sprites_.find(key);
+    if (it == sprites_.end()) {
         SDL_Texture* texture = upload(w, h, rasterizeSprite(source, w, h));
         if (!texture) {
             return nullptr;
         }
-        it = entries_.emplace(std::move(key), Entry{texture, w, h, frame_}).first;
+        it = sprites_.emplace(key, Entry{texture, w, h, frame_}).first;
     }
     it->second.lastUsed = frame_;
     return &it->second;
@@ -61,34 +113,37 @@ const TextureCache::Entry* TextureCache::text(const TextRequest& r) {
     if (r.text.empty()) {
         return nullptr;
     }
-    char head[192];
-    std::snprintf(head, sizeof head, "t%.2f|%.3f,%.3f,%.3f|%d|%d|%.1f|%.2f|%.3f,%.3f,%.3f,%.3f,%.3f|",
-                  r.pixelSize, r.color.r, r.color.g, r.color.b, r.bold ? 1 : 0, static_cast<int>(r.align),
-                  r.wrapWidth, r.lineSpacing, r.outline.r, r.outline.g, r.outline.b, r.outline.a,
-                  r.outlineWidth);
-    std::string key = head + r.text;
-    auto it = entries_.find(key);
-    if (it == entries_.end()) {
-        TextImage image = rasterizeText(r);
-        SDL_Texture* texture = image.width > 0 ? upload(image.width, image.height, image.rgba) : nullptr;
-        if (!texture) {
-            return nullptr;
+    const std::size_t hash = hashOf(r);
+    auto [first, last] = texts_.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+        if (sameTexture(it->second.request, r)) {
+            it->second.entry.lastUsed = frame_;
+            return &it->second.entry;
         }
-        it = entries_.emplace(std::move(key), Entry{texture, image.width, image.height, frame_}).first;
     }
-    it->second.lastUsed = frame_;
-    return &it->second;
+    TextImage image = rasterizeText(r);
+    SDL_Texture* texture = image.width > 0 ? upload(image.width, image.height, image.rgba) : nullptr;
+    if (!texture) {
+        return nullptr;
+    }
+    auto it = texts_.emplace(hash, TextEntry{r, Entry{texture, image.width, image.height, frame_}});
+    return &it->second.entry;
 }
 
 void TextureCache::endFrame(std::uint64_t keepFrames) {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed > keepFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = entries_.erase(it);
-        } else {
-            ++it;
+    auto sweep = [&](auto& map, auto entryOf) {
+        for (auto it = map.begin(); it != map.end();) {
+            Entry& entry = entryOf(it->second);
+            if (frame_ - entry.lastUsed > keepFrames) {
+                SDL_DestroyTexture(entry.texture);
+                it = map.erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
+    };
+    sweep(sprites_, [](Entry& e) -> Entry& { return e; });
+    sweep(texts_, [](TextEntry& t) -> Entry& { return t.entry; });
     ++frame_;
 }
 

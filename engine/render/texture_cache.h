@@ -3,7 +3,6 @@
 #include "engine/render/text_raster.h"
 
 #include <cstdint>
-#include <string>
 #include <unordered_map>
 
 struct SDL_Renderer;
@@ -36,13 +35,29 @@ public:
 
     /// Frees what was not used in the last `keepFrames` frames and starts a new frame.
     void endFrame(std::uint64_t keepFrames = 120);
-    std::size_t size() const { return entries_.size(); }
+    std::size_t size() const { return sprites_.size() + texts_.size(); }
 
 private:
+    struct SpriteKey {
+        std::uint64_t source;
+        int width, height;
+        bool operator==(const SpriteKey&) const = default;
+    };
+    struct SpriteKeyHash {
+        std::size_t operator()(const SpriteKey& k) const;
+    };
+    /// A text's entry with the request it was rendered from (texts are found by a hash of the request).
+    struct TextEntry {
+        TextRequest request;
+        Entry entry;
+    };
+
     SDL_Texture* upload(int width, int height, const std::vector<std::uint8_t>& rgba);
 
     SDL_Renderer* renderer_;
-    std::unordered_map<std::string, Entry> entries_;
+    // Lookups build no strings, so that a frame drawn from cached textures allocates nothing.
+    std::unordered_map<SpriteKey, Entry, SpriteKeyHash> sprites_;
+    std::unordered_multimap<std::size_t, TextEntry> texts_;
     std::uint64_t frame_ = 1;
 };
 

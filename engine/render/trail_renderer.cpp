@@ -26,7 +26,8 @@ void TrailRenderer::lateUpdate() {
 
 void TrailRenderer::render(Renderer& renderer) {
     const double now = world().time().time;
-    std::vector<Point> line(points_.begin(), points_.end());
+    std::vector<Point>& line = line_;
+    line.assign(points_.begin(), points_.end());
     if (emitting && isActiveAndEnabled()) {
         const Vec3 head = transform().position();
         if (line.empty() || distance(line.back().position, head) > 1e-4f) {
@@ -37,13 +38,16 @@ void TrailRenderer::render(Renderer& renderer) {
         return;
     }
     const Affine2& toScreen = renderer.worldToScreen();
-    std::vector<Vec2> screen;
-    screen.reserve(line.size());
+    std::vector<Vec2>& screen = screen_;
+    screen.clear();
     for (const Point& p : line) {
         screen.push_back(toScreen.apply({p.position.x, p.position.y}));
     }
     const float ppu = renderer.pixelsPerUnit();
-    std::vector<ScreenVertex> left, right;
+    std::vector<ScreenVertex>& left = left_;
+    std::vector<ScreenVertex>& right = right_;
+    left.clear();
+    right.clear();
     for (std::size_t i = 0; i < line.size(); ++i) {
         const Vec2 a = screen[i > 0 ? i - 1 : i];
         const Vec2 b = screen[i + 1 < line.size() ? i + 1 : i];
@@ -57,8 +61,8 @@ void TrailRenderer::render(Renderer& renderer) {
         left.push_back({screen[i] + normal * half, c, {}});
         right.push_back({screen[i] - normal * half, c, {}});
     }
-    std::vector<ScreenVertex> triangles;
-    triangles.reserve((line.size() - 1) * 6);
+    std::vector<ScreenVertex>& triangles = triangles_;
+    triangles.clear();
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {
         triangles.insert(triangles.end(),
                          {left[i], right[i], left[i + 1], right[i], right[i + 1], left[i + 1]});

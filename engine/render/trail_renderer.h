@@ -3,8 +3,10 @@
 #include "engine/core/math.h"
 #include "engine/render/gradient.h"
 #include "engine/render/renderable.h"
+#include "engine/render/renderer.h"
 
 #include <deque>
+#include <vector>
 
 namespace engine {
 
@@ -37,6 +39,10 @@ public:
 private:
     void dropExpired(double now);
     std::deque<Point> points_; // oldest first
+    // Working storage of render(), kept so that drawing a trail allocates nothing in the steady state.
+    std::vector<Point> line_;
+    std::vector<Vec2> screen_;
+    std::vector<ScreenVertex> left_, right_, triangles_;
 };
 
 } // namespace engine

@@ -21,13 +21,13 @@ void WorldText::render(Renderer& renderer) {
     const float pivotX = alignment == HorizontalAlign::Left    ? 0.0f
                          : alignment == HorizontalAlign::Right ? 1.0f
                                                                : 0.5f;
-    TextRequest request{.text = text,
-                        .pixelSize = std::round(pixels * 2) / 2,
-                        .color = color,
-                        .bold = bold,
-                        .align = alignment,
-                        .outline = outline};
-    renderer.drawText(request, at, {pivotX, 0.5f}, -transform().rotation(), color.a);
+    request_.text = text;
+    request_.pixelSize = std::round(pixels * 2) / 2;
+    request_.color = color;
+    request_.bold = bold;
+    request_.align = alignment;
+    request_.outline = outline;
+    renderer.drawText(request_, at, {pivotX, 0.5f}, -transform().rotation(), color.a);
 }
 
 } // namespace engine

@@ -25,6 +25,9 @@ public:
     Color outline{0, 0, 0, 0};
 
     void render(Renderer& renderer) override;
+
+private:
+    TextRequest request_; // reused each frame, so that drawing copies no string
 };
 
 } // namespace engine

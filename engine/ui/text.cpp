@@ -27,18 +27,18 @@ void Text::draw(Renderer& renderer, const Affine2& toScreen, Rect rect) {
     const int column = static_cast<int>(alignment) % 3; // left, centre, right
     const int row = static_cast<int>(alignment) / 3;    // upper, middle, lower
     const HorizontalAlign align[3] = {HorizontalAlign::Left, HorizontalAlign::Center, HorizontalAlign::Right};
-    TextRequest request{.text = text,
-                        .pixelSize = pixels,
-                        .color = c,
-                        .bold = bold,
-                        .align = align[column],
-                        .wrapWidth = wrap ? std::floor(rect.width * scale) : 0.0f,
-                        .lineSpacing = lineSpacing,
-                        .outline = outline};
+    request_.text = text;
+    request_.pixelSize = pixels;
+    request_.color = c;
+    request_.bold = bold;
+    request_.align = align[column];
+    request_.wrapWidth = wrap ? std::floor(rect.width * scale) : 0.0f;
+    request_.lineSpacing = lineSpacing;
+    request_.outline = outline;
     const float fx = static_cast<float>(column) / 2, fy = 1.0f - static_cast<float>(row) / 2;
     const Vec2 anchor = toScreen.apply({rect.x + rect.width * fx, rect.y + rect.height * fy});
     const float angle = std::atan2(toScreen.b, toScreen.a) * kRadToDeg;
-    renderer.drawText(request, anchor, {fx, 1.0f - fy}, angle, c.a);
+    renderer.drawText(request_, anchor, {fx, 1.0f - fy}, angle, c.a);
 }
 
 } // namespace engine

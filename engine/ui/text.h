@@ -37,6 +37,9 @@ public:
     float lineSpacing = 0;
 
     void draw(Renderer& renderer, const Affine2& toScreen, Rect rect) override;
+
+private:
+    TextRequest request_; // reused each frame, so that drawing copies no string
 };
 
 } // namespace engine

@@ -214,8 +214,10 @@ void LevelContent::check(ContentErrors& errors) const {
     sprites_->check(errors);
 }
 
-GameManager& LevelContent::buildScene(engine::World& world, GameCanvasControl* hud) const {
-    GameCanvasControl& canvas = hud ? *hud : world.createObject("Game Canvas").addComponent<GameCanvasControl>();
+GameManager& LevelContent::buildScene(engine::World& world, GameCanvasControl* hud,
+                                      const std::function<void(GameManager&)>& sceneObjects) const {
+    GameCanvasControl& canvas =
+        hud ? *hud : world.createObject("Game Canvas").addComponent<GameCanvasControl>();
     cities.applyTo(canvas);
     engine::GameObject& cameraObject = world.createObject("Main Camera");
     cameraObject.addComponent<engine::Camera>().orthographicSize = 8;
@@ -228,6 +230,9 @@ GameManager& LevelContent::buildScene(engine::World& world, GameCanvasControl* h
         &car, &levelGenerator, &roadBuilder, &manSpawner, &lastDestination, &locationGenerator});
     manager.GCC = canvas;
     manager.MC = camera;
+    if (sceneObjects) {
+        sceneObjects(manager);
+    }
     root.setActive(true);
     return manager;
 }

@@ -10,6 +10,7 @@
 #include "traffic/content/TrafficCarContent.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,8 +32,10 @@ public:
 
     /// Builds the game scene into `world`: the HUD, camera, start line, finish marker and the manager,
     /// whose set-up creates the level's objects. The level itself is built at the first frame.
-    /// `hud` is the scene's HUD; a bare one is created when it is null.
-    GameManager& buildScene(engine::World& world, GameCanvasControl* hud = nullptr) const;
+    /// `hud` is the scene's HUD; a bare one is created when it is null. `sceneObjects` sets the
+    /// manager's other scene-object fields before its set-up runs.
+    GameManager& buildScene(engine::World& world, GameCanvasControl* hud = nullptr,
+                            const std::function<void(GameManager&)>& sceneObjects = {}) const;
 
     RoadContent roads;
     PointContent points;

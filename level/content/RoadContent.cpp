@@ -51,7 +51,7 @@ void buildPiece(engine::GameObject& root, const RoadContent::Piece& piece, const
         const engine::Vec2 size = art.size();
         artObject.transform().setLocalScale(
             {(piece.bounds[2] - piece.bounds[0]) / size.x, (piece.bounds[3] - piece.bounds[1]) / size.y, 1});
-        artObject.addComponent<engine::SpriteRenderer>(art, 0);
+        artObject.addComponent<engine::SpriteRenderer>(art, piece.sortingOrder);
     }
     if (piece.crossing) {
         root.addComponent<CrossingControl>();
@@ -119,6 +119,7 @@ RoadContent RoadContent::load(const std::filesystem::path& file, SpriteLibrary& 
         if (const json& art = r.child("art"); art.is_object()) {
             EntryReader a(art, name, r.name() + " art", errors);
             piece.artSprite = a.text("sprite");
+            piece.sortingOrder = a.has("sortingOrder") ? a.integer("sortingOrder") : piece.sortingOrder;
             if (const json& bounds = a.child("bounds"); bounds.is_array() && bounds.size() == 4) {
                 for (std::size_t k = 0; k < 4; ++k) {
                     piece.bounds[k] = bounds[k].is_number() ? bounds[k].get<float>() : 0.0f;

@@ -28,6 +28,7 @@ public:
         std::vector<Node> nodes;
         std::string artSprite;
         float bounds[4] = {0, 0, 0, 0}; // xmin, ymin, xmax, ymax in world axes
+        int sortingOrder = -10;
         bool crossing = false;
         bool railway = false;
     };

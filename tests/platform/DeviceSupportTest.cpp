@@ -125,7 +125,8 @@ TEST_F(DeviceSupportTest, VipGiftComesAtEighteenHoursAtStart) {
         double hoursAgo; // negative: "sysString" left empty
         bool gift;
     };
-    for (Case c : {Case{1, 18.5, true}, Case{1, 17.5, false}, Case{0, 30, false}, Case{1, -1, false}}) {
+    for (Case c : {Case{1, 18.5, true}, Case{1, 18.0, true}, Case{1, 17.9, false}, Case{1, 17.5, false},
+                   Case{0, 30, false}, Case{1, -1, false}}) {
         SCOPED_TRACE(std::to_string(c.vip) + " " + std::to_string(c.hoursAgo));
         world_ = std::make_unique<engine::World>();
         world_->registerScene(1, "game", buildGameScene);

@@ -10,6 +10,7 @@
 #include "traffic/TrainSpwaner.h"
 #include "traffic/content/TrafficCarContent.h"
 
+#include <algorithm>
 #include <cmath>
 
 using engine::Vec3;
@@ -18,10 +19,13 @@ using nlohmann::json;
 namespace {
 
 constexpr int kTemplates = 43;
+/// Half the taxi's road, kerb to kerb, and the length of a train.
+constexpr float kRoadHalf = 1.5f;
+constexpr float kTrainLength = 5.0f;
 /// Where a train turns solid, before the crossing's centre, and where it passes through again,
 /// after it: by then its tail has left the road.
 constexpr float kTrainSolidBefore = 3.5f;
-constexpr float kTrainSolidAfter = 10.5f;
+constexpr float kTrainSolidAfter = kRoadHalf + kTrainLength + 0.3f;
 
 /// A drawing placed in the crossing's axes.
 struct Prop {
@@ -43,8 +47,9 @@ struct Layout {
 
 struct Settings {
     float laneWidth = 1.5f;
-    float enablerAfter = 2.5f;
-    float disablerBefore = 2.0f;
+    /// Enabler areas sit this far before the taxi's road, disabler areas this far past it.
+    float enablerBefore = 0.6f;
+    float disablerAfter = 2.8f;
     float areaDepth = 0.6f;
     int streetOrder = -9;
     int signOrder = -8;
@@ -237,8 +242,18 @@ struct Parser {
         return out;
     }
 
-    /// Street and flyover lanes: axis-aligned, `offset` to the side of the axis through `at`.
-    void straightLanes(EntryReader& r, Layout& layout, Vec3 at, bool alongX, float half, bool flyOver) {
+    /// Distances along a lane from its start to its enabler and disabler areas: around the stretch
+    /// `span` either side of the crossing point where the taxi's road lies, within the lane.
+    void placeAreas(CrossingContent::Lane& lane, float before, float span) {
+        const float length = engine::distance(lane.start, lane.end);
+        lane.enablerAt = std::clamp(before - span - settings.enablerBefore, 0.0f, length);
+        lane.disablerAt = std::clamp(before + span + settings.disablerAfter, 0.0f, length);
+    }
+
+    /// Street and flyover lanes: axis-aligned, `offset` to the side of the axis through `at`, from
+    /// `half` before the crossing point to `after` past it.
+    void straightLanes(EntryReader& r, Layout& layout, Vec3 at, bool alongX, float half, float after,
+                       float span, bool flyOver) {
         const json& lanes = r.child("lanes");
         if (!lanes.is_array() || lanes.empty()) {
             r.fault("needs at least one lane");
@@ -253,19 +268,19 @@ struct Parser {
             const Vec3 side = alongX ? Vec3{0, offset, 0} : Vec3{offset, 0, 0};
             const Vec3 direction = reverse ? -axis : axis;
             lane.start = at + side - direction * half;
-            lane.end = at + side + direction * half;
+            lane.end = at + side + direction * after;
             lane.rotation = headingFor(direction);
             lane.flyOver = flyOver;
             lane.areas = !flyOver;
-            lane.enablerAt = settings.enablerAfter;
-            lane.disablerAt = 2 * half - settings.disablerBefore;
+            placeAreas(lane, half, span);
             readLaneCommon(l, lane, layout);
             layout.crossing.lanes.push_back(lane);
         }
     }
 
     /// Bend lanes: a path through the crossing point, bowed to the side by `bow` at both ends.
-    void bendLanes(EntryReader& r, Layout& layout, Vec3 at, float angle, float half) {
+    void bendLanes(EntryReader& r, Layout& layout, Vec3 at, float angle, float half, float after,
+                   float span) {
         const json& lanes = r.child("lanes");
         if (!lanes.is_array() || lanes.empty()) {
             r.fault("needs at least one lane");
@@ -281,10 +296,10 @@ struct Parser {
             const Vec3 direction = l.boolean("reverse") ? -axis : axis;
             const Vec3 middle = at + normal * offset;
             lane.start = middle - direction * half + normal * bow;
-            lane.end = middle + direction * half + normal * bow;
+            lane.end = middle + direction * after + normal * bow;
             lane.path = true;
             lane.nodes = {lane.start, middle, lane.end};
-            const float handle = half / 3;
+            const float handle = std::min(half, after) / 3;
             for (const Vec3& node : lane.nodes) {
                 Vec3 tangent = direction;
                 if (node == lane.start) {
@@ -296,23 +311,22 @@ struct Parser {
                 lane.handlesOut.push_back(node + tangent * handle);
             }
             lane.rotation = headingFor((middle - lane.start).normalized());
-            lane.enablerAt = settings.enablerAfter;
-            lane.disablerAt = engine::distance(lane.start, lane.end) - settings.disablerBefore;
+            placeAreas(lane, engine::distance(lane.start, middle), span);
             readLaneCommon(l, lane, layout);
             layout.crossing.lanes.push_back(lane);
         }
     }
 
-    void railway(EntryReader& r, Layout& layout, Vec3 at, bool alongX, float half) {
+    void railway(EntryReader& r, Layout& layout, Vec3 at, bool alongX, float half, float after) {
         CrossingContent::Lane lane;
         const Vec3 axis = alongX ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
         const Vec3 direction = r.boolean("reverse") ? -axis : axis;
         lane.start = at - direction * half;
-        lane.end = at + direction * half;
+        lane.end = at + direction * after;
         lane.rotation = headingFor(direction);
         lane.enablerAt = half - kTrainSolidBefore;
         lane.disablerAt = half + kTrainSolidAfter;
-        if (lane.disablerAt >= 2 * half - 0.5f) {
+        if (lane.disablerAt > half + after + 1e-4f) {
             r.fault("the track is too short: a train must pass its disabler area before the track ends");
         }
         const std::vector<float> speed = numbers(r, "speed");
@@ -354,6 +368,23 @@ struct Parser {
         }
     }
 
+    /// The cross street's drawing, as long as the longer side of its lanes both ways: "street_<length>",
+    /// or on a hairpin, whose two legs cross it at `roadGaps` (-g and g), "street_<length>_hairpin_<10 g>_
+    /// <10 span>" (the art opens the street where each leg crosses).
+    std::string streetArtName(EntryReader& r, float half, float after, float span) {
+        const std::string length = std::to_string(std::lround(2 * std::max(half, after)));
+        if (!r.has("roadGaps")) {
+            return "crossings/street_" + length;
+        }
+        const std::vector<float> gaps = numbers(r, "roadGaps");
+        if (gaps.size() != 2 || std::abs(gaps[0] + gaps[1]) > 1e-4f || gaps[1] <= 0 || gaps[1] >= span) {
+            r.fault("\"roadGaps\" must be -g and g, with g inside \"roadSpan\"");
+            return "crossings/street_" + length;
+        }
+        return "crossings/street_" + length + "_hairpin_" + std::to_string(std::lround(10 * gaps[1])) + "_" +
+               std::to_string(std::lround(10 * span));
+    }
+
     /// One entry of any kind; `withArt` draws the cross street, bridge or track.
     Layout entry(const json& data, const std::string& entryName, bool withArt) {
         EntryReader r(data, file, entryName, errors);
@@ -368,35 +399,43 @@ struct Parser {
         if (half <= 0) {
             r.fault("\"halfLength\" must be positive");
         }
+        // The lanes may run on farther past the crossing point than they start before it.
+        const float after = r.has("halfLengthAfter") ? r.number("halfLengthAfter") : half;
+        // How far either side of the crossing point the taxi's road lies along the lanes.
+        const float span = r.has("roadSpan") ? r.number("roadSpan") : kRoadHalf;
+        if (after <= 0 || span <= 0) {
+            r.fault("\"halfLengthAfter\" and \"roadSpan\" must be positive");
+        }
         const std::string& kind = layout.crossing.kind;
         const bool alongX = kind == "bend" || r.text("axis") == "x";
-        const int length = static_cast<int>(std::lround(2 * half));
-        std::vector<int> gaps = r.has("roadGaps") ? r.intList("roadGaps") : std::vector<int>{0};
-        const std::string streetArt =
-            "crossings/street_" + std::to_string(length) + (gaps == std::vector<int>{0} ? "" : "_hairpin");
+        const std::string streetArt = streetArtName(r, half, after, span);
         const float artRotation = alongX ? 0.0f : 90.0f;
         if (kind == "street") {
-            straightLanes(r, layout, at, alongX, half, false);
+            straightLanes(r, layout, at, alongX, half, after, span, false);
             if (withArt) {
                 layout.art.push_back(prop(streetArt, at, artRotation, settings.streetOrder));
             }
         } else if (kind == "flyover") {
-            straightLanes(r, layout, at, alongX, half, true);
+            straightLanes(r, layout, at, alongX, half, after, span, true);
             if (withArt) {
                 layout.art.push_back(prop(streetArt, at, artRotation, settings.streetOrder));
                 layout.art.push_back(prop("crossings/bridge_12", at, artRotation, settings.bridgeOrder));
             }
         } else if (kind == "bend") {
             const float angle = r.number("angle");
-            bendLanes(r, layout, at, angle, half);
+            bendLanes(r, layout, at, angle, half, after, span);
             if (withArt) {
                 layout.art.push_back(prop(streetArt, at, angle, settings.streetOrder));
             }
         } else if (kind == "railway") {
-            railway(r, layout, at, alongX, half);
-            if (withArt) {
-                layout.art.push_back(
-                    prop("crossings/track_" + std::to_string(length), at, artRotation, settings.streetOrder));
+            railway(r, layout, at, alongX, half, after);
+            if (withArt && !layout.crossing.lanes.empty()) {
+                const CrossingContent::Lane& track = layout.crossing.lanes.front();
+                const int trackLength =
+                    static_cast<int>(std::lround(engine::distance(track.start, track.end)));
+                layout.art.push_back(prop("crossings/track_" + std::to_string(trackLength),
+                                          (track.start + track.end) * 0.5f, artRotation,
+                                          settings.streetOrder));
             }
         } else {
             r.fault("unknown kind \"" + kind + "\" (street, bend, flyover or railway)");
@@ -422,8 +461,8 @@ CrossingContent CrossingContent::load(const std::filesystem::path& file, const T
     EntryReader top(root, name, "file", errors);
     Settings& s = data.settings;
     s.laneWidth = top.number("laneWidth", s.laneWidth);
-    s.enablerAfter = top.number("enablerAfter", s.enablerAfter);
-    s.disablerBefore = top.number("disablerBefore", s.disablerBefore);
+    s.enablerBefore = top.number("enablerBefore", s.enablerBefore);
+    s.disablerAfter = top.number("disablerAfter", s.disablerAfter);
     s.areaDepth = top.number("areaDepth", s.areaDepth);
     s.streetOrder = top.integer("streetOrder", s.streetOrder);
     s.signOrder = top.integer("signOrder", s.signOrder);

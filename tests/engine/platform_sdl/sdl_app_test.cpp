@@ -125,6 +125,24 @@ TEST_F(SdlAppKeys, PTogglesThePauseMomentsAndMTogglesMute) {
     EXPECT_FLOAT_EQ(audio_->masterVolume(), 0.7f);
 }
 
+TEST_F(SdlAppKeys, F1TogglesTheDebugOverlayFlag) {
+    EXPECT_FALSE(app_->debugOverlay());
+    pushKey(SDLK_F1, true);
+    pushKey(SDLK_F1, false);
+    pump();
+    EXPECT_TRUE(app_->debugOverlay());
+    pushKey(SDLK_F1, true, true); // a repeat is not a second press
+    pump();
+    EXPECT_TRUE(app_->debugOverlay());
+    pushKey(SDLK_F1, true);
+    pump();
+    EXPECT_FALSE(app_->debugOverlay());
+
+    auto shown = SdlApp::open({.width = 100, .height = 100, .headless = true, .debugOverlay = true});
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->debugOverlay());
+}
+
 TEST_F(SdlAppKeys, EscapeIsBack) {
     pushKey(SDLK_ESCAPE, true);
     pump();

@@ -1,0 +1,206 @@
+#include "app/play.h"
+
+#include "app/options.h"
+#include "core/DebugOverlay.h"
+#include "core/GameScene.h"
+#include "core/GameSetup.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sdl_audio.h"
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/world.h"
+#include "engine/platform_sdl/sdl_app.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+#include "engine/services/desktop_host.h"
+#include "engine/services/scripted_host.h"
+#include "engine/store/pref_store.h"
+#include "engine/store/prefs_flusher.h"
+#include "level/content/ContentErrors.h"
+#include "level/content/LevelContent.h"
+
+#include <SDL.h>
+#include <cstdio>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::filesystem::path dataDir(const CommandLine& options) {
+    return options.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(options.dataDir);
+}
+
+/// Loads the content; a fault in it stops the game here, at start-up, with every fault named.
+bool loadData(const CommandLine& options, GameData& data) {
+    ContentErrors errors;
+    data = GameData::load(
+        options.contentDir.empty() ? engine::dataRoot() : std::filesystem::path(options.contentDir), errors);
+    for (const std::string& message : errors.messages()) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+    }
+    if (!data.content || !errors.empty()) {
+        std::fprintf(stderr, "curbside: the game data has %zu fault(s); see above\n",
+                     errors.messages().size());
+        return false;
+    }
+    return true;
+}
+
+/// The objects a front end keeps for the whole run, across scene loads; returns the debug overlay.
+DebugOverlay& addFrontEndObjects(engine::World& world, bool debugOverlay) {
+    engine::GameObject& keeper = world.createObject("Progress Flusher");
+    keeper.addComponent<engine::PrefsFlusher>();
+    world.dontDestroyOnLoad(keeper);
+    engine::GameObject& debug = world.createObject("Debug Overlay");
+    auto& overlay = debug.addComponent<DebugOverlay>();
+    overlay.setVisible(debugOverlay);
+    world.dontDestroyOnLoad(debug);
+    return overlay;
+}
+
+engine::ScriptedHost::Reply scriptedReply(const std::string& text) {
+    engine::ScriptedHost::Reply reply = engine::ScriptedHost::Reply::Rewarded;
+    engine::parseScriptedReply(text, reply);
+    return reply;
+}
+
+bool saveScreenshot(engine::World& world, DebugOverlay& overlay, const std::string& path) {
+    auto* renderer = world.system<engine::Renderer>();
+    if (!renderer) {
+        return false;
+    }
+    overlay.refresh();
+    renderer->draw();
+    if (!renderer->savePng(path)) {
+        std::fprintf(stderr, "curbside: cannot write the screenshot %s\n", path.c_str());
+        return false;
+    }
+    std::printf("curbside: screenshot written to %s\n", path.c_str());
+    return true;
+}
+
+} // namespace
+
+int runWindowedGame(const CommandLine& options) {
+    engine::SdlApp::Options window;
+    window.width = options.width;
+    window.height = options.height;
+    window.configFile = engine::defaultPlayerConfigPath();
+    window.debugOverlay = options.debugOverlay;
+    auto app = engine::SdlApp::open(window);
+    if (!app) {
+        return 1;
+    }
+    if (app->headless()) {
+        std::printf("curbside: no display here; running the headless demo instead\n");
+        app.reset();
+        CommandLine demo = options;
+        demo.headless = true;
+        demo.autoplay = true;
+        if (demo.screenshot.empty()) {
+            demo.screenshot = (dataDir(options) / "headless-demo.png").string();
+        }
+        return runHeadlessGame(demo);
+    }
+    if (options.fullscreen && !app->config().fullscreen) {
+        app->toggleFullscreen();
+    }
+    GameData data;
+    if (!loadData(options, data)) {
+        return 1;
+    }
+    engine::installPrefs(engine::PrefStore::open(dataDir(options)));
+    engine::installNativeHost(std::make_unique<engine::DesktopHost>());
+
+    engine::World world(engine::World::Options{.seed = options.seed});
+    installGameSystems(world, app->renderer(), engine::SdlAudio::open());
+    world.system<engine::AudioSystem>()->setMasterVolume(app->config().masterVolume);
+    auto& renderer = *world.system<engine::Renderer>();
+    renderer.drawOnFrameEnd = false;
+    DebugOverlay& overlay = addFrontEndObjects(world, options.debugOverlay);
+    registerGameScenes(world, data);
+    world.loadSceneNow(kStartScene);
+
+    // Fixed 1/60 s frames, caught up from the real clock; a stall is dropped rather than replayed.
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto now = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
+    double last = now();
+    double owed = 0;
+    while (app->pumpEvents(world) && !world.quitRequested()) {
+        const double t = now();
+        owed += std::min(t - last, 0.25);
+        last = t;
+        if (app->paused()) {
+            owed = 0;
+        }
+        for (int steps = 0; owed >= kFrame && steps < 4; ++steps) {
+            world.step(kFrame);
+            owed -= kFrame;
+        }
+        if (overlay.visible() != app->debugOverlay()) {
+            overlay.setVisible(app->debugOverlay());
+        }
+        overlay.refresh();
+        renderer.draw();
+        app->present();
+        const double wait = kFrame - owed - (now() - t);
+        if (wait > 0.001) {
+            SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        }
+    }
+    engine::prefs().flush();
+    return 0;
+}
+
+int runHeadlessGame(const CommandLine& options) {
+    GameData data;
+    if (!loadData(options, data)) {
+        return 1;
+    }
+    engine::installPrefs(engine::PrefStore::open(dataDir(options)));
+    engine::installNativeHost(std::make_unique<engine::ScriptedHost>(scriptedReply(options.hostReply)));
+
+    // Only a screenshot needs a drawing target; the software renderer draws it offscreen.
+    std::unique_ptr<engine::SdlApp> app;
+    if (!options.screenshot.empty()) {
+        engine::SdlApp::Options target;
+        target.width = options.width;
+        target.height = options.height;
+        target.headless = true;
+        app = engine::SdlApp::open(target);
+        if (!app) {
+            return 1;
+        }
+        engine::Screen::setSize(options.width, options.height);
+    }
+    // The real-time clock follows the game clock, so a seed replays exactly.
+    double gameClock = 0;
+    engine::World world(
+        engine::World::Options{.seed = options.seed, .realClock = [&gameClock] { return gameClock; }});
+    installGameSystems(world, app ? app->renderer() : nullptr, nullptr);
+    if (auto* renderer = world.system<engine::Renderer>()) {
+        renderer->drawOnFrameEnd = false;
+    }
+    DebugOverlay& overlay = addFrontEndObjects(world, options.debugOverlay);
+    registerGameScenes(world, data);
+    world.loadSceneNow(kStartScene);
+
+    const std::uint64_t frames = options.framesGiven ? options.frames : 60 * 30;
+    bool shot = false;
+    for (std::uint64_t frame = 0; frame < frames && !world.quitRequested(); ++frame) {
+        world.step(kFrame);
+        gameClock = world.time().time;
+        if (!shot && options.screenshotAt >= 0 && world.time().time + 1e-6 >= options.screenshotAt) {
+            shot = true;
+            if (!saveScreenshot(world, overlay, options.screenshot)) {
+                return 1;
+            }
+        }
+    }
+    engine::prefs().flush();
+    std::printf("curbside: ran %.1f s of game time headless\n", world.time().time);
+    if (!options.screenshot.empty() && !shot && !saveScreenshot(world, overlay, options.screenshot)) {
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,27 @@
+#include "garage/VIPCommandLine.h"
+
+#include "core/GameManager.h"
+
+bool VIPCommandLine::parse(std::string_view value) {
+    if (value == "start") {
+        requested = Action::Start;
+    } else if (value == "end") {
+        requested = Action::End;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void VIPCommandLine::start() {
+    GameManager* manager = GameManager::Instance;
+    if (!manager) {
+        return;
+    }
+    if (requested == Action::Start) {
+        manager->GiveVIPAccess();
+    } else if (requested == Action::End) {
+        manager->TakeAwayVIPAccess();
+    }
+    requested = Action::None;
+}

@@ -1,0 +1,211 @@
+#!/usr/bin/env python3
+"""Runs the benchmark set and prints the table: figure, median, floor, ratio, budget, pass/fail.
+
+Google Benchmark figures come from bench/curbside_bench (JSON output, medians over repetitions);
+start-up is whole-process timing of the game binary (hyperfine when installed, else a timing loop);
+peak memory is the child's maximum resident set from wait4.
+"""
+import argparse
+import glob
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def run_benchmarks(binary, extra):
+    out = subprocess.run([binary, "--benchmark_format=json"] + extra, check=True, capture_output=True,
+                         text=True, cwd=ROOT)
+    data = json.loads(out.stdout)
+    medians = {}
+    for b in data["benchmarks"]:
+        if b.get("run_type") != "aggregate":
+            continue
+        parts = [p for p in b["run_name"].split("/")
+                 if not p.startswith(("min_time:", "repeats:", "iterations:")) and p != "manual_time"]
+        key = "/".join(parts)
+        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+        entry = medians.setdefault(key, {})
+        entry[b["aggregate_name"]] = b["real_time"] * scale
+        for name in ("pieces", "sprites", "bodies", "allocs_per_frame"):
+            if name in b and b["aggregate_name"] == "median":
+                entry[name] = b[name]
+    return data["context"], medians
+
+
+COLD_HOME = os.path.join(tempfile.gettempdir(), "curbside_bench_cold_home")
+
+
+def evict(paths):
+    """Drops the page cache of every file under `paths` (what a cold start has to read again) and
+    empties the home the cold runs use, so that no user cache (fontconfig and the like) survives."""
+    shutil.rmtree(COLD_HOME, ignore_errors=True)
+    os.makedirs(COLD_HOME)
+    for top in paths:
+        files = [top] if os.path.isfile(top) else glob.glob(os.path.join(top, "**", "*"), recursive=True)
+        for f in files:
+            if not os.path.isfile(f):
+                continue
+            try:
+                fd = os.open(f, os.O_RDONLY)
+            except OSError:
+                continue
+            try:
+                os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+            finally:
+                os.close(fd)
+
+
+def cold_files(app):
+    libs = subprocess.run(["ldd", app], capture_output=True, text=True).stdout
+    paths = [app] + [part for line in libs.splitlines() for part in line.split() if part.startswith("/")]
+    return paths + [os.path.join(ROOT, "assets"), os.path.join(ROOT, "content"), "/usr/share/fonts",
+                    "/var/cache/fontconfig"]
+
+
+def resident_fraction(path):
+    """Share of a file's pages in the page cache (from fincore), or None when unknown."""
+    if not shutil.which("fincore"):
+        return None
+    out = subprocess.run(["fincore", "-b", "-n", "-o", "RES,SIZE", path], capture_output=True, text=True).stdout.split()
+    return int(out[0]) / max(1, int(out[1])) if len(out) == 2 else None
+
+
+def time_process(command, runs, warmup, prepare=None, env=None):
+    """Median wall seconds of `command`, through hyperfine when it is there."""
+    if shutil.which("hyperfine"):
+        with tempfile.NamedTemporaryFile(suffix=".json") as report:
+            args = ["hyperfine", "-N", "--style", "none", "--runs", str(runs), "--warmup", str(warmup),
+                    "--export-json", report.name]
+            if prepare:
+                args += ["--prepare", prepare]
+            subprocess.run(args + [" ".join(command)], check=True, stdout=subprocess.DEVNULL, cwd=ROOT, env=env)
+            return statistics.median(json.load(open(report.name))["results"][0]["times"])
+    times = []
+    for i in range(warmup + runs):
+        if prepare:
+            subprocess.run(prepare, shell=True, check=True)
+        begin = time.perf_counter()
+        subprocess.run(command, check=True, stdout=subprocess.DEVNULL, cwd=ROOT, env=env)
+        if i >= warmup:
+            times.append(time.perf_counter() - begin)
+    return statistics.median(times)
+
+
+def peak_rss_mb(command):
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, cwd=ROOT)
+    _, status, usage = os.wait4(process.pid, 0)
+    if status != 0:
+        raise RuntimeError(f"{command[0]} failed")
+    return usage.ru_maxrss / 1024.0
+
+
+def linear_fit(points):
+    """Least-squares line through (x, y) points and its R squared."""
+    n = len(points)
+    mx = sum(x for x, _ in points) / n
+    my = sum(y for _, y in points) / n
+    sxx = sum((x - mx) ** 2 for x, _ in points)
+    sxy = sum((x - mx) * (y - my) for x, y in points)
+    slope = sxy / sxx if sxx else 0.0
+    intercept = my - slope * mx
+    ss_res = sum((y - intercept - slope * x) ** 2 for x, y in points)
+    ss_tot = sum((y - my) ** 2 for _, y in points)
+    return slope, intercept, 1 - ss_res / ss_tot if ss_tot else 1.0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
+    parser.add_argument("--filter", help="only the Google Benchmark figures matching this regex")
+    parser.add_argument("--evict", nargs="+", help=argparse.SUPPRESS)
+    args = parser.parse_args()
+    if args.evict:
+        evict(args.evict)
+        return 0
+
+    bench = os.path.join(args.build, "bench", "curbside_bench")
+    app = os.path.join(args.build, "app", "curbside")
+    extra = [f"--benchmark_filter={args.filter}"] if args.filter else []
+    context, m = run_benchmarks(bench, extra)
+    rows = []  # figure, median, floor, ratio, budget text, pass
+
+    def add(figure, value, unit, budget, ok, floor=None):
+        ratio = f"{value / floor:.2f}" if floor else "-"
+        floor_text = f"{floor:.3f} {unit}" if floor else "-"
+        rows.append((figure, f"{value:.3f} {unit}", floor_text, ratio, budget, "pass" if ok else "FAIL"))
+
+    levels = {int(k.split("/")[1]): v for k, v in m.items() if k.startswith("levelBuild/")}
+    if levels:
+        for level in (1, 30, 60):
+            if level in levels:
+                v = levels[level]["median"]
+                budget, ok = ("< 1 ms", v < 1.0) if level == 60 else ("< 2 ms", v < 2.0)
+                add(f"level build, level {level} ({int(levels[level]['pieces'])} pieces)", v, "ms", budget, ok)
+        worst = max(levels, key=lambda lv: levels[lv]["median"])
+        add(f"level build, slowest of {len(levels)} (level {worst})", levels[worst]["median"], "ms",
+            "< 2 ms", levels[worst]["median"] < 2.0)
+        slope, intercept, r2 = linear_fit([(v["pieces"], v["median"]) for v in levels.values()])
+        rows.append(("level build growth with pieces", f"{slope * 1000:.2f} us/piece + {intercept:.3f} ms",
+                     "-", f"R2 {r2:.2f}", "about linear (R2 >= 0.8)", "pass" if r2 >= 0.8 else "FAIL"))
+
+    if "levelFrame" in m:
+        v = m["levelFrame"]["median"]
+        add("logic + physics per fixed step, level 60, all traffic", v, "ms", "< 0.2 ms", v < 0.2)
+    if "physicsStepEngine" in m and "physicsStepRaw" in m:
+        v, floor = m["physicsStepEngine"]["median"], m["physicsStepRaw"]["median"]
+        add(f"physics step, {int(m['physicsStepEngine']['bodies'])} moving bodies", v, "ms", "<= 1.5 x floor",
+            v <= 1.5 * floor, floor)
+    for size in ("540/960", "1080/1920"):
+        if f"renderEngine/{size}" in m and f"renderRaw/{size}" in m:
+            v, floor = m[f"renderEngine/{size}"]["median"], m[f"renderRaw/{size}"]["median"]
+            sprites = int(m[f"renderEngine/{size}"]["sprites"])
+            if size == "540/960":
+                budget, ok = "<= 1.3 x floor, < 8 ms", v <= 1.3 * floor and v < 8.0
+            else:
+                budget, ok = "(reported)", True
+            add(f"frame render {size.replace('/', 'x')}, software, {sprites} draws", v, "ms", budget, ok, floor)
+    if "steadyFrame" in m:
+        v = m["steadyFrame"]["allocs_per_frame"]
+        rows.append(("allocations per steady frame (level 60, drawn)", f"{v:.1f}", "-", "-", "0", "pass" if v < 0.5 else "FAIL"))
+
+    if not args.filter and os.path.exists(app):
+        shot = os.path.join(tempfile.gettempdir(), "curbside_bench_first_frame.png")
+        first_frame = [app, "--screenshot", shot]
+        warm = time_process(first_frame, runs=15, warmup=3)
+        add("start-up to first frame, warm (--screenshot)", warm, "s", "< 0.5 s", warm < 0.5)
+        prepare = " ".join([sys.executable, os.path.abspath(__file__), "--evict"] + cold_files(app))
+        cold_env = dict(os.environ, HOME=COLD_HOME, XDG_CACHE_HOME=os.path.join(COLD_HOME, "cache"),
+                        XDG_DATA_HOME=os.path.join(COLD_HOME, "data"))
+        cold = time_process(first_frame, runs=5, warmup=0, prepare=prepare, env=cold_env)
+        evict(cold_files(app))
+        left = resident_fraction(app)
+        how = "page cache dropped" if left is not None and left < 0.5 else "page cache NOT droppable here"
+        add(f"start-up to first frame, cold (fresh home, {how})", cold, "s", "< 1.5 s", cold < 1.5)
+        level = [app, "--content-dir", ROOT, "--dump-level", "60"]
+        build = time_process(level, runs=10, warmup=2)
+        add("process: load content, build level 60 (--dump-level 60)", build, "s", "(reported)", True)
+        peak = max(peak_rss_mb(level), peak_rss_mb(first_frame))
+        add("peak resident memory (level 60 build, first frame)", peak, "MB", "< 200 MB", peak < 200)
+    rows.append(("headless autoplay, simulated s per wall s", "pending", "-", "-", ">= 500 x", "pending"))
+
+    headers = ("figure", "median", "floor", "ratio", "budget", "result")
+    widths = [max(len(str(r[i])) for r in rows + [headers]) for i in range(6)]
+    line = lambda r: "| " + " | ".join(str(c).ljust(w) for c, w in zip(r, widths)) + " |"
+    print(f"host: {context.get('host_name', '?')}, {context.get('num_cpus', '?')} CPUs at "
+          f"{context.get('mhz_per_cpu', '?')} MHz, load {context.get('load_avg', [])}")
+    print(line(headers))
+    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    for r in rows:
+        print(line(r))
+    return 1 if any(r[5] == "FAIL" for r in rows) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

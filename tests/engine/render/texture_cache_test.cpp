@@ -1,0 +1,77 @@
+#include "engine/render/sprite.h"
+#include "engine/render/texture_cache.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    TextureCacheTest()
+        : surface_(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888)),
+          target_(SDL_CreateSoftwareRenderer(surface_)) {}
+    ~TextureCacheTest() override {
+        cache_.reset();
+        SDL_DestroyRenderer(target_);
+        SDL_FreeSurface(surface_);
+    }
+
+    SDL_Surface* surface_;
+    SDL_Renderer* target_;
+    std::unique_ptr<engine::TextureCache> cache_ = std::make_unique<engine::TextureCache>(target_);
+};
+
+TEST_F(TextureCacheTest, TextsShareATextureOnlyWhenTheyLookTheSame) {
+    const engine::TextRequest base{.text = "第 1 关 $20", .pixelSize = 24};
+    const engine::TextureCache::Entry* first = cache_->text(base);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache_->text(base), first);
+    // Alpha is the caller's tint: the same texture.
+    engine::TextRequest faded = base;
+    faded.color.a = 0.3f;
+    EXPECT_EQ(cache_->text(faded), first);
+    // Anything else that changes the pixels gets a texture of its own.
+    auto changed = [&](auto edit) {
+        engine::TextRequest r = base;
+        edit(r);
+        return cache_->text(r);
+    };
+    const engine::TextureCache::Entry* others[] = {
+        changed([](engine::TextRequest& r) { r.text = "第 1 关 $21"; }),
+        changed([](engine::TextRequest& r) { r.pixelSize = 24.5f; }),
+        changed([](engine::TextRequest& r) { r.color.g = 0.5f; }),
+        changed([](engine::TextRequest& r) { r.bold = false; }),
+        changed([](engine::TextRequest& r) {
+            r.outline = {0, 0, 0, 1};
+        }),
+        changed([](engine::TextRequest& r) { r.wrapWidth = 30; }),
+    };
+    for (const auto* other : others) {
+        ASSERT_NE(other, nullptr);
+        EXPECT_NE(other, first);
+    }
+    EXPECT_EQ(cache_->size(), 7u);
+    EXPECT_EQ(cache_->text({.text = ""}), nullptr);
+}
+
+TEST_F(TextureCacheTest, SpritesAreKeptPerSourceAndSizeAndUnusedOnesAreFreed) {
+    const engine::Sprite a = engine::Sprite::white(), b = engine::Sprite::softDisc();
+    const auto* a16 = cache_->sprite(*a.source(), 16, 16);
+    ASSERT_NE(a16, nullptr);
+    EXPECT_EQ(cache_->sprite(*a.source(), 16, 16), a16);
+    EXPECT_NE(cache_->sprite(*a.source(), 16, 20), a16);
+    EXPECT_NE(cache_->sprite(*b.source(), 16, 16), a16);
+    EXPECT_EQ(cache_->sprite(*a.source(), 0, 16), nullptr);
+    cache_->text({.text = "x"});
+    EXPECT_EQ(cache_->size(), 4u);
+    // Only what is used keeps its texture past the keep window.
+    for (int frame = 0; frame < 3; ++frame) {
+        cache_->sprite(*a.source(), 16, 16);
+        cache_->endFrame(1);
+    }
+    EXPECT_EQ(cache_->size(), 1u);
+    EXPECT_EQ(cache_->sprite(*a.source(), 16, 16)->width, 16);
+}
+
+} // namespace

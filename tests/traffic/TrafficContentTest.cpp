@@ -1,0 +1,260 @@
+// Every crossing of every table level, as built from the content: each street lane runs across its road
+// piece and ends in a destroyer area, each railway track crosses its piece, nothing starts or ends on the
+// road, and no lane or track runs across another stretch of it.
+
+#include "core/GameManager.h"
+#include "engine/core/world.h"
+#include "engine/store/pref_store.h"
+#include "level/FollowPath.h"
+#include "level/GenerateRoad.h"
+#include "level/PathPoints.h"
+#include "level/content/LevelContent.h"
+#include "traffic/CarSpawner.h"
+#include "traffic/CrossingControl.h"
+#include "traffic/EnemyCarControl.h"
+#include "traffic/TrainSpwaner.h"
+
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <limits>
+#include <set>
+
+namespace {
+
+using engine::Vec3;
+using Polyline = std::vector<Vec3>;
+
+const std::filesystem::path kSourceRoot =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+
+/// Half the road's width, kerb to kerb.
+constexpr float kRoadHalf = 1.5f;
+/// Half the length and width of the largest car and of a train.
+constexpr float kCarHalf = 1.25f, kCarHalfWidth = 0.61f;
+constexpr float kTrainHalf = 2.5f, kTrainHalfWidth = 0.75f;
+
+float cross(Vec3 a, Vec3 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+bool segmentsMeet(Vec3 p, Vec3 p2, Vec3 q, Vec3 q2) {
+    const Vec3 r = p2 - p, s = q2 - q;
+    const float d = cross(r, s);
+    if (std::abs(d) < 1e-9f) {
+        return false;
+    }
+    const float t = cross(q - p, s) / d, u = cross(q - p, r) / d;
+    return t >= 0 && t <= 1 && u >= 0 && u <= 1;
+}
+
+bool crosses(const Polyline& a, const Polyline& b) {
+    for (std::size_t i = 0; i + 1 < a.size(); ++i) {
+        for (std::size_t j = 0; j + 1 < b.size(); ++j) {
+            if (segmentsMeet(a[i], a[i + 1], b[j], b[j + 1])) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+float distanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
+    const Vec3 ab = b - a;
+    const float len2 = ab.lengthSquared();
+    const float t = len2 > 0 ? std::clamp(engine::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return engine::distance(p, a + ab * t);
+}
+
+float distanceToRoad(Vec3 p, const std::vector<Polyline>& road) {
+    float best = std::numeric_limits<float>::max();
+    for (const Polyline& line : road) {
+        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+            best = std::min(best, distanceToSegment(p, line[i], line[i + 1]));
+        }
+    }
+    return best;
+}
+
+/// How far a vehicle's body (centre, direction of travel, half sizes) stays from the road's edge.
+float clearance(Vec3 centre, Vec3 direction, float halfLength, float halfWidth,
+                const std::vector<Polyline>& road) {
+    float best = std::numeric_limits<float>::max();
+    for (int k = -5; k <= 5; ++k) {
+        const Vec3 p = centre + direction * (halfLength * static_cast<float>(k) / 5.0f);
+        best = std::min(best, distanceToRoad(p, road) - kRoadHalf - halfWidth);
+    }
+    return best;
+}
+
+engine::GameObject* childNamed(engine::GameObject& parent, const std::string& name) {
+    for (engine::Transform* child : parent.transform().children()) {
+        if (child->gameObject().name() == name) {
+            return &child->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+class TrafficContentTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        errors_ = new ContentErrors();
+        content_ = LevelContent::load(kSourceRoot, *errors_).release();
+    }
+    static void TearDownTestSuite() {
+        delete content_;
+        delete errors_;
+    }
+    void SetUp() override { previous_ = engine::installPrefs(engine::PrefStore::inMemory()); }
+    void TearDown() override { engine::installPrefs(std::move(previous_)); }
+
+    static LevelContent* content_;
+    static ContentErrors* errors_;
+    std::unique_ptr<engine::PrefStore> previous_;
+};
+
+LevelContent* TrafficContentTest::content_ = nullptr;
+ContentErrors* TrafficContentTest::errors_ = nullptr;
+
+TEST_F(TrafficContentTest, TrafficFilesLoadWithoutFaults) {
+    for (const std::string& message : errors_->messages()) {
+        if (message.find("crossings.json") != std::string::npos ||
+            message.find("traffic_cars.json") != std::string::npos ||
+            message.find("cars/") != std::string::npos || message.find("crossings/") != std::string::npos) {
+            ADD_FAILURE() << message;
+        }
+    }
+    ContentErrors checks;
+    content_->check(checks);
+    for (const std::string& message : checks.messages()) {
+        if (message.find("\"cars/") != std::string::npos ||
+            message.find("\"crossings/") != std::string::npos) {
+            ADD_FAILURE() << message;
+        }
+    }
+    EXPECT_EQ(content_->crossings.size(), 43u);
+}
+
+TEST_F(TrafficContentTest, EveryLaneOfEveryLevelCrossesItsPieceAndEndsInADestroyer) {
+    std::set<int> templatesSeen;
+    int lanes = 0, tracks = 0, pathLanes = 0, flyovers = 0;
+    // Codes 39 and 40 choose between two templates at random: a few seeds meet both.
+    for (std::uint64_t seed : {1u, 5u, 9u})
+        for (int level = 1; level <= 60; ++level) {
+            SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
+            engine::prefs().setInt("CurrentLevel", level);
+            engine::World world(engine::World::Options{.seed = seed});
+            GameManager& manager = content_->buildScene(world);
+            world.step(1.0f / 60.0f);
+            const GenerateRoad& road = *manager.RG;
+            std::vector<Polyline> pieces;
+            std::vector<engine::Transform*> pieceObjects;
+            for (engine::Transform* child : road.transform().children()) {
+                const PathPoints* points = child->gameObject().getComponent<PathPoints>();
+                ASSERT_TRUE(points && points->m_pathController);
+                FollowPath& path = *points->m_pathController;
+                pieces.push_back(path.GetBerzierPoints(path.segmentsForCurve));
+                pieceObjects.push_back(child);
+            }
+            for (const auto& placed : road.record().crossings) {
+                ASSERT_TRUE(placed.object);
+                engine::GameObject& crossing = *placed.object;
+                templatesSeen.insert(placed.templateIndex);
+                const std::string where = crossing.name() + " (code " + std::to_string(placed.code) + ")";
+                SCOPED_TRACE(where);
+                std::size_t own = 0;
+                float nearest = std::numeric_limits<float>::max();
+                for (std::size_t i = 0; i < pieceObjects.size(); ++i) {
+                    const float d =
+                        engine::distance(pieceObjects[i]->position(), crossing.transform().position());
+                    if (d < nearest) {
+                        nearest = d;
+                        own = i;
+                    }
+                }
+                const Polyline& piece = pieces[own];
+                // Cross traffic cuts across its own stretch of road only, never a later or earlier one.
+                auto crossesAnotherStretch = [&](const Polyline& travel) {
+                    for (std::size_t j = 0; j < pieces.size(); ++j) {
+                        if ((j + 1 < own || j > own + 1) && crosses(travel, pieces[j])) {
+                            return true;
+                        }
+                    }
+                    return false;
+                };
+                auto* control = crossing.getComponent<CrossingControl>();
+                ASSERT_NE(control, nullptr);
+                if (TrainSpwaner* trains = control->TS.get()) {
+                    ++tracks;
+                    const Vec3 s = trains->transform().position();
+                    const Vec3 direction = EnemyCarControl::directionFor(trains->transform().rotation());
+                    engine::GameObject* destroyer = childNamed(crossing, "Destroyer 0");
+                    ASSERT_NE(destroyer, nullptr);
+                    EXPECT_EQ(destroyer->tag(), "EnemyCarDestroyer");
+                    const Vec3 e = destroyer->transform().position();
+                    EXPECT_NEAR(cross(e - s, direction), 0, 0.05f) << "the destroyer is off the track";
+                    EXPECT_GT(engine::dot(e - s, direction), 0) << "the destroyer is behind the spawn point";
+                    const Vec3 start = TrainSpwaner::startPosition(s, trains->rotation);
+                    EXPECT_NEAR(engine::dot((s - start).normalized(), direction), 1, 1e-3f)
+                        << "trains start behind their spawn point";
+                    EXPECT_TRUE(crosses({start, e}, piece)) << "the track misses its piece";
+                    EXPECT_FALSE(crossesAnotherStretch({start, e})) << "the track crosses another stretch";
+                    EXPECT_GT(clearance(start, direction, kTrainHalf, kTrainHalfWidth, pieces), 0)
+                        << "a train starts on the road";
+                    EXPECT_GT(distanceToRoad(e, pieces), kRoadHalf) << "trains leave on the road";
+                    continue;
+                }
+                ASSERT_FALSE(control->CarSpawners.empty());
+                for (const auto& ref : control->CarSpawners) {
+                    ASSERT_TRUE(ref);
+                    CarSpawner& lane = *ref;
+                    ++lanes;
+                    const std::string name = lane.gameObject().name();
+                    engine::GameObject* destroyer =
+                        childNamed(crossing, "Destroyer " + name.substr(name.rfind(' ') + 1));
+                    ASSERT_NE(destroyer, nullptr) << name;
+                    EXPECT_EQ(destroyer->tag(), "EnemyCarDestroyer");
+                    EXPECT_GE(lane.spawnRange, 9);
+                    const Vec3 s = lane.transform().position();
+                    const Vec3 e = destroyer->transform().position();
+                    Polyline travel;
+                    if (lane.followPath) {
+                        ++pathLanes;
+                        ASSERT_TRUE(lane.m_pathController);
+                        FollowPath& path = *lane.m_pathController;
+                        travel = path.GetBerzierPoints(path.segmentsForCurve);
+                        EXPECT_LT(engine::distance(travel.front(), s), 0.05f)
+                            << name << " starts off its path";
+                        EXPECT_LT(engine::distance(travel.back(), e), 0.05f)
+                            << name << " ends outside its destroyer";
+                    } else {
+                        const Vec3 direction = EnemyCarControl::directionFor(lane.transform().rotation());
+                        EXPECT_NEAR(cross(e - s, direction), 0, 0.05f) << name << ": destroyer off the lane";
+                        EXPECT_GT(engine::dot(e - s, direction), 0)
+                            << name << ": destroyer behind the spawn point";
+                        travel = {s, e};
+                    }
+                    flyovers += lane.isFlyOver ? 1 : 0;
+                    EXPECT_TRUE(crosses(travel, piece)) << name << " does not cross its piece";
+                    EXPECT_FALSE(crossesAnotherStretch(travel)) << name << " crosses another stretch";
+                    const Vec3 heading = (travel[1] - travel[0]).normalized();
+                    EXPECT_GT(clearance(s, heading, kCarHalf, kCarHalfWidth, pieces), 0)
+                        << name << " spawns on the road";
+                    EXPECT_GT(distanceToRoad(e, pieces), kRoadHalf) << name << " ends on the road";
+                }
+            }
+        }
+    // The table uses every template but the three spare ones.
+    for (int k = 0; k < 43; ++k) {
+        if (k != 5 && k != 11 && k != 36) {
+            EXPECT_TRUE(templatesSeen.count(k) == 1) << "template " << k << " is never placed";
+        }
+    }
+    EXPECT_GT(tracks, 40);
+    EXPECT_GT(pathLanes, 10);
+    EXPECT_GT(flyovers, 10);
+    EXPECT_GT(lanes, 1000);
+}
+
+} // namespace
