@@ -157,7 +157,7 @@ bool CrossingPlanner::overlap(const Box& a, const Box& b) {
 CrossingPlanner::Contact CrossingPlanner::firstContact(const Taxi& taxi, const std::vector<Vehicle>& vehicles,
                                                        const Plan& plan) const {
     const Tuning& k = tuning_;
-    const float never = k.horizon + 1;
+    const float never = k.horizon + k.tail + 1;
     Contact contact{never, never};
     if (taxi.path.empty()) {
         return contact;
@@ -165,7 +165,10 @@ CrossingPlanner::Contact CrossingPlanner::firstContact(const Taxi& taxi, const s
     // The taxi's speed model runs at the physics step; contacts are looked for every `step` seconds.
     constexpr float kPhysicsStep = 1.0f / 60.0f;
     const int stepsPerLook = std::max(1, static_cast<int>(std::lround(k.step / kPhysicsStep)));
-    const int looks = static_cast<int>(k.horizon / (kPhysicsStep * static_cast<float>(stepsPerLook)));
+    // After the horizon the taxi is taken to go on held for `tail` more seconds: a plan that only puts
+    // the crossing off is no clearer than going through later.
+    const int looks =
+        static_cast<int>((k.horizon + k.tail) / (kPhysicsStep * static_cast<float>(stepsPerLook)));
     PathCursor cursor(taxi.path);
     float speed = taxi.speed;
     float t = 0;
@@ -194,7 +197,7 @@ CrossingPlanner::Contact CrossingPlanner::firstContact(const Taxi& taxi, const s
             }
         }
         for (int i = 0; i < stepsPerLook; ++i) {
-            const bool held = (t < plan.switchAt) == plan.holdFirst;
+            const bool held = t >= k.horizon || (t < plan.switchAt) == plan.holdFirst;
             if (held) {
                 speed = std::min(speed + k.accelerate * kPhysicsStep, k.maxSpeed);
             } else if (speed != 0) {
@@ -211,7 +214,8 @@ CrossingPlanner::Contact CrossingPlanner::firstContact(const Taxi& taxi, const s
 CrossingPlanner::Plan CrossingPlanner::choose(const Taxi& taxi, const std::vector<Vehicle>& vehicles,
                                               const Plan* kept) const {
     const float horizon = tuning_.horizon;
-    const float never = horizon + 1;
+    const float never = horizon + tuning_.tail + 1;
+    const float lookAhead = horizon + tuning_.tail;
     // Plans in order of preference: go on; go on, then brake in time (the later the better); wait,
     // then go (the sooner the better); wait.
     static constexpr std::array<float, 10> kSwitches{3.0f, 2.5f,  2.0f, 1.5f, 1.25f,
@@ -235,10 +239,10 @@ CrossingPlanner::Plan CrossingPlanner::choose(const Taxi& taxi, const std::vecto
     // Only vehicles that can come near the stretch of road the taxi can reach matter.
     const float taxiReach = std::sqrt(taxi.halfX * taxi.halfX + taxi.halfY * taxi.halfY) +
                             std::abs(taxi.offset.x) + std::abs(taxi.offset.y) + tuning_.margin +
-                            tuning_.marginPerSecond * horizon;
+                            tuning_.marginPerSecond * lookAhead;
     Vec3 low{1e9f, 1e9f, 0}, high{-1e9f, -1e9f, 0};
     float length = 0;
-    for (std::size_t i = 0; i < taxi.path.size() && length <= tuning_.maxSpeed * horizon; ++i) {
+    for (std::size_t i = 0; i < taxi.path.size() && length <= tuning_.maxSpeed * lookAhead; ++i) {
         length += i > 0 ? engine::distance(taxi.path[i - 1], taxi.path[i]) : 0;
         low = {std::min(low.x, taxi.path[i].x), std::min(low.y, taxi.path[i].y), 0};
         high = {std::max(high.x, taxi.path[i].x), std::max(high.y, taxi.path[i].y), 0};
@@ -246,7 +250,7 @@ CrossingPlanner::Plan CrossingPlanner::choose(const Taxi& taxi, const std::vecto
     std::vector<Vehicle> near;
     for (const Vehicle& vehicle : vehicles) {
         const Vec3 from = vehicle.box.centre;
-        const Vec3 to = from + vehicle.velocity * horizon;
+        const Vec3 to = from + vehicle.velocity * lookAhead;
         const float pad = radius(vehicle.box) + taxiReach;
         if (std::min(from.x, to.x) - pad <= high.x && std::max(from.x, to.x) + pad >= low.x &&
             std::min(from.y, to.y) - pad <= high.y && std::max(from.y, to.y) + pad >= low.y) {
@@ -263,7 +267,10 @@ CrossingPlanner::Plan CrossingPlanner::choose(const Taxi& taxi, const std::vecto
         if (contact.seen >= never && contact.stream >= never) {
             return plan;
         }
-        if (contact.seen >= never && contact.stream > clearStream) {
+        // Standing still, putting the stream off is putting the start off for ever: the first way
+        // clear of the vehicles on the road will do.
+        const bool standing = taxi.speed == 0;
+        if (contact.seen >= never && (standing ? !clearOfSeen : contact.stream > clearStream)) {
             clearStream = contact.stream;
             clearOfSeen = plan;
         }
@@ -486,7 +493,7 @@ CrossingPlanner::Taxi AutoPlayer::taxiState() {
     const Vec3 here = taxi.transform().position();
     state.path.push_back({here.x, here.y, 0});
     // As far as the taxi can get within the planner's horizon at top speed.
-    const float needed = options_.planner.maxSpeed * options_.planner.horizon + 5;
+    const float needed = options_.planner.maxSpeed * (options_.planner.horizon + options_.planner.tail) + 5;
     float length = 0;
     auto add = [&](Vec3 p) {
         p.z = 0;

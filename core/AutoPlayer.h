@@ -44,8 +44,8 @@ public:
     /// The taxi's speed model and the planner's reach.
     struct Tuning {
         float accelerate = 10, brakeFactor = 2, brakeConstant = 20, minSpeed = 2, maxSpeed = 20;
-        /// Seconds looked ahead and the step of the look.
-        float horizon = 4, step = 0.05f;
+        /// Seconds looked ahead and the step of the look; then `tail` seconds more of holding on.
+        float horizon = 4, step = 0.05f, tail = 2;
         /// Extra clearance around the taxi, growing with the time looked ahead.
         float margin = 0.15f, marginPerSecond = 0.1f;
     };
@@ -62,11 +62,11 @@ public:
     /// horizon, else `kept` (the schedule followed so far) while it stays clear, else the first clear one
     /// of going on and braking in time, waiting (at most until two seconds before the horizon) and
     /// going, waiting for ever (not from a standstill, where that leads nowhere). When none is clear:
-    /// of those clear of the vehicles on the road, the one that meets a stream latest; else the one that
-    /// puts off the first contact longest.
+    /// of those clear of the vehicles on the road, the one that meets a stream latest (standing still:
+    /// the first of them); else the one that puts off the first contact longest.
     Plan choose(const Taxi& taxi, const std::vector<Vehicle>& vehicles, const Plan* kept = nullptr) const;
-    /// Seconds until the first contact of a schedule with a vehicle on the road and with a stream, each
-    /// above the horizon when there is none.
+    /// Seconds until the first contact of a schedule (then holding on for the tail) with a vehicle on the
+    /// road and with a stream, each above the horizon and tail when there is none.
     struct Contact {
         float seen = 0;
         float stream = 0;

@@ -3,23 +3,21 @@
 #include "core/AutoPlayer.h"
 #include "core/GameManager.h"
 #include "core/GameScene.h"
+#include "core/GameSetup.h"
+#include "engine/audio/audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
-#include "engine/physics/physics_world.h"
 #include "engine/platform_sdl/sdl_app.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/services/native_host.h"
 #include "engine/services/scripted_host.h"
 #include "engine/store/pref_store.h"
-#include "engine/ui/event_system.h"
 #include "level/GenerateRoad.h"
 #include "level/content/LevelContent.h"
 #include "screens/GameCanvasControl.h"
 #include "screens/GameOverPanelControl.h"
-#include "screens/ScreenArt.h"
 #include "taxi/TargetWalker.h"
 #include "traffic/CarSpawner.h"
 #include "traffic/CrossingControl.h"
@@ -166,13 +164,17 @@ private:
             return "no taxi";
         }
         const engine::Vec3 at = taxi->transform().position();
-        char text[256];
+        const GameCanvasControl* hud = GameCanvasControl::Instance;
+        char text[320];
         std::snprintf(
             text, sizeof text,
-            "taxi at (%.1f, %.1f), speed %.1f, %s%s%s, held %d, picked %d, dropped %d, road piece %d of %zu",
+            "taxi at (%.1f, %.1f), speed %.1f, %s%s%s%s, touches %s, held %d, picked %d, dropped %d, "
+            "road piece %d of %zu",
             at.x, at.y, taxi->m_speed, taxi->m_running ? "running" : "not running",
             taxi->pickUpAction ? ", approaching a stop" : "", taxi->stopAction ? ", at a stop" : "",
-            taxi->TouchDetected ? 1 : 0, taxi->menPicked, taxi->MenDropped, taxi->nextRoad,
+            taxi->ContinueState ? ", being put back" : "",
+            hud && hud->permitTouching ? "passed on" : "ignored", taxi->TouchDetected ? 1 : 0,
+            taxi->menPicked, taxi->MenDropped, taxi->nextRoad,
             taxi->Roads ? taxi->Roads->childCount() : std::size_t{0});
         return text;
     }
@@ -209,36 +211,36 @@ std::string AutoplayReport::json() const {
              {"reward", a.reward},
              {"seconds", a.seconds},
              {"frames", a.frames},
+             {"note", a.note},
              {"crashes", crashes}});
     }
     nlohmann::json out{{"seed", seed}, {"completed", completed}, {"attempts", attemptsJson}};
     return out.dump();
 }
 
-AutoplayReport playLevels(const AutoplayOptions& options, const LevelContent& content, const ScreenArt& art) {
+AutoplayReport playLevels(const AutoplayOptions& options, const GameData& data) {
+    const LevelContent& content = *data.content;
     AutoplayReport report;
     report.seed = options.seed;
     engine::Screen::setSize(options.width, options.height);
-    double clock = 0;
-    engine::World world(
-        engine::World::Options{.seed = options.seed, .realClock = [&clock] { return clock; }});
-    world.addSystem<engine::PhysicsWorld>();
-    world.addSystem<engine::Input>(world);
-    world.addSystem<engine::EventSystem>(world);
+    // Only a screenshot needs a drawing target (offscreen); it outlives the world that draws into it.
     std::unique_ptr<engine::SdlApp> app;
-    engine::Renderer* renderer = nullptr;
     if (!options.screenshot.empty()) {
         engine::SdlApp::Options window;
         window.width = options.width;
         window.height = options.height;
         window.headless = true;
         app = engine::SdlApp::open(window);
-        if (app) {
-            renderer = &world.addSystem<engine::Renderer>(world, app->renderer());
-            renderer->drawOnFrameEnd = false;
-        }
     }
-    registerGameScenes(world, content, art);
+    double clock = 0;
+    engine::World world(
+        engine::World::Options{.seed = options.seed, .realClock = [&clock] { return clock; }});
+    installGameSystems(world, app ? app->renderer() : nullptr, nullptr);
+    engine::Renderer* renderer = world.system<engine::Renderer>();
+    if (renderer) {
+        renderer->drawOnFrameEnd = false;
+    }
+    registerGameScenes(world, data);
     engine::PrefStore& store = engine::prefs();
     store.setInt("CurrentLevel", options.firstLevel);
 
@@ -313,15 +315,14 @@ int runAutoplay(const AutoplayOptions& options) {
         std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::Rewarded));
     ContentErrors errors;
     const std::filesystem::path root = options.contentDir.empty() ? engine::dataRoot() : options.contentDir;
-    auto content = LevelContent::load(root, errors);
+    const GameData data = GameData::load(root, errors);
     int status = 1;
-    if (!errors.empty()) {
+    if (!data.content || !errors.empty()) {
         for (const std::string& message : errors.messages()) {
             std::fprintf(stderr, "%s\n", message.c_str());
         }
     } else {
-        const ScreenArt art = ScreenArt::load(root / "assets" / "art");
-        const AutoplayReport report = playLevels(options, *content, art);
+        const AutoplayReport report = playLevels(options, data);
         status = report.completed ? 0 : 1;
         if (!options.reportPath.empty()) {
             std::ofstream out(options.reportPath);

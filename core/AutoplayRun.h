@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-class LevelContent;
-struct ScreenArt;
+struct GameData;
 
 /// What a headless autoplay run plays and where it writes.
 struct AutoplayOptions {
@@ -71,9 +70,9 @@ struct AutoplayReport {
 
 /// Plays `options`' levels headless on the installed progress store and native host, with a fixed
 /// frame time and the world's real clock tied to game time.
-AutoplayReport playLevels(const AutoplayOptions& options, const LevelContent& content, const ScreenArt& art);
+AutoplayReport playLevels(const AutoplayOptions& options, const GameData& data);
 
 /// The front end's entry: opens the store in the data directory, installs the scripted host (rewarded
-/// videos), loads the content, plays, writes the report and the screenshot. Returns the exit status:
+/// videos), loads the game data, plays, writes the report and the screenshot. Returns the exit status:
 /// 0 when every level was completed, 1 otherwise or on a fault.
 int runAutoplay(const AutoplayOptions& options);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays the real windowed game under Xvfb: starts it as a player would (no options), presses and
 # releases the left button in its window with xdotool, and checks from screenshots (xwd) that the
-# home screen leaves and that the taxi moves. Exits 77 (skipped) when Xvfb cannot start or the game
-# opens no window.
+# home screen leaves and that the taxi speeds up. Exits 77 (skipped) when Xvfb cannot start or the
+# game opens no window.
 # Usage: test-xvfb.sh GAME_BINARY
 set -euo pipefail
 
@@ -59,17 +59,63 @@ if [ -z "$window" ]; then
   exit 77
 fi
 
-shot() { xwd -silent -id "$window" -out "$work/$1.xwd"; }
+cat >"$work/changed.py" <<'PY'
+# Prints the share of pixels that differ between two xwd shots, in a box given in window fractions;
+# with a third shot, the share of the pixels alike in the first two that differ in the third.
+import struct, sys
 
-# The splash goes by and the home screen stands over the waiting level.
-sleep 5
-shot home
+def load(path):
+    data = open(path, "rb").read()
+    fields = struct.unpack(">25I", data[:100])
+    header, width, height = fields[0], fields[4], fields[5]
+    size, line, colours = fields[11] // 8, fields[12], fields[19]
+    start = header + 12 * colours
+    return width, height, size, line, data[start:start + line * height]
+
+w, h, size, line, a = load(sys.argv[1])
+b = load(sys.argv[2])[4]
+x0, y0, x1, y1 = (float(v) for v in sys.argv[3].split(","))
+px = lambda shot, x, y: shot[y * line + x * size:y * line + x * size + size]
+points = [(x, y) for y in range(int(y0 * h), int(y1 * h), 2) for x in range(int(x0 * w), int(x1 * w), 2)]
+if len(sys.argv) > 4:
+    c = load(sys.argv[4])[4]
+    kept = [(x, y) for x, y in points if px(a, x, y) == px(b, x, y)]
+    print(f"{sum(px(b, x, y) != px(c, x, y) for x, y in kept) / max(len(kept), 1):.3f}")
+else:
+    print(f"{sum(px(a, x, y) != px(b, x, y) for x, y in points) / len(points):.3f}")
+PY
+shot() { xwd -silent -id "$window" -out "$work/$1.xwd"; }
+changed() { python3 "$work/changed.py" "$work/$1.xwd" "$work/$2.xwd" "$3"; }
+# Of what stood still between two shots in a box, the share that has changed in a third.
+moved_since() { python3 "$work/changed.py" "$work/$1.xwd" "$work/$2.xwd" "$3" "$work/$4.xwd"; }
+above() { python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) > float(sys.argv[2]) else 1)' "$1" "$2"; }
+
+# The splash (a still picture) goes by; the home screen is up once the picture, having changed as a
+# whole, keeps changing a little (its hint pulses, the waiting taxi rolls).
+shot previous
+turned=0
+for _ in $(seq 1 80); do
+  sleep 0.5
+  shot now
+  difference=$(changed previous now 0,0,1,1)
+  mv "$work/now.xwd" "$work/previous.xwd"
+  if above "$difference" 0.5; then
+    turned=1
+  elif [ "$turned" = 1 ] && above "$difference" 0.001; then
+    break
+  fi
+done
+sleep 1
+shot before1
+sleep 0.5
+shot before2
 xdotool mousemove --window "$window" $((width / 2)) $((height * 3 / 5))
 xdotool mousedown 1
-sleep 1.5
+sleep 0.5
 shot held
-xdotool mouseup 1
 sleep 1
+xdotool mouseup 1
+sleep 0.5
 shot released
 if ! kill -0 "$pid" 2>/dev/null; then
   echo "test-xvfb: the game ended during the run:"
@@ -77,40 +123,23 @@ if ! kill -0 "$pid" 2>/dev/null; then
   exit 1
 fi
 
-python3 - "$work" <<'EOF'
-import struct, sys
-
-def load(path):
-    data = open(path, "rb").read()
-    fields = struct.unpack(">25I", data[:100])
-    header, width, height = fields[0], fields[4], fields[5]
-    bits, line, colours = fields[11], fields[12], fields[19]
-    start = header + 12 * colours
-    return width, height, bits // 8, line, data[start:start + line * height]
-
-def changed(a, b, x0, y0, x1, y1):
-    """Fraction of pixels in the box (fractions of the size) that differ between two shots."""
-    w, h, size, line, pa = a
-    pb = b[4]
-    xs = range(int(x0 * w), int(x1 * w))
-    ys = range(int(y0 * h), int(y1 * h))
-    differ = sum(pa[y * line + x * size:y * line + x * size + size] != pb[y * line + x * size:y * line + x * size + size]
-                 for y in ys for x in xs)
-    return differ / (len(xs) * len(ys))
-
-work = sys.argv[1]
-home, held, released = (load(f"{work}/{n}.xwd") for n in ("home", "held", "released"))
-# The home buttons stand in a column at the left edge and slide out at the first touch.
-column = changed(home, released, 0.0, 0.25, 0.18, 0.75)
-# The taxi drives on: the road under the camera and the scenery around it move.
-road = changed(held, released, 0.2, 0.2, 0.8, 0.8)
-print(f"test-xvfb: home column changed {column:.1%}, road view changed {road:.1%} while driving")
-failed = False
-if column < 0.05:
-    print("test-xvfb: the home screen did not leave after the press")
-    failed = True
-if road < 0.05:
-    print("test-xvfb: the taxi did not move after the press")
-    failed = True
-sys.exit(1 if failed else 0)
-EOF
+# The home buttons stand in a column at the left edge while the road may move behind them; they slide
+# out at the first touch. Held, the taxi speeds up: the road view changes more over half a second than
+# it did in the half second before the touch.
+column=0,0.25,0.18,0.75
+road=0.2,0.2,0.8,0.8
+home_gone=$(moved_since before1 before2 "$column" held)
+road_before=$(changed before1 before2 "$road")
+road_held=$(changed before2 held "$road")
+echo "test-xvfb: $home_gone of the home column's still picture changed half a second after the touch;" \
+  "road view changed $road_before before the touch, $road_held while held"
+failed=0
+if ! above "$home_gone" 0.5; then
+  echo "test-xvfb: the home screen did not leave after the press"
+  failed=1
+fi
+if ! above "$road_held" "$(python3 -c "print($road_before * 1.5 + 0.05)")"; then
+  echo "test-xvfb: the taxi did not speed up while the screen was held"
+  failed=1
+fi
+exit "$failed"

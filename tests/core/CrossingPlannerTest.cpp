@@ -7,8 +7,8 @@ namespace {
 using Plan = CrossingPlanner::Plan;
 using Vehicle = CrossingPlanner::Vehicle;
 
-/// Beyond the default horizon of four seconds: no contact.
-constexpr float kNever = 4 + 1;
+/// Beyond the default horizon of four seconds and its tail of two: no contact.
+constexpr float kNever = 4 + 2 + 1;
 
 /// A taxi driving up the y axis from the origin, with a car-sized box.
 CrossingPlanner::Taxi taxiAt(float speed) {

@@ -1,11 +1,11 @@
 // The long bot run behind `make autoplay-long`: every level of a range with a few seeds, each level on a
 // fresh store, summed up in a Markdown file. Skipped unless CURBSIDE_AUTOPLAY_LONG names the range.
 #include "core/AutoplayRun.h"
+#include "core/GameSetup.h"
 #include "engine/services/native_host.h"
 #include "engine/services/scripted_host.h"
 #include "engine/store/pref_store.h"
 #include "level/content/LevelContent.h"
-#include "screens/ScreenArt.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,9 +41,8 @@ TEST(AutoplayLong, LevelsWithSeveralSeeds) {
     const auto seeds = seedsFrom(std::getenv("CURBSIDE_AUTOPLAY_SEEDS"));
     auto previousHost = engine::installNativeHost(std::make_unique<engine::ScriptedHost>());
     ContentErrors errors;
-    auto content = LevelContent::load(kSourceRoot, errors);
-    ASSERT_TRUE(errors.empty());
-    const ScreenArt art = ScreenArt::load(kSourceRoot / "assets" / "art");
+    const GameData data = GameData::load(kSourceRoot, errors);
+    ASSERT_TRUE(data.content && errors.empty());
 
     struct LevelSummary {
         int completed = 0, attempts = 0, crashes = 0, secondChances = 0;
@@ -60,7 +59,7 @@ TEST(AutoplayLong, LevelsWithSeveralSeeds) {
             AutoplayOptions options;
             options.firstLevel = options.lastLevel = level;
             options.seed = seed;
-            const AutoplayReport report = playLevels(options, *content, art);
+            const AutoplayReport report = playLevels(options, data);
             engine::installPrefs(std::move(previous));
             LevelSummary& s = levels[level];
             s.completed += report.completed ? 1 : 0;
