@@ -56,7 +56,7 @@ const std::vector<Option>& options() {
         {{"--help", "", "show this help and exit"}, [](CommandLine& c, auto) { return c.help = true; }},
         {{"--version", "", "print the version and exit"},
          [](CommandLine& c, auto) { return c.version = true; }},
-        {{"--headless", "", "no window: the bot plays the current level (with --frames: run that long)"},
+        {{"--headless", "", "no window: the bot plays the current level (with --frames: runs that long, untouched)"},
          [](CommandLine& c, auto) { return c.headless = true; }},
         {{"--autoplay", "", "the bot plays, as a player would (headless)"},
          [](CommandLine& c, auto) { return c.autoplay = c.headless = true; }},

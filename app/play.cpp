@@ -1,6 +1,7 @@
 #include "app/play.h"
 
 #include "app/options.h"
+#include "core/AutoplayRun.h"
 #include "core/DebugOverlay.h"
 #include "core/GameScene.h"
 #include "core/GameSetup.h"
@@ -20,6 +21,7 @@
 #include "level/content/LevelContent.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -77,6 +79,23 @@ bool saveScreenshot(engine::World& world, DebugOverlay& overlay, const std::stri
     }
     std::printf("curbside: screenshot written to %s\n", path.c_str());
     return true;
+}
+
+/// The bot plays the asked levels (by default the stored current level) on the installed store.
+int runAutoplayGame(const CommandLine& options) {
+    AutoplayOptions autoplay;
+    const int current = std::max(1, engine::prefs().getInt("CurrentLevel", 1));
+    autoplay.firstLevel = options.firstLevel > 0 ? options.firstLevel : current;
+    autoplay.lastLevel = options.lastLevel > 0 ? options.lastLevel : autoplay.firstLevel;
+    autoplay.seed = options.seed;
+    autoplay.maxAttempts = options.maxAttempts;
+    autoplay.contentDir = options.contentDir;
+    autoplay.reportPath = options.report;
+    autoplay.screenshot = options.screenshot;
+    autoplay.screenshotAt = options.screenshotAt;
+    autoplay.width = options.width;
+    autoplay.height = options.height;
+    return runAutoplay(autoplay);
 }
 
 } // namespace
@@ -153,6 +172,13 @@ int runWindowedGame(const CommandLine& options) {
 }
 
 int runHeadlessGame(const CommandLine& options) {
+    // Without a frame count the bot drives; with one the game runs that long untouched.
+    if (options.autoplay || !options.framesGiven) {
+        engine::installPrefs(engine::PrefStore::open(dataDir(options)));
+        const int status = runAutoplayGame(options);
+        engine::prefs().flush();
+        return status;
+    }
     GameData data;
     if (!loadData(options, data)) {
         return 1;
@@ -185,7 +211,7 @@ int runHeadlessGame(const CommandLine& options) {
     registerGameScenes(world, data);
     world.loadSceneNow(kStartScene);
 
-    const std::uint64_t frames = options.framesGiven ? options.frames : 60 * 30;
+    const std::uint64_t frames = options.frames;
     bool shot = false;
     for (std::uint64_t frame = 0; frame < frames && !world.quitRequested(); ++frame) {
         world.step(kFrame);

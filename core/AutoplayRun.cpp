@@ -297,6 +297,11 @@ AutoplayReport playLevels(const AutoplayOptions& options, const GameData& data) 
         }
     }
     if (!shot && !options.screenshot.empty()) {
+        // The run ends as the next level's scene loads: half a second lets it lay its road.
+        for (int frame = 0; frame < 30; ++frame) {
+            world.step(kFrame);
+            clock += kFrame;
+        }
         screenshot();
     }
     world.removeSceneLoadedListener(listener);
