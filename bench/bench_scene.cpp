@@ -1,7 +1,13 @@
 #include "bench/bench_scene.h"
 
+#include "core/AutoPlayer.h"
 #include "core/GameManager.h"
+#include "core/GameScene.h"
+#include "core/GameSetup.h"
+#include "engine/audio/audio_backend.h"
 #include "engine/physics/physics_world.h"
+#include "engine/services/native_host.h"
+#include "engine/services/scripted_host.h"
 #include "engine/store/pref_store.h"
 #include "level/GenerateRoad.h"
 #include "level/content/LevelContent.h"
@@ -40,6 +46,47 @@ LevelScene buildLevel(int level, std::uint64_t seed) {
         scene.pieces = road->record().pieces.size();
     }
     return scene;
+}
+
+const GameData& gameData() {
+    static const GameData loaded = [] {
+        content(); // the in-memory store
+        engine::installNativeHost(std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::Rewarded));
+        ContentErrors errors;
+        GameData data = GameData::load(CURBSIDE_SOURCE_DIR, errors);
+        if (!data.content || !errors.empty()) {
+            for (const std::string& message : errors.messages()) {
+                std::fprintf(stderr, "%s\n", message.c_str());
+            }
+            std::fprintf(stderr, "curbside_bench: game data did not load\n");
+            std::exit(1);
+        }
+        return data;
+    }();
+    return loaded;
+}
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void BotGame::frame() {
+    bot->beforeFrame();
+    world->step(kFrame);
+    *clock += kFrame;
+}
+
+BotGame botGame(int level, std::uint64_t seed) {
+    const GameData& data = gameData();
+    engine::prefs().setInt("CurrentLevel", level);
+    BotGame game;
+    double* clock = game.clock.get();
+    game.world = std::make_unique<engine::World>(
+        engine::World::Options{.seed = seed, .realClock = [clock] { return *clock; }});
+    installGameSystems(*game.world, nullptr, nullptr);
+    registerGameScenes(*game.world, data);
+    game.bot = std::make_unique<AutoPlayer>(*game.world);
+    game.world->loadSceneNow(kGameScene);
+    game.frame();
+    return game;
 }
 
 } // namespace bench

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/AutoPlayer.h"
 #include "engine/core/world.h"
 
 #include <memory>
 
 class GameManager;
 class LevelContent;
+struct GameData;
 
 namespace bench {
 
@@ -23,5 +25,23 @@ struct LevelScene {
 
 /// Builds level `level` from scratch and runs its first frame, which lays the road.
 LevelScene buildLevel(int level, std::uint64_t seed = 1);
+
+/// The whole game's data (content, interface art, cars), loaded once per process, with a scripted
+/// native host that rewards every advert.
+const GameData& gameData();
+
+/// The real game headless (its systems and scenes, no drawing or sound) played by the autoplay bot:
+/// the world's clock follows game time, as in an autoplay run.
+struct BotGame {
+    std::unique_ptr<double> clock = std::make_unique<double>(0);
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<AutoPlayer> bot;
+
+    /// One frame: the bot looks and moves the pointer, then the world steps.
+    void frame();
+};
+
+/// The game scene of level `level` with the bot driving, after its first frame.
+BotGame botGame(int level, std::uint64_t seed = 1);
 
 } // namespace bench

@@ -1,6 +1,8 @@
-// Game logic and physics per fixed step: level 60 headless with the taxi driving and the traffic of all
-// its segments running, one frame (one physics step) per iteration. A finished run is built again and
-// warmed up, off the clock; a crashed taxi stays where it is while the traffic runs on.
+// Game logic and physics per fixed step: level 60 of the real game headless, the taxi driven by the
+// autoplay bot, the traffic of all its segments switched on, one frame (one physics step) per
+// iteration. Only the world's step is timed, not the bot's look at the scene. The taxi is kept out of
+// crashes with the flag the second chance uses (contacts still happen, they just do not end the run),
+// so every frame is the taxi driving; a finished run is built again and warmed up, off the clock.
 #include "bench/bench_scene.h"
 #include "core/GameManager.h"
 #include "engine/core/world.h"
@@ -9,41 +11,58 @@
 #include "taxi/TargetWalker.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 
-bench::LevelScene drivingLevel() {
-    bench::LevelScene level = bench::buildLevel(60);
-    for (int segment = 0; segment < 5; ++segment) {
-        level.manager->RG->SpawnCarForSegment(segment);
+TargetWalker* keptAlive() {
+    TargetWalker* taxi = GameManager::Instance ? GameManager::Instance->Car.get() : nullptr;
+    if (taxi) {
+        taxi->ContinueState = true;
     }
-    level.manager->Car->TouchDetected = true;
-    // Five seconds, so that the spawners have filled their lanes.
+    return taxi;
+}
+
+bench::BotGame drivenLevel() {
+    bench::BotGame game = bench::botGame(60);
+    if (GameManager::Instance && GameManager::Instance->RG) {
+        for (int segment = 0; segment < 5; ++segment) {
+            GameManager::Instance->RG->SpawnCarForSegment(segment);
+        }
+    }
+    // Five seconds, so that the spawners have filled their lanes and the taxi is under way.
     for (int i = 0; i < 300; ++i) {
-        level.world->step(1.0f / 60.0f);
+        keptAlive();
+        game.frame();
     }
-    return level;
+    return game;
 }
 
 void levelFrame(benchmark::State& state) {
-    bench::LevelScene level = drivingLevel();
+    bench::BotGame game = drivenLevel();
     std::uint64_t rebuilds = 0, driving = 0, frames = 0;
     for (auto _ : state) {
-        level.world->step(1.0f / 60.0f);
-        const TargetWalker* taxi = level.manager->Car.get();
+        keptAlive();
+        game.bot->beforeFrame();
+        const auto begin = std::chrono::steady_clock::now();
+        game.world->step(1.0f / 60.0f);
+        const auto end = std::chrono::steady_clock::now();
+        *game.clock += 1.0f / 60.0f;
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+        const TargetWalker* taxi = keptAlive();
         ++frames;
-        driving += taxi && !taxi->GameOver ? 1 : 0;
-        if (!taxi || taxi->LevelComplete) {
-            state.PauseTiming();
-            level = drivingLevel();
+        driving += taxi && taxi->m_running && !taxi->GameOver ? 1 : 0;
+        if (!taxi || taxi->LevelComplete || taxi->GameOver) {
+            game.bot.reset(); // the old game goes first: the scene's instances are process-wide
+            game.world.reset();
+            game = drivenLevel();
             ++rebuilds;
-            state.ResumeTiming();
         }
     }
     state.counters["rebuilds"] = static_cast<double>(rebuilds);
     state.counters["driving_share"] = static_cast<double>(driving) / static_cast<double>(frames);
     std::size_t bodies = 0;
-    for (engine::GameObject* object : level.world->objects()) {
+    for (engine::GameObject* object : game.world->objects()) {
         bodies += object->activeInHierarchy() && object->getComponent<engine::Rigidbody>() ? 1 : 0;
     }
     state.counters["bodies"] = static_cast<double>(bodies);
@@ -51,4 +70,4 @@ void levelFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(levelFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(3);
+BENCHMARK(levelFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(2000)->Repetitions(3);
