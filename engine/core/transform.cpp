@@ -7,27 +7,45 @@
 
 namespace engine {
 
-Vec3 Transform::position() const {
-    if (!parent_) {
-        return localPosition_;
+void Transform::refresh() const {
+    if (parent_) {
+        const Placement& p = parent_->world();
+        world_.position = p.position + rotateZ(scaled(p.scale, localPosition_), p.rotation);
+        world_.rotation = p.rotation + localRotation_;
+        world_.scale = scaled(p.scale, localScale_);
+    } else {
+        world_ = {localPosition_, localRotation_, localScale_};
     }
-    return parent_->transformPoint(localPosition_);
+    stale_ = false;
+}
+
+void Transform::moved() {
+    ++worldVersion_;
+    if (!stale_) {
+        stale_ = true;
+        for (Transform* child : children_) {
+            child->invalidateBelow();
+        }
+    }
+}
+
+void Transform::invalidateBelow() {
+    if (stale_) {
+        return;
+    }
+    stale_ = true;
+    ++worldVersion_;
+    for (Transform* child : children_) {
+        child->invalidateBelow();
+    }
 }
 
 void Transform::setPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
-}
-
-float Transform::rotation() const {
-    return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(float worldDegrees) {
-    localRotation_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
-}
-
-Vec3 Transform::lossyScale() const {
-    return parent_ ? scaled(parent_->lossyScale(), localScale_) : localScale_;
+    setLocalRotation(parent_ ? worldDegrees - parent_->rotation() : worldDegrees);
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
@@ -48,6 +66,7 @@ void Transform::detachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    moved();
 }
 
 void Transform::setParent(Transform* parent, bool keepWorld) {
@@ -63,12 +82,14 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     if (parent_) {
         parent_->children_.push_back(this);
     }
+    moved();
     if (keepWorld) {
         setPosition(worldPos);
         setRotation(worldRot);
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
         auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; };
-        localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+        setLocalScale(
+            {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
     }
     owner_.onHierarchyChanged(wasActive);
 }

@@ -49,6 +49,7 @@ protected:
         bool circle = false;
         Vec3 size;
         float radius = 0;
+        bool operator==(const Outline&) const = default;
     };
     virtual Outline outline() const = 0;
 
@@ -75,6 +76,11 @@ private:
     bool builtTrigger_ = false;
     int builtLayer_ = 0;
     Geometry builtGeometry_;
+    // What the built fixture was made from, so that an unchanged collider is passed over.
+    Outline builtOutline_;
+    Vec3 builtOffset_{};
+    std::uint64_t syncedVersion_ = 0; // the transform's world version then
+    std::uint64_t syncedBodies_ = 0;  // the physics' body version then
     Vec3 staticPosition_{};
     float staticRotation_ = 0;
 };

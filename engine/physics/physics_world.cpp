@@ -136,12 +136,14 @@ void PhysicsWorld::addBody(Rigidbody& body) {
     }
     body.physics_ = this;
     bodies_.push_back(&body);
+    ++bodiesVersion_;
 }
 
 void PhysicsWorld::removeBody(Rigidbody& body) {
     releaseBody(body);
     std::erase(bodies_, &body);
     body.physics_ = nullptr;
+    ++bodiesVersion_;
 }
 
 void PhysicsWorld::objectDestroyed(GameObject& object) {
@@ -184,7 +186,9 @@ void PhysicsWorld::sync() {
         syncBody(*rb);
     }
     for (Collider* c : colliders_) {
-        syncCollider(*c);
+        if (!upToDate(*c)) {
+            syncCollider(*c);
+        }
     }
     for (Rigidbody* rb : bodies_) {
         b2Body* body = rb->body_;
@@ -244,6 +248,13 @@ void PhysicsWorld::syncBody(Rigidbody& rb) {
     }
     rb.body_->SetLinearDamping(dynamic ? rb.linearDamping_ : 0);
     rb.body_->SetAngularDamping(dynamic ? rb.angularDamping_ : 0);
+}
+
+bool PhysicsWorld::upToDate(const Collider& c) const {
+    return c.fixture_ && c.syncedVersion_ == c.transform().worldVersion() &&
+           c.syncedBodies_ == bodiesVersion_ && c.builtTrigger_ == c.isTrigger_ &&
+           c.builtLayer_ == c.gameObject().layer() && c.builtOffset_ == c.offset_ &&
+           c.builtOutline_ == c.outline();
 }
 
 void PhysicsWorld::syncCollider(Collider& c) {
@@ -349,6 +360,10 @@ void PhysicsWorld::syncCollider(Collider& c) {
         c.builtLayer_ = object.layer();
         c.fixture_->Refilter();
     }
+    c.builtOutline_ = outline;
+    c.builtOffset_ = c.offset_;
+    c.syncedVersion_ = t.worldVersion();
+    c.syncedBodies_ = bodiesVersion_;
 }
 
 void PhysicsWorld::driveBodies(float dt) {

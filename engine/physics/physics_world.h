@@ -59,6 +59,8 @@ private:
     void sync();
     void syncBody(Rigidbody& body);
     void syncCollider(Collider& collider);
+    /// Whether the collider's fixture still matches its transform, shape, kind, layer and carrier.
+    bool upToDate(const Collider& collider) const;
     void destroyFixture(Collider& collider);
     void releaseBody(Rigidbody& body);
     void driveBodies(float dt);
@@ -70,6 +72,8 @@ private:
     std::unique_ptr<b2World> world_;
     std::vector<Collider*> colliders_; // registration order keeps runs deterministic
     std::vector<Rigidbody*> bodies_;
+    /// Changes when a body joins or leaves, which may change the body that carries a collider.
+    std::uint64_t bodiesVersion_ = 0;
 };
 
 } // namespace engine

@@ -73,6 +73,32 @@ TEST(TransformTest, ReparentingUnderInactiveParentDeactivates) {
     EXPECT_FALSE(o.activeInHierarchy());
 }
 
+TEST(TransformTest, WorldPlacementFollowsLaterChangesAboveIt) {
+    World world;
+    GameObject& top = world.createObject("top");
+    GameObject& middle = world.createObject("middle", &top.transform());
+    GameObject& leaf = world.createObject("leaf", &middle.transform());
+    middle.transform().setLocalPosition({1, 0});
+    leaf.transform().setLocalPosition({1, 0});
+    expectNear(leaf.transform().position(), {2, 0});
+    const std::uint64_t seen = leaf.transform().worldVersion();
+
+    top.transform().setLocalScale({2, 2, 1});
+    EXPECT_NE(leaf.transform().worldVersion(), seen);
+    middle.transform().setLocalRotation(90); // below a transform already changed
+    top.transform().setPosition({0, 1});
+    expectNear(leaf.transform().position(), {2, 3});
+    EXPECT_FLOAT_EQ(leaf.transform().rotation(), 90);
+    expectNear(leaf.transform().lossyScale(), {2, 2, 1});
+
+    const std::uint64_t before = leaf.transform().worldVersion();
+    middle.transform().setParent(nullptr, false);
+    EXPECT_NE(leaf.transform().worldVersion(), before);
+    expectNear(leaf.transform().position(), {1, 1});
+    EXPECT_FLOAT_EQ(leaf.transform().rotation(), 90);
+    expectNear(leaf.transform().lossyScale(), {1, 1, 1});
+}
+
 TEST(TransformTest, CannotParentToOwnDescendant) {
     World world;
     GameObject& a = world.createObject("a");

@@ -62,5 +62,56 @@ TEST_F(PhysicsTest, RayFollowsMovedCollidersAndLayerChanges) {
     EXPECT_TRUE(physics.raycast({0, 0}, {0, 1}, 1.5f));
 }
 
+// A static box on a child, changed through its parent (or its parent link) between two rays: the
+// second ray must see the box where the change put it, with no physics step in between.
+struct ParentChange {
+    const char* label;
+    void (*change)(Transform& parent, Transform& child, Transform& other);
+    float distance; // of the hit along +x from the origin; 0: no hit
+};
+
+class RayAfterParentChange : public PhysicsTest, public ::testing::WithParamInterface<ParentChange> {};
+
+TEST_P(RayAfterParentChange, SeesTheChildWhereTheChangePutIt) {
+    GameObject& parent = world.createObject("parent");
+    GameObject& other = world.createObject("other");
+    other.transform().setPosition({0, 5});
+    GameObject& child = make("child", {3, 0}, {1, 1}, false, false, nullptr, &parent.transform());
+    ASSERT_TRUE(physics.raycast({0, 0}, {1, 0}, 10));
+    GetParam().change(parent.transform(), child.transform(), other.transform());
+    const RaycastHit hit = physics.raycast({0, 0}, {1, 0}, 10);
+    if (GetParam().distance == 0) {
+        EXPECT_FALSE(hit);
+        return;
+    }
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit.gameObject(), &child);
+    EXPECT_NEAR(hit.distance, GetParam().distance, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RayAfterParentChange,
+    ::testing::Values(
+        ParentChange{"ParentMoved",
+                     [](Transform& p, Transform&, Transform&) {
+                         p.setPosition({2, 0});
+                     },
+                     4.5f},
+        ParentChange{"ParentTurned", [](Transform& p, Transform&, Transform&) { p.setRotation(90); }, 0},
+        ParentChange{"ParentScaled",
+                     [](Transform& p, Transform&, Transform&) {
+                         p.setLocalScale({2, 2, 1});
+                     },
+                     5},
+        ParentChange{"ParentMovedUnderMovedGrandparent",
+                     [](Transform& p, Transform&, Transform& o) {
+                         p.setParent(&o, false); // the parent under `other`, at (0, 5)
+                         o.setPosition({1, 0});  // the child at (4, 0)
+                     },
+                     3.5f},
+        ParentChange{"ReparentedDroppingWorld",
+                     [](Transform&, Transform& c, Transform& o) { c.setParent(&o, false); }, 0}),
+    [](const auto& param) { return std::string(param.param.label); });
+
 } // namespace
 } // namespace physics_test
