@@ -4,15 +4,32 @@
 #include "bench/alloc_counter.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <execinfo.h>
 #include <new>
 
 namespace {
 
 std::atomic<std::uint64_t> allocations{0};
+std::atomic<int> traced{0};
+
+void count(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (traced.load(std::memory_order_relaxed) <= 0) {
+        return;
+    }
+    // backtrace allocates with malloc, never with operator new, so this cannot recurse.
+    if (traced.fetch_sub(1) > 0) {
+        void* frames[24];
+        const int depth = backtrace(frames, 24);
+        std::fprintf(stderr, "allocation of %zu bytes:\n", size);
+        backtrace_symbols_fd(frames + 1, depth - 1, 2);
+    }
+}
 
 void* allocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    count(size);
     if (void* p = std::malloc(size ? size : 1)) {
         return p;
     }
@@ -20,7 +37,7 @@ void* allocate(std::size_t size) {
 }
 
 void* allocateAligned(std::size_t size, std::align_val_t align) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    count(size);
     const auto a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) {
         return p;
@@ -34,6 +51,10 @@ std::uint64_t bench::allocationCount() {
     return allocations.load(std::memory_order_relaxed);
 }
 
+void bench::traceAllocations(int count) {
+    traced.store(count);
+}
+
 void* operator new(std::size_t size) {
     return allocate(size);
 }
@@ -41,11 +62,11 @@ void* operator new[](std::size_t size) {
     return allocate(size);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    count(size);
     return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    count(size);
     return std::malloc(size ? size : 1);
 }
 void* operator new(std::size_t size, std::align_val_t align) {

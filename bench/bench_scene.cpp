@@ -51,7 +51,8 @@ LevelScene buildLevel(int level, std::uint64_t seed) {
 const GameData& gameData() {
     static const GameData loaded = [] {
         content(); // the in-memory store
-        engine::installNativeHost(std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::Rewarded));
+        engine::installNativeHost(
+            std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::Rewarded));
         ContentErrors errors;
         GameData data = GameData::load(CURBSIDE_SOURCE_DIR, errors);
         if (!data.content || !errors.empty()) {
@@ -74,14 +75,14 @@ void BotGame::frame() {
     *clock += kFrame;
 }
 
-BotGame botGame(int level, std::uint64_t seed) {
+BotGame botGame(int level, std::uint64_t seed, SDL_Renderer* target) {
     const GameData& data = gameData();
     engine::prefs().setInt("CurrentLevel", level);
     BotGame game;
     double* clock = game.clock.get();
     game.world = std::make_unique<engine::World>(
         engine::World::Options{.seed = seed, .realClock = [clock] { return *clock; }});
-    installGameSystems(*game.world, nullptr, nullptr);
+    installGameSystems(*game.world, target, nullptr);
     registerGameScenes(*game.world, data);
     game.bot = std::make_unique<AutoPlayer>(*game.world);
     game.world->loadSceneNow(kGameScene);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+struct SDL_Renderer;
 class GameManager;
 class LevelContent;
 struct GameData;
@@ -30,7 +31,7 @@ LevelScene buildLevel(int level, std::uint64_t seed = 1);
 /// native host that rewards every advert.
 const GameData& gameData();
 
-/// The real game headless (its systems and scenes, no drawing or sound) played by the autoplay bot:
+/// The real game headless (its systems and scenes, no sound) played by the autoplay bot:
 /// the world's clock follows game time, as in an autoplay run.
 struct BotGame {
     std::unique_ptr<double> clock = std::make_unique<double>(0);
@@ -41,7 +42,8 @@ struct BotGame {
     void frame();
 };
 
-/// The game scene of level `level` with the bot driving, after its first frame.
-BotGame botGame(int level, std::uint64_t seed = 1);
+/// The game scene of level `level` with the bot driving, after its first frame; drawn every frame
+/// into `target` when one is given.
+BotGame botGame(int level, std::uint64_t seed = 1, SDL_Renderer* target = nullptr);
 
 } // namespace bench

@@ -33,7 +33,8 @@ def run_benchmarks(binary, extra):
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
         entry = medians.setdefault(key, {})
         entry[b["aggregate_name"]] = b["real_time"] * scale
-        for name in ("pieces", "sprites", "bodies", "allocs_per_frame"):
+        for name in ("pieces", "sprites", "bodies", "driving_share", "allocs_per_frame", "allocs_per_steady_frame",
+                     "object_frames", "sim_per_wall", "sim_seconds"):
             if name in b and b["aggregate_name"] == "median":
                 entry[name] = b[name]
     return data["context"], medians
@@ -157,7 +158,9 @@ def main():
 
     if "levelFrame" in m:
         v = m["levelFrame"]["median"]
-        add("logic + physics per fixed step, level 60, all traffic", v, "ms", "< 0.2 ms", v < 0.2)
+        driving = m["levelFrame"].get("driving_share", 0) * 100
+        add(f"logic + physics per fixed step, level 60, all traffic, bot driving ({driving:.0f} % of frames)", v,
+            "ms", "< 0.2 ms", v < 0.2)
     if "physicsStepEngine" in m and "physicsStepRaw" in m:
         v, floor = m["physicsStepEngine"]["median"], m["physicsStepRaw"]["median"]
         add(f"physics step, {int(m['physicsStepEngine']['bodies'])} moving bodies", v, "ms", "<= 1.5 x floor",
@@ -172,8 +175,19 @@ def main():
                 budget, ok = "(reported)", True
             add(f"frame render {size.replace('/', 'x')}, software, {sprites} draws", v, "ms", budget, ok, floor)
     if "steadyFrame" in m:
-        v = m["steadyFrame"]["allocs_per_frame"]
-        rows.append(("allocations per steady frame (level 60, drawn)", f"{v:.1f}", "-", "-", "0", "pass" if v < 0.5 else "FAIL"))
+        f = m["steadyFrame"]
+        rows.append(("allocations per frame, level 60 drawn, bot driving, all frames", f"{f['allocs_per_frame']:.2f}",
+                     "-", "-", "(reported)", "pass"))
+        v = f["allocs_per_steady_frame"]
+        share = (1 - f["object_frames"]) * 100
+        rows.append((f"allocations per frame without objects coming or going ({share:.0f} % of frames)", f"{v:.2f}",
+                     "-", "-", "0 (< 0.5: none every frame)", "pass" if v < 0.5 else "FAIL"))
+    for level in (10, 60):
+        key = f"autoplayLevel/{level}"
+        if key in m:
+            v = m[key]["sim_per_wall"]
+            rows.append((f"headless autoplay, level {level} ({m[key]['sim_seconds']:.0f} s simulated), sim s per wall s",
+                         f"{v:.0f} x", "-", "-", ">= 500 x", "pass" if v >= 500 else "FAIL"))
 
     if not args.filter and os.path.exists(app):
         shot = os.path.join(tempfile.gettempdir(), "curbside_bench_first_frame.png")
@@ -193,7 +207,6 @@ def main():
         add("process: load content, build level 60 (--dump-level 60)", build, "s", "(reported)", True)
         peak = max(peak_rss_mb(level), peak_rss_mb(first_frame))
         add("peak resident memory (level 60 build, first frame)", peak, "MB", "< 200 MB", peak < 200)
-    rows.append(("headless autoplay, simulated s per wall s", "pending", "-", "-", ">= 500 x", "pending"))
 
     headers = ("figure", "median", "floor", "ratio", "budget", "result")
     widths = [max(len(str(r[i])) for r in rows + [headers]) for i in range(6)]

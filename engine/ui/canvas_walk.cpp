@@ -57,14 +57,26 @@ void walk(Transform& node, const Affine2& parentToScreen, std::optional<Rect> cl
     }
 }
 
-} // namespace
-
-void walkCanvas(Canvas& canvas, const Visit& visit) {
-    for (GridLayout* grid : canvas.gameObject().getComponentsInChildren<GridLayout>()) {
-        if (grid->enabled()) {
+/// Applies the enabled grid layouts of the active subtree, parents before children (without a list, so
+/// that a frame's layout allocates nothing).
+void applyGrids(GameObject& object) {
+    if (!object.activeInHierarchy()) {
+        return;
+    }
+    for (const auto& component : object.components()) {
+        if (auto* grid = dynamic_cast<GridLayout*>(component.get()); grid && grid->isActiveAndEnabled()) {
             grid->apply();
         }
     }
+    for (Transform* child : object.transform().children()) {
+        applyGrids(child->gameObject());
+    }
+}
+
+} // namespace
+
+void walkCanvas(Canvas& canvas, const Visit& visit) {
+    applyGrids(canvas.gameObject());
     const Affine2 toScreen = canvas.canvasToScreen();
     for (Transform* child : canvas.transform().children()) {
         walk(*child, toScreen, std::nullopt, visit);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace engine {
 
@@ -14,15 +13,17 @@ void GridLayout::apply() {
     if (!self) {
         return;
     }
-    std::vector<RectTransform*> cells;
-    for (Transform* child : transform().children()) {
-        if (child->gameObject().activeSelf()) {
-            if (auto* rt = child->gameObject().getComponent<RectTransform>()) {
-                cells.push_back(rt);
-            }
-        }
+    // The active children with a RectTransform, counted first and laid out in a second pass (no list, so
+    // that laying out allocates nothing).
+    const auto cellOf = [](const Transform* child) -> RectTransform* {
+        GameObject& object = child->gameObject();
+        return object.activeSelf() ? object.getComponent<RectTransform>() : nullptr;
+    };
+    std::size_t cellCount = 0;
+    for (const Transform* child : transform().children()) {
+        cellCount += cellOf(child) ? 1 : 0;
     }
-    if (cells.empty()) {
+    if (cellCount == 0) {
         return;
     }
     const Rect area = self->rect();
@@ -32,8 +33,8 @@ void GridLayout::apply() {
         columns =
             static_cast<int>(std::floor((innerWidth + spacing.x) / std::max(1e-3f, cellSize.x + spacing.x)));
     }
-    columns = std::clamp(columns, 1, static_cast<int>(cells.size()));
-    const int rows = (static_cast<int>(cells.size()) + columns - 1) / columns;
+    columns = std::clamp(columns, 1, static_cast<int>(cellCount));
+    const int rows = (static_cast<int>(cellCount) + columns - 1) / columns;
     const float gridWidth =
         static_cast<float>(columns) * cellSize.x + static_cast<float>(columns - 1) * spacing.x;
     const float gridHeight = static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y;
@@ -42,8 +43,13 @@ void GridLayout::apply() {
         left += (innerWidth - gridWidth) / 2;
         top += (area.height - paddingTop - paddingBottom - gridHeight) / 2;
     }
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        RectTransform& cell = *cells[i];
+    std::size_t i = 0;
+    for (const Transform* child : transform().children()) {
+        RectTransform* found = cellOf(child);
+        if (!found) {
+            continue;
+        }
+        RectTransform& cell = *found;
         const int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
         // Cells hang from the upper left corner; their pivot lands inside the cell accordingly.
         cell.setAnchors({0, 1});
@@ -51,6 +57,7 @@ void GridLayout::apply() {
         const float x = left + static_cast<float>(col) * (cellSize.x + spacing.x);
         const float y = top + static_cast<float>(row) * (cellSize.y + spacing.y);
         cell.anchoredPosition = {x + cell.pivot.x * cellSize.x, -(y + (1 - cell.pivot.y) * cellSize.y)};
+        ++i;
     }
 }
 
