@@ -1,9 +1,13 @@
 // Headless autoplay speed: a whole level of the real game played by the bot from the start-up scene
 // to the next level's load (playLevels, fixed seed, no drawing), as simulated seconds per wall-clock
 // second. The game data is loaded once, off the clock; each run gets a fresh in-memory store.
+// autoplaySplit plays the same level in the same way (bot, then world step, each frame) from the game
+// scene until the level is complete and times the bot and the game apart.
 #include "bench/bench_scene.h"
 #include "core/AutoplayRun.h"
+#include "core/GameManager.h"
 #include "engine/store/pref_store.h"
+#include "taxi/TargetWalker.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -36,8 +40,49 @@ void autoplayLevel(benchmark::State& state) {
     state.counters["completed"] = completed ? 1 : 0;
 }
 
+void autoplaySplit(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr float kFrame = 1.0f / 60.0f;
+    double bot = 0, game = 0, simulated = 0;
+    for (auto _ : state) {
+        const double spent = bot + game;
+        auto previous = engine::installPrefs(engine::PrefStore::inMemory());
+        {
+            bench::BotGame play = bench::botGame(static_cast<int>(state.range(0)));
+            // Ten simulated minutes at most, as an autoplay attempt.
+            for (int frame = 0; frame < 36000; ++frame) {
+                const TargetWalker* taxi = GameManager::Instance ? GameManager::Instance->Car.get() : nullptr;
+                if (taxi && taxi->LevelComplete) {
+                    break;
+                }
+                const auto begin = Clock::now();
+                play.bot->beforeFrame();
+                const auto looked = Clock::now();
+                play.world->step(kFrame);
+                const auto end = Clock::now();
+                *play.clock += kFrame;
+                bot += std::chrono::duration<double>(looked - begin).count();
+                game += std::chrono::duration<double>(end - looked).count();
+                simulated += kFrame;
+            }
+        }
+        engine::installPrefs(std::move(previous));
+        state.SetIterationTime(bot + game - spent);
+    }
+    state.counters["sim_per_wall"] = simulated / (bot + game);
+    state.counters["sim_per_game_wall"] = simulated / game;
+    state.counters["bot_share"] = bot / (bot + game);
+}
+
 } // namespace
 
+BENCHMARK(autoplaySplit)
+    ->Arg(10)
+    ->Arg(60)
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(1);
 BENCHMARK(autoplayLevel)
     ->Arg(10)
     ->Arg(60)

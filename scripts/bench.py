@@ -34,7 +34,7 @@ def run_benchmarks(binary, extra):
         entry = medians.setdefault(key, {})
         entry[b["aggregate_name"]] = b["real_time"] * scale
         for name in ("pieces", "sprites", "bodies", "driving_share", "allocs_per_frame", "allocs_per_steady_frame",
-                     "object_frames", "sim_per_wall", "sim_seconds"):
+                     "object_frames", "sim_per_wall", "sim_seconds", "sim_per_game_wall", "bot_share"):
             if name in b and b["aggregate_name"] == "median":
                 entry[name] = b[name]
     return data["context"], medians
@@ -188,6 +188,10 @@ def main():
             v = m[key]["sim_per_wall"]
             rows.append((f"headless autoplay, level {level} ({m[key]['sim_seconds']:.0f} s simulated), sim s per wall s",
                          f"{v:.0f} x", "-", "-", ">= 500 x", "pass" if v >= 500 else "FAIL"))
+        split = m.get(f"autoplaySplit/{level}")
+        if split:
+            rows.append((f"  the same, game alone (the bot's look, {split['bot_share'] * 100:.0f} % of the time, left out)",
+                         f"{split['sim_per_game_wall']:.0f} x", "-", "-", "(reported)", "pass"))
 
     if not args.filter and os.path.exists(app):
         shot = os.path.join(tempfile.gettempdir(), "curbside_bench_first_frame.png")
