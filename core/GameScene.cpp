@@ -25,7 +25,7 @@
 #include "taxi/CarEngineSimulator.h"
 #include "taxi/TargetWalker.h"
 
-namespace {} // namespace
+#include <utility>
 
 AudioManager& buildSoundManager(engine::World& world, engine::Ref<TargetWalker> car) {
     engine::GameObject& sound = world.createObject("AudioManager");
@@ -42,7 +42,7 @@ AudioManager& buildSoundManager(engine::World& world, engine::Ref<TargetWalker> 
     engineSound.setEnabled(false);
     manager.resm = engineSound;
     manager.carEngineSimulator = sound.addComponent<CarEngineSimulator>();
-    manager.Car = car;
+    manager.Car = std::move(car);
     sound.setActive(true);
     return manager;
 }
