@@ -82,7 +82,7 @@ BENCHMARK(autoplaySplit)
     ->Unit(benchmark::kSecond)
     ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(1);
+    ->Repetitions(3);
 BENCHMARK(autoplayLevel)
     ->Arg(10)
     ->Arg(60)

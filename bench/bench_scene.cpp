@@ -11,6 +11,7 @@
 #include "engine/store/pref_store.h"
 #include "level/GenerateRoad.h"
 #include "level/content/LevelContent.h"
+#include "taxi/TargetWalker.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +88,28 @@ BotGame botGame(int level, std::uint64_t seed, SDL_Renderer* target) {
     game.bot = std::make_unique<AutoPlayer>(*game.world);
     game.world->loadSceneNow(kGameScene);
     game.frame();
+    return game;
+}
+
+TargetWalker* keepTaxiAlive() {
+    TargetWalker* taxi = GameManager::Instance ? GameManager::Instance->Car.get() : nullptr;
+    if (taxi) {
+        taxi->ContinueState = true;
+    }
+    return taxi;
+}
+
+BotGame busyLevel(int level, SDL_Renderer* target) {
+    BotGame game = botGame(level, 1, target);
+    if (GameManager::Instance && GameManager::Instance->RG) {
+        for (int segment = 0; segment < 5; ++segment) {
+            GameManager::Instance->RG->SpawnCarForSegment(segment);
+        }
+    }
+    for (int i = 0; i < 300; ++i) {
+        keepTaxiAlive();
+        game.frame();
+    }
     return game;
 }
 

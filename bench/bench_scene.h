@@ -7,6 +7,7 @@
 
 struct SDL_Renderer;
 class GameManager;
+class TargetWalker;
 class LevelContent;
 struct GameData;
 
@@ -45,5 +46,13 @@ struct BotGame {
 /// The game scene of level `level` with the bot driving, after its first frame; drawn every frame
 /// into `target` when one is given.
 BotGame botGame(int level, std::uint64_t seed = 1, SDL_Renderer* target = nullptr);
+
+/// Keeps the running game's taxi out of crashes with the flag the second chance uses (contacts still
+/// happen, they just do not end the run). Returns the taxi, or null when there is none.
+TargetWalker* keepTaxiAlive();
+
+/// A busy game: level `level` with the bot driving, the traffic of every segment switched on and five
+/// seconds played with the taxi kept alive, so that the spawners have filled their lanes.
+BotGame busyLevel(int level, SDL_Renderer* target = nullptr);
 
 } // namespace bench

@@ -7,11 +7,8 @@
 // for each frame whether objects came or went (the trace makes the run slow and its timings meaningless).
 #include "bench/alloc_counter.h"
 #include "bench/bench_scene.h"
-#include "core/GameManager.h"
 #include "engine/platform_sdl/sdl_app.h"
 #include "engine/render/screen.h"
-#include "level/GenerateRoad.h"
-#include "taxi/TargetWalker.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -20,12 +17,6 @@
 #include <utility>
 
 namespace {
-
-void keepAlive() {
-    if (TargetWalker* taxi = GameManager::Instance ? GameManager::Instance->Car.get() : nullptr) {
-        taxi->ContinueState = true;
-    }
-}
 
 /// The live objects and whether each is active, sorted, to tell in which frames objects came, went or
 /// were switched on or off.
@@ -43,23 +34,14 @@ void steadyFrame(benchmark::State& state) {
     static std::unique_ptr<engine::SdlApp> app =
         engine::SdlApp::open({.width = 540, .height = 960, .headless = true});
     // Built for each repetition: the game's scene instances are process-wide, one game at a time.
-    bench::BotGame game = bench::botGame(60, 1, app->renderer());
-    if (GameManager::Instance && GameManager::Instance->RG) {
-        for (int segment = 0; segment < 5; ++segment) {
-            GameManager::Instance->RG->SpawnCarForSegment(segment);
-        }
-    }
-    for (int i = 0; i < 300; ++i) {
-        keepAlive();
-        game.frame();
-    }
+    bench::BotGame game = bench::busyLevel(60, app->renderer());
     const char* trace = std::getenv("CURBSIDE_ALLOC_TRACE");
     int traceLeft = trace ? std::atoi(trace) : 0;
     std::uint64_t frames = 0, churning = 0, allocations = 0, steadyAllocations = 0;
     auto before = objectStates(*game.world);
     bool churnBefore = false;
     for (auto _ : state) {
-        keepAlive();
+        bench::keepTaxiAlive();
         game.bot->beforeFrame();
         bench::traceAllocations(traceLeft);
         const std::uint64_t start = bench::allocationCount();

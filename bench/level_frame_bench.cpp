@@ -4,10 +4,8 @@
 // crashes with the flag the second chance uses (contacts still happen, they just do not end the run),
 // so every frame is the taxi driving; a finished run is built again and warmed up, off the clock.
 #include "bench/bench_scene.h"
-#include "core/GameManager.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
-#include "level/GenerateRoad.h"
 #include "taxi/TargetWalker.h"
 
 #include <benchmark/benchmark.h>
@@ -15,47 +13,24 @@
 
 namespace {
 
-TargetWalker* keptAlive() {
-    TargetWalker* taxi = GameManager::Instance ? GameManager::Instance->Car.get() : nullptr;
-    if (taxi) {
-        taxi->ContinueState = true;
-    }
-    return taxi;
-}
-
-bench::BotGame drivenLevel() {
-    bench::BotGame game = bench::botGame(60);
-    if (GameManager::Instance && GameManager::Instance->RG) {
-        for (int segment = 0; segment < 5; ++segment) {
-            GameManager::Instance->RG->SpawnCarForSegment(segment);
-        }
-    }
-    // Five seconds, so that the spawners have filled their lanes and the taxi is under way.
-    for (int i = 0; i < 300; ++i) {
-        keptAlive();
-        game.frame();
-    }
-    return game;
-}
-
 void levelFrame(benchmark::State& state) {
-    bench::BotGame game = drivenLevel();
+    bench::BotGame game = bench::busyLevel(60);
     std::uint64_t rebuilds = 0, driving = 0, frames = 0;
     for (auto _ : state) {
-        keptAlive();
+        bench::keepTaxiAlive();
         game.bot->beforeFrame();
         const auto begin = std::chrono::steady_clock::now();
         game.world->step(1.0f / 60.0f);
         const auto end = std::chrono::steady_clock::now();
         *game.clock += 1.0f / 60.0f;
         state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
-        const TargetWalker* taxi = keptAlive();
+        const TargetWalker* taxi = bench::keepTaxiAlive();
         ++frames;
         driving += taxi && taxi->m_running && !taxi->GameOver ? 1 : 0;
         if (!taxi || taxi->LevelComplete || taxi->GameOver) {
             game.bot.reset(); // the old game goes first: the scene's instances are process-wide
             game.world.reset();
-            game = drivenLevel();
+            game = bench::busyLevel(60);
             ++rebuilds;
         }
     }

@@ -195,9 +195,10 @@ def main():
 
     if not args.filter and os.path.exists(app):
         shot = os.path.join(tempfile.gettempdir(), "curbside_bench_first_frame.png")
-        first_frame = [app, "--screenshot", shot]
+        # The game's own first frame: the start-up scene, drawn offscreen after one frame.
+        first_frame = [app, "--headless", "--frames", "1", "--screenshot", shot]
         warm = time_process(first_frame, runs=15, warmup=3)
-        add("start-up to first frame, warm (--screenshot)", warm, "s", "< 0.5 s", warm < 0.5)
+        add("start-up to first frame, warm (--headless --frames 1 --screenshot)", warm, "s", "< 0.5 s", warm < 0.5)
         prepare = " ".join([sys.executable, os.path.abspath(__file__), "--evict"] + cold_files(app))
         cold_env = dict(os.environ, HOME=COLD_HOME, XDG_CACHE_HOME=os.path.join(COLD_HOME, "cache"),
                         XDG_DATA_HOME=os.path.join(COLD_HOME, "data"))
