@@ -74,19 +74,12 @@ void autoplaySplit(benchmark::State& state) {
     state.counters["bot_share"] = bot / (bot + game);
 }
 
+/// Both levels, one run per repetition, three repetitions, timed by hand.
+void levels(benchmark::internal::Benchmark* b) {
+    b->Arg(10)->Arg(60)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+}
+
 } // namespace
 
-BENCHMARK(autoplaySplit)
-    ->Arg(10)
-    ->Arg(60)
-    ->Unit(benchmark::kSecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(3);
-BENCHMARK(autoplayLevel)
-    ->Arg(10)
-    ->Arg(60)
-    ->Unit(benchmark::kSecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(3);
+BENCHMARK(autoplaySplit)->Apply(levels);
+BENCHMARK(autoplayLevel)->Apply(levels);
