@@ -350,7 +350,7 @@ GameObject& buildOffer(const Kit& kit, engine::Transform& canvas, const CarCatal
     GameObject& perks = element(world, "Perk Panel", card.transform(), {0, -160}, {800, 320}).gameObject();
     const char* perkLines[] = {"✅ 三辆精英车 · All three elite cars",
                                "💰 双倍车费 · Double fare on every ride",
-                               "🎁 每18小时 $250 · A $250 gift every 18 hours"};
+                               "🎁 每18小时 $250 · $250 every 18 hours"};
     for (int i = 0; i < 3; ++i) {
         Text& line = label(world, perks.transform(), perkLines[i], 40, kInk,
                            {0, 100.0f - 100.0f * static_cast<float>(i)}, {800, 90});
@@ -491,5 +491,6 @@ GarageScreens BuildGarageScreens(engine::World& world, engine::Transform& canvas
     screens.garage->VIPPanel = screens.vipPanel;
     screens.vipActivatePanel = buildActivated(kit, canvas, catalogue);
     screens.giftPanel = buildGift(kit, canvas, screens);
+    screens.giftPanel->getComponent<VIPGiftPanelControl>()->PanelBelow = screens.vipActivatePanel;
     return screens;
 }

@@ -210,13 +210,15 @@ void buildTopPanel(GameObject& root, GameCanvasControl& hud, const ScreenArt& ar
 }
 
 void buildCityIntro(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
-    RectTransform& badge = element(root, "CityNameImage", kCenter, {0, 470}, {420, 462});
+    // The taxi waits just above the middle with its passenger's bubble under it: the badge stands above
+    // the taxi, the lines under the bubble.
+    RectTransform& badge = element(root, "CityNameImage", kCenter, {0, 532}, {300, 330});
     hud.CityNameImage = image(badge, art.badges[0]);
     hud.CityNameText =
-        text(element(root, "CityNameText", kCenter, {0, 190}, {1000, 130}), "", 96, kInk, kWhite);
+        text(element(root, "CityNameText", kCenter, {0, -80}, {1000, 130}), "", 96, kInk, kWhite);
     hud.CurrentLevelText =
-        text(element(root, "CurrentLevelText", kCenter, {0, 90}, {900, 90}), "", 66, kInk, kWhite);
-    hud.CompletionText = text(element(root, "CompletionText", kCenter, {0, 10}, {1000, 70}), "", 44, kWhite,
+        text(element(root, "CurrentLevelText", kCenter, {0, -178}, {900, 90}), "", 66, kInk, kWhite);
+    hud.CompletionText = text(element(root, "CompletionText", kCenter, {0, -252}, {1000, 70}), "", 44, kWhite,
                               faded(kInk, 0.85f));
 }
 
