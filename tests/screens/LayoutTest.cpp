@@ -55,8 +55,9 @@ std::string path(const engine::GameObject& o) {
     return out;
 }
 
-/// Checks every visible text of the world: its box wholly on the screen (or wholly off it), its letters inside its box (a line
-/// may stand a little taller than a tight box; more lines than the box holds would spill over).
+/// Checks every visible text of the world: its box wholly on the screen (or wholly off it), its letters
+/// inside its box (a line may stand a little taller than a tight box; more lines than the box holds would
+/// spill over).
 int checkVisibleTexts(const engine::World& world, const std::string& view) {
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
@@ -116,6 +117,19 @@ TEST_P(ScreenLayoutTest, IntroHomeScreenAndRunningDisplay) {
     scene.hud->showPickUpPanel(0);
     scene.run(0.6f);
     EXPECT_GT(checkVisibleTexts(scene.world, "run"), 3);
+    // Every passenger's call stands on one line of the pop-up.
+    engine::Text& call = *scene.hud->PickUpText;
+    for (const std::string& message : scene.hud->pickUpStrings) {
+        call.text = message;
+        call.fontSize = GameCanvasControl::pickUpFontSize(message);
+        checkVisibleTexts(scene.world, "call");
+        const float width = call.rectTransform()->rect().width;
+        const int oneLine = engine::rasterizeText({.text = message, .pixelSize = call.fontSize}).height;
+        EXPECT_EQ(
+            engine::rasterizeText({.text = message, .pixelSize = call.fontSize, .wrapWidth = width}).height,
+            oneLine)
+            << message;
+    }
 }
 
 TEST_P(ScreenLayoutTest, LevelEndViews) {
