@@ -5,6 +5,7 @@
 #include "engine/render/world_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace {
@@ -24,6 +25,11 @@ std::vector<std::string> characters(const std::string& text) {
 } // namespace
 
 std::string LocationControl::wrapName(const std::string& name) {
+    // Latin words are not broken inside; the names beside the road are Chinese.
+    if (std::any_of(name.begin(), name.end(),
+                    [](char c) { return std::isalpha(static_cast<unsigned char>(c)); })) {
+        return name;
+    }
     const std::vector<std::string> chars = characters(name);
     const std::size_t count = chars.size();
     const std::size_t lines = std::max<std::size_t>(1, (count + kLineCharacters - 1) / kLineCharacters);

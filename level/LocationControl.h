@@ -35,6 +35,7 @@ public:
     static constexpr std::size_t kLineCharacters = 4;
     /// Height of one line of a name, in em.
     static constexpr float kLineHeight = 1.4f;
-    /// `name` broken into even lines of at most `kLineCharacters` characters.
+    /// `name` broken into even lines of at most `kLineCharacters` characters (a name with Latin letters
+    /// stays whole).
     static std::string wrapName(const std::string& name);
 };

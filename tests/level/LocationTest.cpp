@@ -82,6 +82,7 @@ TEST(LocationNames, LongNamesBreakIntoEvenLinesOfFourAtMost) {
         {"格林威治村咖啡", "格林威治\n村咖啡"},
         {"尼罗河丽思卡尔顿酒店", "尼罗河丽\n思卡尔\n顿酒店"},
         {"米格尔·科托医院", "米格尔·\n科托医院"},
+        {"Central Park Cafe", "Central Park Cafe"},
     };
     for (const auto& [name, wrapped] : cases) {
         EXPECT_EQ(LocationControl::wrapName(name), wrapped) << name;
