@@ -180,18 +180,24 @@ CrossingPlanner::Contact CrossingPlanner::firstContact(const Taxi& taxi, const s
         self.halfX = taxi.halfX + margin;
         self.halfY = taxi.halfY + margin;
         const float selfRadius = radius(self);
+        bool inStream = false;
         for (const Vehicle& vehicle : vehicles) {
-            if (vehicle.stream && (t < vehicle.delay || contact.stream < never)) {
+            if (vehicle.stream && (t < vehicle.delay || inStream)) {
                 continue;
             }
             const Box other = CrossingPlanner::at(vehicle, t);
             if (engine::distance(other.centre, self.centre) <= selfRadius + radius(other) &&
                 overlap(self, other)) {
-                (vehicle.stream ? contact.stream : contact.seen) = t;
                 if (!vehicle.stream) {
+                    contact.seen = t;
                     return contact;
                 }
+                contact.stream = std::min(contact.stream, t);
+                inStream = true;
             }
+        }
+        if (inStream) {
+            contact.exposed += kPhysicsStep * static_cast<float>(stepsPerLook);
         }
         for (int i = 0; i < stepsPerLook; ++i) {
             const bool held = t >= k.horizon || (t < plan.switchAt) == plan.holdFirst;
@@ -258,17 +264,22 @@ CrossingPlanner::Plan CrossingPlanner::choose(const Taxi& taxi, const std::vecto
         plans.insert(plans.begin() + 1, *kept);
     }
     std::optional<Plan> clearOfSeen, latest;
-    float clearStream = -1, latestSeen = -1;
+    Contact clear{0, -1, never};
+    float latestSeen = -1;
     for (const Plan& plan : plans) {
         const Contact contact = firstContact(taxi, near, plan);
         if (contact.seen >= never && contact.stream >= never) {
             return plan;
         }
         // Standing still, putting the stream off is putting the start off for ever: the first way
-        // clear of the vehicles on the road will do.
+        // clear of the vehicles on the road will do. Rolling, a car may come out of a lane at any moment
+        // once its delay is over: the less time spent in its way the better (then the later the first
+        // such moment); braking to put the lane off only leaves the taxi crawling through it.
         const bool standing = taxi.speed == 0;
-        if (contact.seen >= never && (standing ? !clearOfSeen : contact.stream > clearStream)) {
-            clearStream = contact.stream;
+        const bool better = contact.exposed < clear.exposed ||
+                            (contact.exposed == clear.exposed && contact.stream > clear.stream);
+        if (contact.seen >= never && (standing ? !clearOfSeen : better)) {
+            clear = contact;
             clearOfSeen = plan;
         }
         if (contact.seen > latestSeen) {
