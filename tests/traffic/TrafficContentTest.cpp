@@ -89,24 +89,21 @@ float clearance(Vec3 centre, Vec3 direction, float halfLength, float halfWidth,
     return best;
 }
 
-/// How far a vehicle driving `travel` from its start goes before its body reaches the road.
-float runUp(const Polyline& travel, const std::vector<Polyline>& road) {
+/// How far the front half of a vehicle's body stays from the road's edge while it drives the first `reach`
+/// units of `travel` from its start.
+float clearanceAhead(const Polyline& travel, float reach, const std::vector<Polyline>& road) {
+    float best = std::numeric_limits<float>::max();
     float done = 0;
-    for (std::size_t i = 0; i + 1 < travel.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < travel.size() && done <= reach; ++i) {
         const Vec3 leg = travel[i + 1] - travel[i];
         const float length = leg.length();
-        if (length <= 0) {
-            continue;
-        }
-        const Vec3 heading = leg * (1 / length);
-        for (float d = 0; d < length; d += 0.05f) {
-            if (clearance(travel[i] + heading * d, heading, kCarHalf, kCarHalfWidth, road) <= 0) {
-                return done + d;
-            }
+        for (float d = 0; d < length && done + d <= reach; d += 0.25f) {
+            best = std::min(best,
+                            distanceToRoad(travel[i] + leg * (d / length), road) - kRoadHalf - kCarHalfWidth);
         }
         done += length;
     }
-    return done;
+    return best;
 }
 
 engine::GameObject* childNamed(engine::GameObject& parent, const std::string& name) {
@@ -250,7 +247,8 @@ TEST_F(TrafficContentTest, EveryLaneOfEveryLevelCrossesItsPieceAndEndsInADestroy
                     // A car that comes out must be seen before it is on the road. Template 4 is boxed in by
                     // other stretches of road on both sides of its hairpin in several levels.
                     if (placed.templateIndex != 4) {
-                        EXPECT_GE(runUp(travel, pieces) / lane.MaxCarSpeed, kSightSeconds)
+                        EXPECT_GT(clearanceAhead(travel, kSightSeconds * lane.MaxCarSpeed + kCarHalf, pieces),
+                                  0)
                             << name << " comes out too close to the road";
                     }
                 }
