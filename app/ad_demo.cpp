@@ -1,5 +1,6 @@
 #include "app/ad_demo.h"
 
+#include "app/demo_frame.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -14,8 +15,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "platform/AdsManagerInfo.h"
-
-#include <SDL2/SDL.h>
 
 namespace {
 
@@ -82,15 +81,7 @@ int runAdDemo(const AdDemoOptions& options) {
         if (frame == 0 && options.autoRequest) {
             videoButton.onClick.invoke();
         }
-        const Uint64 begin = SDL_GetTicks64();
-        world.step(1.0f / 60);
-        app->present();
-        if (!app->headless()) {
-            const Uint64 spent = SDL_GetTicks64() - begin;
-            if (spent < 16) {
-                SDL_Delay(static_cast<Uint32>(16 - spent));
-            }
-        }
+        stepDemoFrame(*app, world);
     }
     if (!options.screenshot.empty() && !renderer.savePng(options.screenshot)) {
         engine::log::error("demo: could not write " + options.screenshot);

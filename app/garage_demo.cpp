@@ -1,5 +1,6 @@
 #include "app/garage_demo.h"
 
+#include "app/demo_frame.h"
 #include "core/GameManager.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -21,7 +22,6 @@
 #include "taxi/CarChanger.h"
 #include "taxi/TargetWalker.h"
 
-#include <SDL2/SDL.h>
 #include <algorithm>
 #include <cstdio>
 
@@ -149,15 +149,7 @@ int runGarageDemo(const GarageDemoOptions& options) {
         if (!app->pumpEvents(world) || world.quitRequested()) {
             break;
         }
-        const Uint64 begin = SDL_GetTicks64();
-        world.step(1.0f / 60);
-        app->present();
-        if (!app->headless()) {
-            const Uint64 spent = SDL_GetTicks64() - begin;
-            if (spent < 16) {
-                SDL_Delay(static_cast<Uint32>(16 - spent));
-            }
-        }
+        stepDemoFrame(*app, world);
     }
     if (!options.screenshot.empty() && !renderer.savePng(options.screenshot)) {
         engine::log::error("garage demo: could not write " + options.screenshot);

@@ -190,11 +190,7 @@ int runHeadlessGame(const CommandLine& options) {
     // Only a screenshot needs a drawing target; the software renderer draws it offscreen.
     std::unique_ptr<engine::SdlApp> app;
     if (!options.screenshot.empty()) {
-        engine::SdlApp::Options target;
-        target.width = options.width;
-        target.height = options.height;
-        target.headless = true;
-        app = engine::SdlApp::open(target);
+        app = engine::SdlApp::open({.width = options.width, .height = options.height, .headless = true});
         if (!app) {
             return 1;
         }

@@ -7,24 +7,12 @@
 #include <map>
 #include <utility>
 
-using engine::synth::asr;
-using engine::synth::Biquad;
-using engine::synth::Buffer;
-using engine::synth::env;
-using engine::synth::Noise;
-using engine::synth::noteHz;
-using engine::synth::Osc;
-using engine::synth::Wave;
+using namespace engine::synth;
 
 namespace {
 
-constexpr float kSr = 44100.0f;
-constexpr float kTwoPi = 6.28318530718f;
+constexpr float kSr = SoundRecipes::kSampleRate;
 using Filter = Biquad::Type;
-
-float sine(float t, float f) {
-    return std::sin(kTwoPi * f * t);
-}
 
 // A sine whose frequency glides exponentially from `from` to `to` over `glide` seconds.
 std::function<float(float)> sweep(float from, float to, float glide) {

@@ -8,6 +8,9 @@
 // The recipes of the game's sounds, each built from oscillators, noise, envelopes and filters.
 namespace SoundRecipes {
 
+/// Sample rate every recipe renders at.
+inline constexpr float kSampleRate = 44100.0f;
+
 /// Names of the sound effects, in the order of the sound manager's clip fields.
 inline constexpr const char* kEffectNames[] = {"PickUp",   "DoorOpen",     "DoorClose",      "DropOff",
                                                "Money",    "PickUpPanel",  "PopUpVanish",    "Finish",

@@ -241,11 +241,7 @@ AutoplayReport playLevels(const AutoplayOptions& options, const GameData& data) 
     // Only a screenshot needs a drawing target (offscreen); it outlives the world that draws into it.
     std::unique_ptr<engine::SdlApp> app;
     if (!options.screenshot.empty()) {
-        engine::SdlApp::Options window;
-        window.width = options.width;
-        window.height = options.height;
-        window.headless = true;
-        app = engine::SdlApp::open(window);
+        app = engine::SdlApp::open({.width = options.width, .height = options.height, .headless = true});
     }
     double clock = 0;
     engine::World world(

@@ -25,9 +25,9 @@
 #include "taxi/CarEngineSimulator.h"
 #include "taxi/TargetWalker.h"
 
-namespace {
+#include <utility>
 
-AudioManager& buildSoundManager(engine::World& world) {
+AudioManager& buildSoundManager(engine::World& world, engine::Ref<TargetWalker> car) {
     engine::GameObject& sound = world.createObject("AudioManager");
     sound.setActive(false);
     auto& manager = sound.addComponent<AudioManager>();
@@ -42,9 +42,12 @@ AudioManager& buildSoundManager(engine::World& world) {
     engineSound.setEnabled(false);
     manager.resm = engineSound;
     manager.carEngineSimulator = sound.addComponent<CarEngineSimulator>();
+    manager.Car = std::move(car);
     sound.setActive(true);
     return manager;
 }
+
+namespace {
 
 /// The garage and the VIP panels on their own canvas, over the home screen.
 GarageScreens buildGarage(engine::World& world, const GameData& data) {

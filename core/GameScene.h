@@ -1,10 +1,14 @@
 #pragma once
 
+#include "engine/core/ref.h"
+
 namespace engine {
 class World;
 }
 
 struct GameData;
+class AudioManager;
+class TargetWalker;
 
 /// Build index of the start-up scene and of the game scene.
 inline constexpr int kStartScene = 0;
@@ -17,3 +21,7 @@ void registerGameScenes(engine::World& world, const GameData& data);
 /// screen, the HUD with the level-end panel, the garage with the VIP panels, the camera, the start
 /// marking and the level's manager; the taxi wears the selected car.
 void buildGameScene(engine::World& world, const GameData& data);
+
+/// Builds the sound manager with its effect, music and engine-sound sources; `car` (when given) is
+/// the taxi it follows from its first frame.
+AudioManager& buildSoundManager(engine::World& world, engine::Ref<TargetWalker> car = {});

@@ -3,9 +3,8 @@
 #include "audio/AudioManager.h"
 #include "audio/SettingsPanelControl.h"
 #include "audio/SoundLibrary.h"
-#include "engine/audio/audio_source.h"
+#include "core/GameScene.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/engine_sound_player.h"
 #include "engine/audio/sdl_audio.h"
 #include "engine/audio/wav_file.h"
 #include "engine/core/world.h"
@@ -48,24 +47,8 @@ void buildScene(engine::World& world) {
     auto& taxi = world.createObject("Taxi");
     auto& walker = taxi.addComponent<TargetWalker>();
 
-    auto& sound = world.createObject("AudioManager");
-    sound.setActive(false);
-    auto& manager = sound.addComponent<AudioManager>();
-    SoundLibrary::get().fill(manager);
-    manager.AS = sound.addComponent<engine::AudioSource>();
-    auto& music = sound.addComponent<engine::AudioSource>();
-    music.clip = SoundLibrary::get().clip("Music");
-    music.loop = true;
-    music.playOnAwake = true;
-    manager.ASBG = music;
-    auto& engineSound = sound.addComponent<engine::EngineSoundPlayer>();
-    engineSound.setEnabled(false);
-    manager.resm = engineSound;
-    auto& simulator = sound.addComponent<CarEngineSimulator>();
-    simulator.accelerationValue = 2.5f;
-    manager.carEngineSimulator = simulator;
-    manager.Car = walker;
-    sound.setActive(true);
+    AudioManager& manager = buildSoundManager(world, walker);
+    manager.carEngineSimulator->accelerationValue = 2.5f;
 
     world.createObject("Script").addComponent<CaptureScript>();
 }

@@ -6,8 +6,8 @@
 #include "traffic/CarSpawner.h"
 #include "traffic/TrainSpwaner.h"
 
-void CrossingControl::setCrossingParameters(engine::Ref<engine::GameObject> EnemyCarsContainer,
-                                            engine::Ref<TargetWalker> Car) {
+void CrossingControl::setCrossingParameters(const engine::Ref<engine::GameObject>& EnemyCarsContainer,
+                                            const engine::Ref<TargetWalker>& Car) {
     enemyCarsContainer_ = EnemyCarsContainer;
     car_ = Car;
     for (const auto& lane : CarSpawners) {

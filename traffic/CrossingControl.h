@@ -23,8 +23,8 @@ public:
     bool multiSpawner = false;
 
     /// Hands every lane (or the train spawner) this crossing, the vehicle container and the taxi.
-    void setCrossingParameters(engine::Ref<engine::GameObject> EnemyCarsContainer,
-                               engine::Ref<TargetWalker> Car);
+    void setCrossingParameters(const engine::Ref<engine::GameObject>& EnemyCarsContainer,
+                               const engine::Ref<TargetWalker>& Car);
     /// Turns the sign to `rotation` degrees about the screen axis; nothing else.
     void setRotationAndPosition(float rotation);
     /// Starts the trains, or every lane in order.

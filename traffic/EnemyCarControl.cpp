@@ -37,7 +37,7 @@ engine::Vec3 EnemyCarControl::directionFor(float bodyRotation) {
     return {0, 1, 0};
 }
 
-void EnemyCarControl::SetPreviousCar(engine::Ref<engine::GameObject> _previousCar) {
+void EnemyCarControl::SetPreviousCar(const engine::Ref<engine::GameObject>& _previousCar) {
     PreviousCar = _previousCar;
     engine::GameObject* ahead = _previousCar.get();
     PreviousCarTransform = ahead ? engine::Ref<engine::Transform>(ahead->transform()) : nullptr;

@@ -52,7 +52,7 @@ public:
     engine::Vec3 directionVector;
 
     /// Follows `_previousCar` from now on.
-    void SetPreviousCar(engine::Ref<engine::GameObject> _previousCar);
+    void SetPreviousCar(const engine::Ref<engine::GameObject>& _previousCar);
     /// Plays the horn once.
     void BlowHorn();
     /// The direction of travel that a body rotation gives (compared exactly).

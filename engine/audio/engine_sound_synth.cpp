@@ -1,5 +1,7 @@
 #include "engine/audio/engine_sound_synth.h"
 
+#include "engine/audio/synth.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,7 +9,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kTwoPi = 6.28318530718f;
 // Cylinders differ a little in how hard they fire; this gives the engine its uneven, lumpy voice.
 constexpr float kCylinderStrength[4] = {1.0f, 0.84f, 0.95f, 0.78f};
 
@@ -51,11 +52,12 @@ float EngineSoundSynth::next() {
     const float rumble = white * std::exp(-p * 12.0f) * strength_;
 
     const float load = std::clamp((rpm_ - 900.0f) / 6100.0f, 0.0f, 1.0f);
-    const float exhaust = resonate(pulse + 0.15f * rumble, r1a_, r1b_, kTwoPi * 140.0f / sampleRate_, 0.7f);
-    const float body =
-        resonate(pulse + 0.35f * rumble, r2a_, r2b_, kTwoPi * (520.0f + 260.0f * load) / sampleRate_, 0.35f);
+    const float exhaust =
+        resonate(pulse + 0.15f * rumble, r1a_, r1b_, synth::kTwoPi * 140.0f / sampleRate_, 0.7f);
+    const float body = resonate(pulse + 0.35f * rumble, r2a_, r2b_,
+                                synth::kTwoPi * (520.0f + 260.0f * load) / sampleRate_, 0.35f);
     const float cutoff = 300.0f + 1500.0f * load;
-    lp_ += (pulse + 0.1f * rumble - lp_) * (1.0f - std::exp(-kTwoPi * cutoff / sampleRate_));
+    lp_ += (pulse + 0.1f * rumble - lp_) * (1.0f - std::exp(-synth::kTwoPi * cutoff / sampleRate_));
 
     float y = 0.9f * lp_ + 0.55f * exhaust + (0.12f + 0.2f * load) * body;
     // Remove the pulses' DC and round the peaks off like a muffler would.

@@ -7,8 +7,6 @@ namespace engine::synth {
 
 namespace {
 
-constexpr float kTwoPi = 6.28318530718f;
-
 // Smooths the jump of a saw or square at phase `t` (polyBLEP).
 float blep(float t, float dt) {
     if (t < dt) {

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_clip.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -62,6 +63,12 @@ float env(float t, float attack, float decay, float hold = 0);
 float asr(float t, float attack, float length, float release);
 /// Frequency of a MIDI note number (69 = A4 = 440 Hz).
 float noteHz(float midi);
+/// One full turn in radians, for phases.
+inline constexpr float kTwoPi = 6.28318530718f;
+/// A pure sine of `frequency` Hz at time `t` seconds.
+inline float sine(float t, float frequency) {
+    return std::sin(kTwoPi * frequency * t);
+}
 
 /// A mono or stereo float buffer that voices are added into, then turned into a clip.
 class Buffer {

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kCrossingTemplates = 43;
-
 bool near(engine::Vec3 a, engine::Vec3 b) {
     return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f;
 }

@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "audio/SettingsPanelControl.h"
 #include "audio/SoundLibrary.h"
+#include "core/GameScene.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/recording_audio.h"
 #include "engine/core/world.h"
@@ -28,25 +29,11 @@ struct SoundScene {
         auto& taxi = world.createObject("Taxi");
         walker = &taxi.addComponent<TargetWalker>();
 
-        auto& sound = world.createObject("AudioManager");
-        sound.setActive(false);
-        manager = &sound.addComponent<AudioManager>();
-        SoundLibrary::get().fill(*manager);
-        manager->AS = sound.addComponent<engine::AudioSource>();
-        music = &sound.addComponent<engine::AudioSource>();
-        music->clip = SoundLibrary::get().clip("Music");
-        music->loop = true;
-        music->playOnAwake = true;
-        manager->ASBG = *music;
-        engineSound = &sound.addComponent<engine::EngineSoundPlayer>();
-        engineSound->setEnabled(false);
-        manager->resm = *engineSound;
-        simulator = &sound.addComponent<CarEngineSimulator>();
-        manager->carEngineSimulator = *simulator;
-        if (withTaxi) {
-            manager->Car = *walker;
-        }
-        sound.setActive(true);
+        manager = &buildSoundManager(world, withTaxi ? engine::Ref<TargetWalker>(*walker)
+                                                     : engine::Ref<TargetWalker>{});
+        music = manager->ASBG.get();
+        engineSound = manager->resm.get();
+        simulator = manager->carEngineSimulator.get();
     }
     ~SoundScene() { engine::installPrefs(std::move(previousPrefs)); }
 
@@ -67,5 +54,24 @@ struct SoundScene {
     engine::EngineSoundPlayer* engineSound = nullptr;
     CarEngineSimulator* simulator = nullptr;
 };
+
+/// A recording sound output added to `world` and a sound manager with its effects source only (no
+/// music or engine sound), for scenes that check which effects play.
+struct EffectsSound {
+    engine::RecordingAudio* recorder = nullptr;
+    AudioManager* audio = nullptr;
+};
+inline EffectsSound addEffectsSound(engine::World& w) {
+    EffectsSound out;
+    out.recorder = static_cast<engine::RecordingAudio*>(
+        &w.addSystem<engine::AudioSystem>(std::make_unique<engine::RecordingAudio>(w.time())).backend());
+    engine::GameObject& sound = w.createObject("AudioManager");
+    sound.setActive(false);
+    out.audio = &sound.addComponent<AudioManager>();
+    SoundLibrary::get().fill(*out.audio);
+    out.audio->AS = sound.addComponent<engine::AudioSource>();
+    sound.setActive(true);
+    return out;
+}
 
 } // namespace test

@@ -96,4 +96,27 @@ TEST_F(AutoplayTest, PlaysLevelsOneToTwelve) {
     EXPECT_EQ(stored("GamesPlayed"), static_cast<int>(r["attempts"].size()));
 }
 
+// A seed replays exactly: the same attempts, frames and money, and the same saved progress.
+TEST_F(AutoplayTest, SameSeedSameRun) {
+    std::string first;
+    std::map<std::string, int> firstStore;
+    for (int run = 0; run < 2; ++run) {
+        std::filesystem::remove_all(dir_ / "data");
+        ASSERT_EQ(runAutoplay(options(3, 3, 5)), 0);
+        const std::string text = report().dump();
+        std::map<std::string, int> saved;
+        for (const char* key :
+             {"CurrentLevel", "Cash", "GamesPlayed", "NormalLocationCount", "inspireTextIndex"}) {
+            saved[key] = stored(key);
+        }
+        if (run == 0) {
+            first = text;
+            firstStore = saved;
+        } else {
+            EXPECT_EQ(text, first);
+            EXPECT_EQ(saved, firstStore);
+        }
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "level/LevelGenerator.h"
 #include "level/PathPoints.h"
 #include "level/content/LevelDump.h"
+#include "tests/level/content_fixture.h"
 
 #include <cmath>
 #include <filesystem>
@@ -16,29 +17,9 @@
 
 namespace {
 
-const std::filesystem::path kSourceRoot =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+using content_test::kSourceRoot;
 
-class LevelContentTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        errors_ = new ContentErrors();
-        content_ = LevelContent::load(kSourceRoot, *errors_).release();
-    }
-    static void TearDownTestSuite() {
-        delete content_;
-        delete errors_;
-    }
-    void SetUp() override { previous_ = engine::installPrefs(engine::PrefStore::inMemory()); }
-    void TearDown() override { engine::installPrefs(std::move(previous_)); }
-
-    static LevelContent* content_;
-    static ContentErrors* errors_;
-    std::unique_ptr<engine::PrefStore> previous_;
-};
-
-LevelContent* LevelContentTest::content_ = nullptr;
-ContentErrors* LevelContentTest::errors_ = nullptr;
+using LevelContentTest = content_test::ContentFixture;
 
 bool near(engine::Vec3 a, engine::Vec3 b, float tolerance) {
     return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;

@@ -25,6 +25,7 @@
 #include "screens/ProgresBarControl.h"
 #include "taxi/Cam.h"
 #include "taxi/TargetWalker.h"
+#include "tests/audio/sound_scene.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -45,14 +46,9 @@ protected:
         world = std::make_unique<engine::World>();
         engine::World& w = *world;
         physics = &w.addSystem<engine::PhysicsWorld>();
-        recorder = static_cast<engine::RecordingAudio*>(
-            &w.addSystem<engine::AudioSystem>(std::make_unique<engine::RecordingAudio>(w.time())).backend());
-        GameObject& sound = w.createObject("AudioManager");
-        sound.setActive(false);
-        audio = &sound.addComponent<AudioManager>();
-        SoundLibrary::get().fill(*audio);
-        audio->AS = sound.addComponent<engine::AudioSource>();
-        sound.setActive(true);
+        const test::EffectsSound sound = test::addEffectsSound(w);
+        recorder = sound.recorder;
+        audio = sound.audio;
 
         hud = &w.createObject("Game Canvas").addComponent<GameCanvasControl>();
         GameObject& panel = w.createObject("Game Over Panel");

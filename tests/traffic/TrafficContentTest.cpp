@@ -9,6 +9,7 @@
 #include "level/GenerateRoad.h"
 #include "level/PathPoints.h"
 #include "level/content/LevelContent.h"
+#include "tests/level/content_fixture.h"
 #include "traffic/CarSpawner.h"
 #include "traffic/CrossingControl.h"
 #include "traffic/EnemyCarControl.h"
@@ -25,8 +26,7 @@ namespace {
 using engine::Vec3;
 using Polyline = std::vector<Vec3>;
 
-const std::filesystem::path kSourceRoot =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+using content_test::kSourceRoot;
 
 /// Half the road's width, kerb to kerb.
 constexpr float kRoadHalf = 1.5f;
@@ -96,26 +96,9 @@ engine::GameObject* childNamed(engine::GameObject& parent, const std::string& na
     return nullptr;
 }
 
-class TrafficContentTest : public ::testing::Test {
+class TrafficContentTest : public content_test::ContentFixture {
 protected:
-    static void SetUpTestSuite() {
-        errors_ = new ContentErrors();
-        content_ = LevelContent::load(kSourceRoot, *errors_).release();
-    }
-    static void TearDownTestSuite() {
-        delete content_;
-        delete errors_;
-    }
-    void SetUp() override { previous_ = engine::installPrefs(engine::PrefStore::inMemory()); }
-    void TearDown() override { engine::installPrefs(std::move(previous_)); }
-
-    static LevelContent* content_;
-    static ContentErrors* errors_;
-    std::unique_ptr<engine::PrefStore> previous_;
 };
-
-LevelContent* TrafficContentTest::content_ = nullptr;
-ContentErrors* TrafficContentTest::errors_ = nullptr;
 
 TEST_F(TrafficContentTest, TrafficFilesLoadWithoutFaults) {
     for (const std::string& message : errors_->messages()) {

@@ -11,6 +11,7 @@
 #include "level/PathPoints.h"
 #include "level/content/LevelContent.h"
 #include "taxi/TargetWalker.h"
+#include "tests/level/content_fixture.h"
 #include "traffic/CarSpawner.h"
 #include "traffic/CrossingControl.h"
 #include "traffic/EnemyCarControl.h"
@@ -25,24 +26,14 @@ namespace {
 
 using engine::Vec3;
 
-const std::filesystem::path kSourceRoot =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+using content_test::kSourceRoot;
 constexpr float kDt = 1.0f / 60.0f;
 
-class TrafficRunTest : public ::testing::Test {
+class TrafficRunTest : public content_test::ContentFixture {
 protected:
-    static void SetUpTestSuite() {
-        errors_ = new ContentErrors();
-        content_ = LevelContent::load(kSourceRoot, *errors_).release();
-    }
-    static void TearDownTestSuite() {
-        delete content_;
-        delete errors_;
-    }
-    void SetUp() override { previous_ = engine::installPrefs(engine::PrefStore::inMemory()); }
     void TearDown() override {
         world_.reset();
-        engine::installPrefs(std::move(previous_));
+        ContentFixture::TearDown();
     }
 
     void startLevel(int level, std::uint64_t seed) {
@@ -234,18 +225,12 @@ protected:
         return bestHoldsNow;
     }
 
-    static LevelContent* content_;
-    static ContentErrors* errors_;
-    std::unique_ptr<engine::PrefStore> previous_;
     std::unique_ptr<engine::World> world_;
     GameManager* manager_ = nullptr;
     TargetWalker* taxi_ = nullptr;
     double clock_ = 0;
     std::vector<std::vector<Vec3>> pieces_;
 };
-
-LevelContent* TrafficRunTest::content_ = nullptr;
-ContentErrors* TrafficRunTest::errors_ = nullptr;
 
 TEST_F(TrafficRunTest, HoldingDownAtFullSpeedEndsInACrash) {
     startLevel(3, 11);

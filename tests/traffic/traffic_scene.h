@@ -17,6 +17,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/store/pref_store.h"
 #include "taxi/TargetWalker.h"
+#include "tests/audio/sound_scene.h"
 #include "traffic/CarSpawner.h"
 #include "traffic/CrossingControl.h"
 #include "traffic/EnemyCarControl.h"
@@ -50,14 +51,9 @@ protected:
         world = std::make_unique<engine::World>(engine::World::Options{.seed = seed});
         engine::World& w = *world;
         physics = &w.addSystem<engine::PhysicsWorld>();
-        recorder = static_cast<engine::RecordingAudio*>(
-            &w.addSystem<engine::AudioSystem>(std::make_unique<engine::RecordingAudio>(w.time())).backend());
-        GameObject& sound = w.createObject("AudioManager");
-        sound.setActive(false);
-        audio = &sound.addComponent<AudioManager>();
-        SoundLibrary::get().fill(*audio);
-        audio->AS = sound.addComponent<engine::AudioSource>();
-        sound.setActive(true);
+        const test::EffectsSound sound = test::addEffectsSound(w);
+        recorder = sound.recorder;
+        audio = sound.audio;
         // The manager only records crashes here: it is never activated, so it builds nothing.
         GameObject& managerObject = w.createObject("Game Manager");
         managerObject.setActive(false);
@@ -104,7 +100,8 @@ protected:
         return car.addComponent<TargetWalker>();
     }
 
-    /// A lane of `crossing` at `at` facing `rotation`, with `models` of the stand-in cars (the last one the truck).
+    /// A lane of `crossing` at `at` facing `rotation`, with `models` of the stand-in cars (the last one the
+    /// truck).
     CarSpawner& makeLane(CrossingControl& crossing, Vec3 at, float rotation, int models,
                          std::function<void(CarSpawner&)> configure = {}) {
         GameObject& point = world->createObject("Lane", &crossing.transform());

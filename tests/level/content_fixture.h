@@ -1,0 +1,37 @@
+#pragma once
+
+// The game's real content loaded once per test suite, with a fresh in-memory store for every test.
+
+#include "engine/store/pref_store.h"
+#include "level/content/ContentErrors.h"
+#include "level/content/LevelContent.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace content_test {
+
+/// The source tree, where content/ and assets/ are.
+inline const std::filesystem::path kSourceRoot =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+
+class ContentFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        errors_ = std::make_unique<ContentErrors>();
+        content_ = LevelContent::load(kSourceRoot, *errors_);
+    }
+    static void TearDownTestSuite() {
+        content_.reset();
+        errors_.reset();
+    }
+    void SetUp() override { previous_ = engine::installPrefs(engine::PrefStore::inMemory()); }
+    void TearDown() override { engine::installPrefs(std::move(previous_)); }
+
+    static inline std::unique_ptr<LevelContent> content_;
+    static inline std::unique_ptr<ContentErrors> errors_;
+    std::unique_ptr<engine::PrefStore> previous_;
+};
+
+} // namespace content_test
