@@ -1,23 +1,26 @@
 // Content files with faults: every loader records a fault naming the file and what is wrong, and
 // never crashes, whatever the file holds. The fuzz targets content_* found the cases marked below.
+#include "core/GameSetup.h"
 #include "garage/CarCatalogue.h"
 #include "level/content/CityContent.h"
 #include "level/content/ContentErrors.h"
+#include "level/content/LevelContent.h"
 #include "level/content/PointContent.h"
 #include "level/content/RoadContent.h"
 #include "tests/engine/store/temp_dir.h"
+#include "tests/level/content_fixture.h"
 #include "traffic/content/CrossingContent.h"
 #include "traffic/content/TrafficCarContent.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace {
 
-const std::filesystem::path kSourceRoot =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+using content_test::kSourceRoot;
 
 /// Loads `path` as the content file `name` with that file's own loader.
 ContentErrors loadAs(const std::string& name, const std::filesystem::path& path) {
@@ -115,6 +118,27 @@ TEST(ContentFileInput, TheGameFilesLoadWithoutAFault) {
         const ContentErrors errors = loadAs(name, kSourceRoot / "content" / name);
         EXPECT_TRUE(errors.empty()) << name << ": " << errors.messages().front();
     }
+}
+
+// A file every loader takes but whose road does not chain: the game stops at start-up naming it,
+// instead of building a broken level later.
+TEST(ContentFileInput, AFaultOnlyTheCrossChecksSeeStopsTheGameAtStartUp) {
+    engine::test::TempDir root;
+    std::filesystem::create_directory_symlink(kSourceRoot / "assets", root.path() / "assets");
+    std::filesystem::copy(kSourceRoot / "content", root.path() / "content");
+    std::ifstream in(kSourceRoot / "content" / "roads.json");
+    nlohmann::json roads = nlohmann::json::parse(in);
+    roads["pieces"][4]["exit"] = "L";
+    std::ofstream(root.path() / "content" / "roads.json") << roads.dump();
+
+    ContentErrors errors;
+    const GameData data = GameData::load(root.path(), errors);
+    ASSERT_FALSE(errors.empty());
+    for (const std::string& message : errors.messages()) {
+        EXPECT_EQ(message.rfind("content/roads.json: level ", 0), 0u) << message;
+    }
+    EXPECT_NE(errors.messages().front().find("after heading L"), std::string::npos)
+        << errors.messages().front();
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "tests/engine/net/loopback_http_server.h"
 #include "tests/engine/store/sqlite_probe.h"
 #include "tests/engine/store/temp_dir.h"
+#include "tests/level/content_fixture.h"
 
 #include <algorithm>
 #include <chrono>
@@ -35,8 +36,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Millis = std::chrono::duration<double, std::milli>;
 
-const std::filesystem::path kSourceRoot =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+using content_test::kSourceRoot;
 constexpr float kFrame = 1.0f / 60.0f;
 // A frame of the home screen takes a few milliseconds under AddressSanitizer; a wait for the disk
 // or the server would take seconds.
