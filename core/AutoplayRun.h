@@ -66,7 +66,8 @@ struct AutoplayAttempt {
 struct AutoplayReport {
     std::uint64_t seed = 0;
     std::vector<AutoplayAttempt> attempts;
-    /// Every level of the range was completed.
+    /// The last level of the range was completed (and so every level before it, unless `moveOn`
+    /// skipped one).
     bool completed = false;
     /// The report as JSON: {"seed":7,"attempts":[{"level":1,"result":"completed",...}]}.
     std::string json() const;

@@ -4,10 +4,8 @@
 #include "garage/CarCatalogue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fuzz::ContentRoot root("cars.json");
-    static SpriteLibrary sprites(root.artDir());
-    ContentErrors errors;
-    CarCatalogue::load(root.write(data, size), sprites, errors);
-    fuzz::checkLoaderFaults(errors, data, size);
-    return 0;
+    return fuzz::contentFileInput("cars.json", data, size, false,
+                                  [](const std::filesystem::path& file, const fuzz::ContentRoot&,
+                                     SpriteLibrary& sprites,
+                                     ContentErrors& errors) { CarCatalogue::load(file, sprites, errors); });
 }

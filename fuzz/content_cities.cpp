@@ -5,13 +5,10 @@
 #include "level/content/CityContent.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fuzz::ContentRoot root("cities.json");
-    static SpriteLibrary sprites(root.artDir());
-    ContentErrors errors;
-    CityContent::load(root.write(data, size), root.root() / "content" / "destinations.json", sprites, errors);
-    fuzz::checkLoaderFaults(errors, data, size);
-    if (errors.empty()) {
-        fuzz::checkLevelContentUse(root, data, size);
-    }
-    return 0;
+    return fuzz::contentFileInput("cities.json", data, size, true,
+                                  [](const std::filesystem::path& file, const fuzz::ContentRoot& root,
+                                     SpriteLibrary& sprites, ContentErrors& errors) {
+                                      CityContent::load(file, root.root() / "content" / "destinations.json",
+                                                        sprites, errors);
+                                  });
 }

@@ -6,17 +6,14 @@
 #include "traffic/content/TrafficCarContent.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fuzz::ContentRoot root("crossings.json");
-    static SpriteLibrary sprites(root.artDir());
-    static const TrafficCarContent cars = [] {
-        ContentErrors real;
-        return TrafficCarContent::load(engine::contentDir() / "traffic_cars.json", sprites, real);
-    }();
-    ContentErrors errors;
-    CrossingContent::load(root.write(data, size), cars, sprites, errors);
-    fuzz::checkLoaderFaults(errors, data, size);
-    if (errors.empty()) {
-        fuzz::checkLevelContentUse(root, data, size);
-    }
-    return 0;
+    return fuzz::contentFileInput("crossings.json", data, size, true,
+                                  [](const std::filesystem::path& file, const fuzz::ContentRoot& root,
+                                     SpriteLibrary& sprites, ContentErrors& errors) {
+                                      static const TrafficCarContent cars = [&] {
+                                          ContentErrors real;
+                                          return TrafficCarContent::load(
+                                              root.root() / "content" / "traffic_cars.json", sprites, real);
+                                      }();
+                                      CrossingContent::load(file, cars, sprites, errors);
+                                  });
 }

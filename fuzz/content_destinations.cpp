@@ -5,13 +5,10 @@
 #include "level/content/CityContent.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fuzz::ContentRoot root("destinations.json");
-    static SpriteLibrary sprites(root.artDir());
-    ContentErrors errors;
-    CityContent::load(root.root() / "content" / "cities.json", root.write(data, size), sprites, errors);
-    fuzz::checkLoaderFaults(errors, data, size);
-    if (errors.empty()) {
-        fuzz::checkLevelContentUse(root, data, size);
-    }
-    return 0;
+    return fuzz::contentFileInput("destinations.json", data, size, true,
+                                  [](const std::filesystem::path& file, const fuzz::ContentRoot& root,
+                                     SpriteLibrary& sprites, ContentErrors& errors) {
+                                      CityContent::load(root.root() / "content" / "cities.json", file,
+                                                        sprites, errors);
+                                  });
 }

@@ -120,4 +120,21 @@ inline void checkLevelContentUse(const ContentRoot& root, const std::uint8_t* da
     }
 }
 
+/// One fuzz input as the content file `fileName`: `load(file, root, sprites, errors)` runs that file's
+/// loader on it and the faults are checked; with `levelUse`, a file it takes without a fault is then
+/// used as at start-up (`checkLevelContentUse`).
+template <class Load>
+int contentFileInput(const char* fileName, const std::uint8_t* data, std::size_t size, bool levelUse,
+                     Load load) {
+    static const ContentRoot root(fileName);
+    static SpriteLibrary sprites(root.artDir());
+    ContentErrors errors;
+    load(root.write(data, size), root, sprites, errors);
+    checkLoaderFaults(errors, data, size);
+    if (levelUse && errors.empty()) {
+        checkLevelContentUse(root, data, size);
+    }
+    return 0;
+}
+
 } // namespace fuzz

@@ -5,13 +5,8 @@
 #include "level/content/PointContent.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fuzz::ContentRoot root("points.json");
-    static SpriteLibrary sprites(root.artDir());
-    ContentErrors errors;
-    PointContent::load(root.write(data, size), sprites, errors);
-    fuzz::checkLoaderFaults(errors, data, size);
-    if (errors.empty()) {
-        fuzz::checkLevelContentUse(root, data, size);
-    }
-    return 0;
+    return fuzz::contentFileInput("points.json", data, size, true,
+                                  [](const std::filesystem::path& file, const fuzz::ContentRoot&,
+                                     SpriteLibrary& sprites,
+                                     ContentErrors& errors) { PointContent::load(file, sprites, errors); });
 }

@@ -5,13 +5,8 @@
 #include "level/content/RoadContent.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fuzz::ContentRoot root("roads.json");
-    static SpriteLibrary sprites(root.artDir());
-    ContentErrors errors;
-    RoadContent::load(root.write(data, size), sprites, errors);
-    fuzz::checkLoaderFaults(errors, data, size);
-    if (errors.empty()) {
-        fuzz::checkLevelContentUse(root, data, size);
-    }
-    return 0;
+    return fuzz::contentFileInput("roads.json", data, size, true,
+                                  [](const std::filesystem::path& file, const fuzz::ContentRoot&,
+                                     SpriteLibrary& sprites,
+                                     ContentErrors& errors) { RoadContent::load(file, sprites, errors); });
 }

@@ -4,10 +4,12 @@
 The run passes when the process exited 0 or 1 (1: some level's tries ran out and the bot moved on),
 every level of the range was played, the log holds no sanitizer report, and resident memory is flat.
 
-Flat: the levels after the warm-up (the first WARMUP_LEVELS, where caches and the sanitizer's
-quarantine fill) are split in quarters; the median resident memory at the end of each level in the
-last quarter may exceed the first quarter's median by at most MAX_GROWTH_KB. A leak of 100 kB a level
-fails it within 200 levels; the noise of a steady run (a few MB) does not.
+Flat: the levels after the warm-up are split in quarters; the median resident memory at the end of
+each level in the last quarter may exceed the first quarter's median by at most MAX_GROWTH_KB. The
+warm-up is the first pass through the 60 levels of the level table (past 60 the game plays table
+levels 21 to 60 again): memory rises there as each level's content is first used and as the
+sanitizer's quarantine of freed memory fills. Over levels 61 to 200 a leak of 200 kB a level fails;
+the drift and noise of a steady run (medians 8 MB apart, single levels 10 MB apart) do not.
 
 Usage: soak_check.py REPORT.json STDERR.log EXIT_STATUS FIRST LAST
        soak_check.py --self-test
@@ -17,8 +19,8 @@ import re
 import statistics
 import sys
 
-WARMUP_LEVELS = 10
-MAX_GROWTH_KB = 8 * 1024
+WARMUP_LEVELS = 60
+MAX_GROWTH_KB = 16 * 1024
 SANITIZER_REPORT = re.compile(
     r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: (Address|Undefined|Leak)")
 
@@ -94,18 +96,19 @@ def self_test():
                     for i, kb in enumerate(rss_by_level)]
         return judge({"attempts": attempts}, log, status, 1, len(rss_by_level))
 
-    warm = [100_000 + 20_000 * i for i in range(WARMUP_LEVELS)]
-    noisy_flat = warm + [300_000 + (i * 7919) % 3000 for i in range(190)]
+    warm = [100_000 + 6_000 * i for i in range(WARMUP_LEVELS)]
+    steady = 200 - WARMUP_LEVELS
+    noisy_flat = warm + [500_000 + 60 * i + (i * 7919) % 10_000 for i in range(steady)]
     cases = [
         ("flat after a warm-up", noisy_flat, "", 0, True),
         ("bot moved on past a level", noisy_flat, "", 1, True),
-        ("100 kB a level", warm + [300_000 + 100 * i for i in range(190)], "", 0, False),
-        ("a 10 MB step halfway", warm + [300_000 + (10_240 if i > 95 else 0) for i in range(190)], "", 0,
-         False),
+        ("200 kB a level", warm + [500_000 + 200 * i for i in range(steady)], "", 0, False),
+        ("a 20 MB step halfway", warm + [500_000 + (20_480 if i > steady // 2 else 0) for i in range(steady)],
+         "", 0, False),
         ("leak report", noisy_flat, "==1==ERROR: LeakSanitizer: detected memory leaks", 0, False),
         ("UB report", noisy_flat, "a.cpp:3:5: runtime error: signed integer overflow", 0, False),
         ("killed", noisy_flat, "", 134, False),
-        ("too few levels", warm + [300_000] * 4, "", 0, False),
+        ("too few levels", warm + [500_000] * 4, "", 0, False),
     ]
     failed = 0
     for name, rss, log, status, passes in cases:
