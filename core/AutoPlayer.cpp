@@ -45,40 +45,36 @@ std::optional<Vec3> unit(Vec3 d) {
     return Vec3{d.x / len, d.y / len, 0};
 }
 
-/// Walks a polyline by distance: position and heading at the distance reached so far.
-class PathCursor {
+/// Walks a polyline the way the taxi does, one physics step at a time: each step moves a step's travel
+/// along the leg to the next point, and the step that would reach the point is spent there (the taxi
+/// then heads for the following point from where it stands, with nothing carried over).
+class PathWalk {
 public:
-    explicit PathCursor(const std::vector<Vec3>& path) : path_(path) {}
+    explicit PathWalk(const std::vector<Vec3>& path) : path_(path), from_(path.empty() ? Vec3{} : path[0]) {}
 
-    void advance(float distance) {
-        float left = distance;
-        while (index_ + 1 < path_.size()) {
-            const float leg = engine::distance(path_[index_], path_[index_ + 1]);
-            if (along_ + left < leg) {
-                along_ += left;
-                return;
-            }
-            left -= leg - along_;
+    void step(float travel) {
+        if (next_ >= path_.size()) {
+            return;
+        }
+        const float leg = engine::distance(from_, path_[next_]);
+        const float along = leg > 0 ? along_ + travel / leg : 1;
+        if (along >= 1) {
+            from_ = position();
             along_ = 0;
-            ++index_;
+            ++next_;
+            return;
         }
-        along_ = 0;
+        along_ = along;
     }
-    Vec3 position() const {
-        if (index_ + 1 >= path_.size()) {
-            return path_.empty() ? Vec3{} : path_.back();
-        }
-        const float leg = engine::distance(path_[index_], path_[index_ + 1]);
-        return leg > 0 ? engine::lerp(path_[index_], path_[index_ + 1], along_ / leg) : path_[index_];
-    }
+    Vec3 position() const { return next_ < path_.size() ? engine::lerp(from_, path_[next_], along_) : from_; }
     /// Unit heading of the leg being driven (the last leg at the end of the path).
     Vec3 heading() const {
-        for (std::size_t i = index_; i + 1 < path_.size(); ++i) {
-            if (const auto d = unit(path_[i + 1] - path_[i])) {
+        for (std::size_t i = next_; i < path_.size(); ++i) {
+            if (const auto d = unit(path_[i] - (i == next_ ? from_ : path_[i - 1]))) {
                 return *d;
             }
         }
-        for (std::size_t i = std::min(index_, path_.size() - 1); i > 0; --i) {
+        for (std::size_t i = path_.size(); i-- > 1;) {
             if (const auto d = unit(path_[i] - path_[i - 1])) {
                 return *d;
             }
@@ -88,7 +84,8 @@ public:
 
 private:
     const std::vector<Vec3>& path_;
-    std::size_t index_ = 0;
+    Vec3 from_;
+    std::size_t next_ = 1;
     float along_ = 0;
 };
 
@@ -169,12 +166,12 @@ CrossingPlanner::Contact CrossingPlanner::firstContact(const Taxi& taxi, const s
     // the crossing off is no clearer than going through later.
     const int looks =
         static_cast<int>((k.horizon + k.tail) / (kPhysicsStep * static_cast<float>(stepsPerLook)));
-    PathCursor cursor(taxi.path);
+    PathWalk walk(taxi.path);
     float speed = taxi.speed;
     float t = 0;
     for (int look = 0; look <= looks; ++look) {
-        const Vec3 at = cursor.position();
-        const Vec3 heading = cursor.heading();
+        const Vec3 at = walk.position();
+        const Vec3 heading = walk.heading();
         Box self;
         self.axisY = heading;
         self.axisX = {heading.y, -heading.x, 0};
@@ -183,18 +180,24 @@ CrossingPlanner::Contact CrossingPlanner::firstContact(const Taxi& taxi, const s
         self.halfX = taxi.halfX + margin;
         self.halfY = taxi.halfY + margin;
         const float selfRadius = radius(self);
+        bool inStream = false;
         for (const Vehicle& vehicle : vehicles) {
-            if (vehicle.stream && (t < vehicle.delay || contact.stream < never)) {
+            if (vehicle.stream && (t < vehicle.delay || inStream)) {
                 continue;
             }
             const Box other = CrossingPlanner::at(vehicle, t);
             if (engine::distance(other.centre, self.centre) <= selfRadius + radius(other) &&
                 overlap(self, other)) {
-                (vehicle.stream ? contact.stream : contact.seen) = t;
                 if (!vehicle.stream) {
+                    contact.seen = t;
                     return contact;
                 }
+                contact.stream = std::min(contact.stream, t);
+                inStream = true;
             }
+        }
+        if (inStream) {
+            contact.exposed += kPhysicsStep * static_cast<float>(stepsPerLook);
         }
         for (int i = 0; i < stepsPerLook; ++i) {
             const bool held = t >= k.horizon || (t < plan.switchAt) == plan.holdFirst;
@@ -204,7 +207,7 @@ CrossingPlanner::Contact CrossingPlanner::firstContact(const Taxi& taxi, const s
                 speed -= kPhysicsStep * (k.brakeFactor * speed + k.brakeConstant);
                 speed = std::max(speed, k.minSpeed);
             }
-            cursor.advance(speed * kPhysicsStep);
+            walk.step(speed * kPhysicsStep);
             t += kPhysicsStep;
         }
     }
@@ -261,17 +264,22 @@ CrossingPlanner::Plan CrossingPlanner::choose(const Taxi& taxi, const std::vecto
         plans.insert(plans.begin() + 1, *kept);
     }
     std::optional<Plan> clearOfSeen, latest;
-    float clearStream = -1, latestSeen = -1;
+    Contact clear{0, -1, never};
+    float latestSeen = -1;
     for (const Plan& plan : plans) {
         const Contact contact = firstContact(taxi, near, plan);
         if (contact.seen >= never && contact.stream >= never) {
             return plan;
         }
         // Standing still, putting the stream off is putting the start off for ever: the first way
-        // clear of the vehicles on the road will do.
+        // clear of the vehicles on the road will do. Rolling, a car may come out of a lane at any moment
+        // once its delay is over: the less time spent in its way the better (then the later the first
+        // such moment); braking to put the lane off only leaves the taxi crawling through it.
         const bool standing = taxi.speed == 0;
-        if (contact.seen >= never && (standing ? !clearOfSeen : contact.stream > clearStream)) {
-            clearStream = contact.stream;
+        const bool better = contact.exposed < clear.exposed ||
+                            (contact.exposed == clear.exposed && contact.stream > clear.stream);
+        if (contact.seen >= never && (standing ? !clearOfSeen : better)) {
+            clear = contact;
             clearOfSeen = plan;
         }
         if (contact.seen > latestSeen) {

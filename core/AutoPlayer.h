@@ -62,14 +62,17 @@ public:
     /// horizon, else `kept` (the schedule followed so far) while it stays clear, else the first clear one
     /// of going on and braking in time, waiting (at most until two seconds before the horizon) and
     /// going, waiting for ever (not from a standstill, where that leads nowhere). When none is clear:
-    /// of those clear of the vehicles on the road, the one that meets a stream latest (standing still:
-    /// the first of them); else the one that puts off the first contact longest.
+    /// of those clear of the vehicles on the road, the one that spends least time in a stream's way, then
+    /// meets it latest (standing still: the first of them); else the one that puts off the first contact
+    /// longest.
     Plan choose(const Taxi& taxi, const std::vector<Vehicle>& vehicles, const Plan* kept = nullptr) const;
     /// Seconds until the first contact of a schedule (then holding on for the tail) with a vehicle on the
-    /// road and with a stream, each above the horizon and tail when there is none.
+    /// road and with a stream, each above the horizon and tail when there is none, and the seconds spent
+    /// in a stream's way until the first contact with a vehicle on the road.
     struct Contact {
         float seen = 0;
         float stream = 0;
+        float exposed = 0;
     };
     Contact firstContact(const Taxi& taxi, const std::vector<Vehicle>& vehicles, const Plan& plan) const;
     /// Where a vehicle's box is `t` seconds from now (a stream's: only once its delay is over).

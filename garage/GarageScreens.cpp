@@ -50,6 +50,8 @@ constexpr float kCarScale = 0.85f;
 struct Kit {
     engine::World& world;
     Sprite panel, button, slot, slotSelected, badge, lock, sunburst, ring;
+    /// Icons in the interface style.
+    Sprite video, camera, dice, gift, coin, crown, car;
 };
 
 RectTransform& element(engine::World& world, const std::string& name, engine::Transform& parent, Vec2 at,
@@ -151,9 +153,9 @@ ButtonControl& carButton(const Kit& kit, engine::Transform& page, bool vip, cons
     control.CarShadow = shadow;
     Image& frame = image(world, "Badge", rect.transform(), {58, -78}, {130, 56}, kit.badge);
     control.VideoAndInstaDisplay = frame;
-    Image& insta = image(world, "Social Icon", frame.transform(), {0, 0}, {46, 46}, Sprite::fromGlyph("📷"));
+    Image& insta = image(world, "Social Icon", frame.transform(), {0, 0}, {46, 46}, kit.camera);
     control.InstaIcon = insta;
-    Image& video = image(world, "Video Icon", frame.transform(), {-30, 0}, {40, 40}, Sprite::fromGlyph("🎬"));
+    Image& video = image(world, "Video Icon", frame.transform(), {-30, 0}, {40, 40}, kit.video);
     control.VideoIcon = video;
     control.remainingVideoNumberText =
         label(world, frame.transform(), "X4", 32, kWhite, {20, 2}, {70, 50}, kInk);
@@ -223,10 +225,10 @@ SelectedCarPanelControl& selectedCarPanel(const Kit& kit, engine::Transform& par
 
 template <class Control>
 Control& rewardButton(const Kit& kit, engine::Transform& parent, Vec2 at, const std::string& caption,
-                      const std::string& icon, Color colour, Color lip) {
+                      const Sprite& icon, Color colour, Color lip) {
     engine::Button& button = pillButton(kit, "Reward Button", parent, at, {440, 150}, caption, colour, lip);
     GameObject& o = button.gameObject();
-    image(kit.world, "Icon", o.transform(), {-170, 4}, {76, 76}, Sprite::fromGlyph(icon));
+    image(kit.world, "Icon", o.transform(), {-170, 4}, {76, 76}, icon);
     o.getComponentInChildren<Text>(true)->rectTransform()->anchoredPosition.x = 40;
     auto& control = o.addComponent<Control>();
     control.OverlayImage =
@@ -292,9 +294,9 @@ GameObject& buildGarage(const Kit& kit, engine::Transform& canvas, const CarCata
     }
 
     auto& random = rewardButton<RandomUnlockButtonControl>(kit, root.transform(), {-250, -795}, "随机 $1000",
-                                                           "🎲", kGreen, kGreenLip);
-    auto& video = rewardButton<RewardedVideoButtonControl>(kit, root.transform(), {250, -795}, "+$100", "🎬",
-                                                           Color::hex(0x4DA3FF), Color::hex(0x2A6FC0));
+                                                           kit.dice, kGreen, kGreenLip);
+    auto& video = rewardButton<RewardedVideoButtonControl>(
+        kit, root.transform(), {250, -795}, "+$100", kit.video, Color::hex(0x4DA3FF), Color::hex(0x2A6FC0));
 
     auto& garage = root.addComponent<GarageControl>();
     garage.SR = scroll;
@@ -334,7 +336,8 @@ GameObject& buildOffer(const Kit& kit, engine::Transform& canvas, const CarCatal
     root.setActive(false);
     RectTransform& card = element(world, "Card", root.transform(), {0, 0}, {900, 1420});
     card.gameObject().addComponent<Image>(kit.panel, Image::Type::Sliced);
-    label(world, card.transform(), "👑 VIP 会员", 80, kInk, {0, 600}, {800, 120});
+    label(world, card.transform(), "VIP 会员", 80, kInk, {50, 600}, {700, 120});
+    image(world, "Crown", card.transform(), {-185, 604}, {100, 100}, kit.crown);
     label(world, card.transform(), "VIP MEMBERSHIP", 44, Color::hex(0xB98A1E), {0, 520}, {800, 70});
 
     GameObject& row = element(world, "VIP Car Panel", card.transform(), {0, 250}, {860, 440}).gameObject();
@@ -348,12 +351,16 @@ GameObject& buildOffer(const Kit& kit, engine::Transform& canvas, const CarCatal
     }
 
     GameObject& perks = element(world, "Perk Panel", card.transform(), {0, -160}, {800, 320}).gameObject();
-    const char* perkLines[] = {"✅ 三辆精英车 · All three elite cars",
-                               "💰 双倍车费 · Double fare on every ride",
-                               "🎁 每18小时 $250 · A $250 gift every 18 hours"};
+    const struct {
+        const Sprite* icon;
+        const char* line;
+    } perkLines[] = {{&kit.car, "三辆精英车 · All three elite cars"},
+                     {&kit.coin, "双倍车费 · Double fare on every ride"},
+                     {&kit.gift, "每18小时 $250 · $250 every 18 hours"}};
     for (int i = 0; i < 3; ++i) {
-        Text& line = label(world, perks.transform(), perkLines[i], 40, kInk,
-                           {0, 100.0f - 100.0f * static_cast<float>(i)}, {800, 90});
+        const float y = 100.0f - 100.0f * static_cast<float>(i);
+        image(world, "Perk Icon", perks.transform(), {-355, y}, {72, 72}, *perkLines[i].icon);
+        Text& line = label(world, perks.transform(), perkLines[i].line, 38, kInk, {72, y}, {740, 90});
         line.alignment = engine::TextAnchor::MiddleLeft;
     }
 
@@ -404,7 +411,8 @@ GameObject& buildActivated(const Kit& kit, engine::Transform& canvas, const CarC
     root.setActive(false);
     RectTransform& card = element(world, "Card", root.transform(), {0, 0}, {860, 900});
     card.gameObject().addComponent<Image>(kit.panel, Image::Type::Sliced);
-    label(world, card.transform(), "👑 VIP 已激活!", 72, kInk, {0, 320}, {800, 110});
+    label(world, card.transform(), "VIP 已激活!", 72, kInk, {50, 320}, {700, 110});
+    image(world, "Crown", card.transform(), {-200, 324}, {90, 90}, kit.crown);
     label(world, card.transform(), "VIP ACTIVATED", 44, Color::hex(0xB98A1E), {0, 240}, {800, 70});
     for (std::size_t i = 0; i < catalogue.vip.size(); ++i) {
         carImage(world, catalogue.vip[i].name, card.transform(), {(static_cast<float>(i) - 1) * 240, 0},
@@ -428,7 +436,7 @@ GameObject& buildGift(const Kit& kit, engine::Transform& canvas, const GarageScr
     card.gameObject().addComponent<Image>(kit.panel, Image::Type::Sliced);
     card.transform().setLocalScale({0, 0, 0});
     image(world, "Rays", card.transform(), {0, 130}, {620, 620}, kit.sunburst, Color::hex(0xFFD34D));
-    image(world, "Gift", card.transform(), {0, 130}, {300, 300}, Sprite::fromGlyph("🎁", 256));
+    image(world, "Gift", card.transform(), {0, 130}, {300, 300}, kit.gift);
     label(world, card.transform(), "VIP 礼物 · VIP GIFT", 64, kInk, {0, 400}, {760, 100});
     label(world, card.transform(), "$250", 110, Color::hex(0x1F9E5F), {0, -150}, {600, 140}, kInk);
     engine::Button& collect =
@@ -459,7 +467,14 @@ GarageScreens BuildGarageScreens(engine::World& world, engine::Transform& canvas
                   Sprite::fromSvgFile(artDir / "garage" / "badge.svg"),
                   Sprite::fromSvgFile(artDir / "garage" / "lock.svg"),
                   Sprite::fromSvgFile(artDir / "garage" / "sunburst.svg"),
-                  Sprite::fromSvgFile(artDir / "garage" / "ring.svg")};
+                  Sprite::fromSvgFile(artDir / "garage" / "ring.svg"),
+                  Sprite::fromSvgFile(artDir / "ui" / "icon_video.svg"),
+                  Sprite::fromSvgFile(artDir / "ui" / "icon_camera.svg"),
+                  Sprite::fromSvgFile(artDir / "ui" / "icon_dice.svg"),
+                  Sprite::fromSvgFile(artDir / "ui" / "icon_gift.svg"),
+                  Sprite::fromSvgFile(artDir / "ui" / "icon_coin.svg"),
+                  Sprite::fromSvgFile(artDir / "ui" / "icon_vip.svg"),
+                  Sprite::fromSvgFile(artDir / "ui" / "icon_garage.svg")};
     LangMgr::Instance().init();
     GarageScreens screens;
     // Plain templates without state, shared by every scene that builds the screens.
@@ -470,9 +485,9 @@ GarageScreens BuildGarageScreens(engine::World& world, engine::Transform& canvas
                                                 text.setSortingOrder(30);
                                             }};
     static const engine::Template moneyParticle{
-        "Money Particle", [](GameObject& root) {
+        "Money Particle", [coin = kit.coin](GameObject& root) {
             auto& burst = root.addComponent<engine::ParticleSystem>();
-            burst.sprite = Sprite::fromGlyph("💵", 96);
+            burst.sprite = coin;
             burst.duration = 1;
             burst.bursts = {{0, 14}};
             burst.startSpeed = {2, 4};
@@ -491,5 +506,6 @@ GarageScreens BuildGarageScreens(engine::World& world, engine::Transform& canvas
     screens.garage->VIPPanel = screens.vipPanel;
     screens.vipActivatePanel = buildActivated(kit, canvas, catalogue);
     screens.giftPanel = buildGift(kit, canvas, screens);
+    screens.giftPanel->getComponent<VIPGiftPanelControl>()->PanelBelow = screens.vipActivatePanel;
     return screens;
 }

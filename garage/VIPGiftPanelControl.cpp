@@ -10,10 +10,18 @@
 #include "engine/ui/ui_tweens.h"
 #include "garage/GarageEffects.h"
 
+void VIPGiftPanelControl::awake() {
+    if (const engine::Image* background = gameObject().getComponent<engine::Image>()) {
+        backdropAlpha = background->color.a;
+    }
+}
+
 void VIPGiftPanelControl::onEnable() {
-    // A gift shown again in the same scene starts from a fresh panel, not the faded, inert one.
+    // A gift shown again in the same scene starts from a fresh panel, not the faded, inert one; over a
+    // panel that already dims the screen it adds no second shade.
     if (engine::Image* background = gameObject().getComponent<engine::Image>()) {
-        background->color.a = 1;
+        const engine::GameObject* below = PanelBelow.get();
+        background->color.a = below && below->activeInHierarchy() ? 0.0f : backdropAlpha;
     }
     if (engine::Button* collect = CollectButton.get()) {
         collect->setInteractable(true);

@@ -22,8 +22,16 @@ public:
     /// Burst and floating "+$" label.
     const engine::Template* MoneyParticle = nullptr;
     const engine::Template* MoneyText = nullptr;
+    /// The panel the gift may open over (the VIP activated panel): while it is up, its backdrop dims the
+    /// screen for both and the gift's own stays clear.
+    engine::Ref<engine::GameObject> PanelBelow;
 
+    void awake() override;
     void onEnable() override;
     /// Bound to the collect button.
     void OnCollectButtonPressed();
+
+private:
+    /// The backdrop's alpha as built.
+    float backdropAlpha = 1;
 };

@@ -4,33 +4,89 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/world_text.h"
 
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace {
+
+/// The code points of a UTF-8 text, each as its own string.
+std::vector<std::string> characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) != 0x80 || out.empty()) {
+            out.emplace_back();
+        }
+        out.back() += static_cast<char>(c);
+    }
+    return out;
+}
+
+} // namespace
+
+std::string LocationControl::wrapName(const std::string& name) {
+    // Latin words are not broken inside; the names beside the road are Chinese.
+    if (std::any_of(name.begin(), name.end(),
+                    [](char c) { return std::isalpha(static_cast<unsigned char>(c)); })) {
+        return name;
+    }
+    const std::vector<std::string> chars = characters(name);
+    const std::size_t count = chars.size();
+    const std::size_t lines = std::max<std::size_t>(1, (count + kLineCharacters - 1) / kLineCharacters);
+    // Even lines, the longer ones first: 7 characters become 4 + 3, 9 become 3 + 3 + 3.
+    std::string out;
+    std::size_t next = 0;
+    for (std::size_t line = 0; line < lines; ++line) {
+        const std::size_t length = count / lines + (line < count % lines ? 1 : 0);
+        if (line > 0) {
+            out += '\n';
+        }
+        for (std::size_t i = 0; i < length; ++i) {
+            out += chars[next++];
+        }
+    }
+    return out;
+}
+
 void LocationControl::setSpriteAndName(const engine::Sprite& sprite, const std::string& name) {
-    if (engine::SpriteRenderer* indicator = LocationIndiator.get()) {
+    engine::SpriteRenderer* indicator = LocationIndiator.get();
+    if (indicator) {
         indicator->sprite = sprite;
     }
     engine::WorldText* text = locationText.get();
     if (!text) {
         return;
     }
-    text->text = name;
+    text->text = wrapName(name);
+    // The name stands under the sign in short lines, so that it never reaches past the sign's column:
+    // beside the road there is no room for a long name on either side of the sign.
+    engine::Vec3 badge{0.95f, 0.1f, 0};
+    engine::Vec3 badgeSize{1.2f, 1.2f, 1};
+    if (indicator && indicator->transform().parent() == &transform()) {
+        badge = indicator->transform().localPosition();
+        badgeSize = indicator->transform().localScale();
+    }
+    const float em = text->fontSize / 10.0f;
+    const auto lines = static_cast<float>(std::count(text->text.begin(), text->text.end(), '\n') + 1);
+    const float y = badge.y - badgeSize.y / 2 - 0.05f - lines * em * kLineHeight / 2;
     switch (textAllignMent) {
     case TextAllignMent::Left:
         text->alignment = engine::HorizontalAlign::Left;
-        text->transform().setLocalPosition({2.14f, -0.55f, 0});
+        text->transform().setLocalPosition({badge.x - badgeSize.x / 2, y, 0});
         break;
     case TextAllignMent::Middle:
         text->alignment = engine::HorizontalAlign::Center;
-        text->transform().setLocalPosition({0.9f, -0.55f, 0});
+        text->transform().setLocalPosition({badge.x, y, 0});
         break;
     case TextAllignMent::Right:
         text->alignment = engine::HorizontalAlign::Right;
-        text->transform().setLocalPosition({-0.3f, -0.55f, 0});
+        text->transform().setLocalPosition({badge.x + badgeSize.x / 2, y, 0});
         break;
     }
 }
 
 void LocationControl::setLoationName(const std::string& name) {
     if (engine::WorldText* text = locationText.get()) {
-        text->text = name;
+        text->text = wrapName(name);
     }
 }

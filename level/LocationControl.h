@@ -4,6 +4,7 @@
 #include "engine/core/ref.h"
 #include "engine/render/sprite.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -29,4 +30,12 @@ public:
     void setSpriteAndName(const engine::Sprite& sprite, const std::string& name);
     /// Sets the name only.
     void setLoationName(const std::string& name);
+
+    /// Most characters on one line of a name.
+    static constexpr std::size_t kLineCharacters = 4;
+    /// Height of one line of a name, in em.
+    static constexpr float kLineHeight = 1.4f;
+    /// `name` broken into even lines of at most `kLineCharacters` characters (a name with Latin letters
+    /// stays whole).
+    static std::string wrapName(const std::string& name);
 };

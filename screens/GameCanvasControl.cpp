@@ -206,6 +206,30 @@ void GameCanvasControl::HideCityPanel() {
     if (TimerManager::Instance) {
         TimerManager::Instance->recordTime();
     }
+    fadeIntro();
+    if (SettingsPanelControl* settings = SPC.get()) {
+        settings->DisableSettingButton();
+    }
+    if (ProgresBarControl* bar = PBC.get()) {
+        engine::Ref<ProgresBarControl> barRef(*bar);
+        if (auto* image = bar->gameObject().getComponent<engine::Image>()) {
+            w.tweens().play(engine::tweenFade(*image, 1, 0.25f)).onComplete([barRef] {
+                if (ProgresBarControl* b = barRef.get()) {
+                    b->StartProgressBarActivity();
+                }
+            });
+        } else {
+            bar->StartProgressBarActivity();
+        }
+    }
+}
+
+void GameCanvasControl::fadeIntro() {
+    if (introFaded) {
+        return;
+    }
+    introFaded = true;
+    engine::World& w = world();
     if (HomePanelControl::Instance) {
         HomePanelControl::Instance->DiableHomePanel();
     }
@@ -213,9 +237,6 @@ void GameCanvasControl::HideCityPanel() {
         if (auto* sprite = start->getComponent<engine::SpriteRenderer>()) {
             w.tweens().play(engine::tweenFade(*sprite, 1, 0.25f));
         }
-    }
-    if (SettingsPanelControl* settings = SPC.get()) {
-        settings->DisableSettingButton();
     }
     if (engine::Image* badge = CityNameImage.get()) {
         engine::Ref<engine::GameObject> object(badge->gameObject());
@@ -228,18 +249,6 @@ void GameCanvasControl::HideCityPanel() {
     for (const auto& text : {CityNameText, CurrentLevelText, CompletionText}) {
         if (engine::Text* t = text.get()) {
             w.tweens().play(engine::tweenFade(*t, 0, 0.25f)).setDelay(0.25f);
-        }
-    }
-    if (ProgresBarControl* bar = PBC.get()) {
-        engine::Ref<ProgresBarControl> barRef(*bar);
-        if (auto* image = bar->gameObject().getComponent<engine::Image>()) {
-            w.tweens().play(engine::tweenFade(*image, 1, 0.25f)).onComplete([barRef] {
-                if (ProgresBarControl* b = barRef.get()) {
-                    b->StartProgressBarActivity();
-                }
-            });
-        } else {
-            bar->StartProgressBarActivity();
         }
     }
 }
@@ -297,6 +306,9 @@ void GameCanvasControl::HidePickUpPanel(float delay) {
 }
 
 void GameCanvasControl::CarDieOrFinishActivity() {
+    // A taxi that rolls into traffic before the first touch takes the home screen and the intro away
+    // with it, so that they do not stand under the level-end texts.
+    fadeIntro();
     if (GameOverPanelControl* panel = GOPC.get()) {
         panel->gameObject().setActive(true);
     }

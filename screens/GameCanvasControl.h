@@ -148,4 +148,9 @@ public:
     void ReshuffleInspireText();
     /// Font size of the call pop-up for a message (70 below 19 characters, else 60).
     static float pickUpFontSize(const std::string& message);
+
+private:
+    /// Slides the home screen away and fades the intro's badge and lines, once per level.
+    void fadeIntro();
+    bool introFaded = false;
 };

@@ -65,9 +65,9 @@ constexpr CityLook kCities[10] = {
     {"Brazil", Color::hex(0x1F9E5F), Color::hex(0x34D17F)},
 };
 
-/// A passenger's call for a ride, per passenger number.
-constexpr const char* kPickUpStrings[5] = {"嘿，出租车！", "请送我一程！", "我赶时间，快来接我！",
-                                           "出租车！我在这儿！", "去市中心吗？"};
+/// A passenger's call for a ride, per passenger number; each fits the pop-up on one line.
+constexpr const char* kPickUpStrings[5] = {"嘿，出租车！", "请送我一程！", "我赶时间，快点！",
+                                           "出租车！在这儿！", "去市中心吗？"};
 
 RectTransform& element(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size) {
     GameObject& o = parent.world().createObject(name, &parent.transform());
@@ -210,13 +210,16 @@ void buildTopPanel(GameObject& root, GameCanvasControl& hud, const ScreenArt& ar
 }
 
 void buildCityIntro(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
-    RectTransform& badge = element(root, "CityNameImage", kCenter, {0, 470}, {420, 462});
+    // The taxi waits between the middle of the screen (at its start) and a fifth of the height above it
+    // (once the camera follows), with its passenger's bubble under it: the badge stands above the taxi,
+    // the lines under the bubble and over the tap hint.
+    RectTransform& badge = element(root, "CityNameImage", kCenter, {0, 532}, {300, 330});
     hud.CityNameImage = image(badge, art.badges[0]);
     hud.CityNameText =
-        text(element(root, "CityNameText", kCenter, {0, 190}, {1000, 130}), "", 96, kInk, kWhite);
+        text(element(root, "CityNameText", kCenter, {0, -170}, {1000, 130}), "", 96, kInk, kWhite);
     hud.CurrentLevelText =
-        text(element(root, "CurrentLevelText", kCenter, {0, 90}, {900, 90}), "", 66, kInk, kWhite);
-    hud.CompletionText = text(element(root, "CompletionText", kCenter, {0, 10}, {1000, 70}), "", 44, kWhite,
+        text(element(root, "CurrentLevelText", kCenter, {0, -266}, {900, 90}), "", 66, kInk, kWhite);
+    hud.CompletionText = text(element(root, "CompletionText", kCenter, {0, -338}, {1000, 70}), "", 44, kWhite,
                               faded(kInk, 0.85f));
 }
 

@@ -105,7 +105,8 @@ for _ in $(seq 1 80); do
     break
   fi
 done
-sleep 1
+# The taxi rolls on from the splash's end, so the press comes soon, before it meets the first crossing.
+sleep 0.2
 shot before1
 sleep 0.5
 shot before2
@@ -124,7 +125,8 @@ if ! kill -0 "$pid" 2>/dev/null; then
 fi
 
 # The home buttons stand in a column at the left edge while the road may move behind them; they slide
-# out at the first touch. Held, the taxi speeds up: the road view changes more over half a second than
+# out at the first touch (they cover about half of the column; the plain grass behind them stays
+# alike while the road scrolls, so a third of it changing means they are gone). Held, the taxi speeds up: the road view changes more over half a second than
 # it did in the half second before the touch.
 column=0,0.25,0.18,0.75
 road=0.2,0.2,0.8,0.8
@@ -134,7 +136,7 @@ road_held=$(changed before2 held "$road")
 echo "test-xvfb: $home_gone of the home column's still picture changed half a second after the touch;" \
   "road view changed $road_before before the touch, $road_held while held"
 failed=0
-if ! above "$home_gone" 0.5; then
+if ! above "$home_gone" 0.3; then
   echo "test-xvfb: the home screen did not leave after the press"
   failed=1
 fi

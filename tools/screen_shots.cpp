@@ -1,9 +1,13 @@
-// Writes screenshots of the game's screens (PNG, offscreen): the city intro, a running level with the
-// call pop-up, the garage and the VIP offer opened from the home screen, the taxi wearing a video car,
-// the completed view, the second-chance offer and the restart view, at 9:16 and at 1:2.
+// Writes screenshots of the game's screens (PNG, offscreen) at 9:16, 1:2 and 3:4: the first start, the
+// city intro, levels of three cities (one with the call pop-up), the garage and the VIP offer opened from
+// the home screen, the taxi wearing a video car, the completed view and the double reward, a crash, the
+// second-chance offer and the taxi standing again after it, the restart view, and the VIP activated panel
+// with the gift over it.
 // Usage: curbside-screen-shots OUTDIR
+#include "core/GameManager.h"
 #include "core/GameScene.h"
 #include "core/GameSetup.h"
+#include "engine/audio/audio_backend.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform_sdl/sdl_app.h"
@@ -25,6 +29,7 @@
 #include "screens/ScreenArt.h"
 #include "taxi/TargetWalker.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -76,7 +81,24 @@ struct Shooter {
         engine::prefs().setInt("CurrentLevel", level);
         engine::prefs().setInt("Cash", cash);
         world.loadScene(kGameScene);
+        waitAtTheStart();
+    }
+    /// Lets the splash go by with the taxi held at its start. Untouched, the taxi rolls on at its least
+    /// speed and may meet the traffic before the pictures of the waiting level are taken; the first
+    /// touch (`startRun`) lets it go.
+    void waitAtTheStart() {
+        run(kFrame);
+        GameCanvasControl* hud = GameCanvasControl::Instance;
+        if (TargetWalker* car = hud ? hud->Car.get() : nullptr) {
+            car->m_running = false;
+        }
         run(4.5f);
+    }
+    /// Lets the advert host reward the next video or close it early.
+    static void rewardVideos(bool rewarded) {
+        static_cast<engine::ScriptedHost&>(engine::nativeHost())
+            .setReply(rewarded ? engine::ScriptedHost::Reply::Rewarded
+                               : engine::ScriptedHost::Reply::ClosedEarly);
     }
 };
 
@@ -115,10 +137,13 @@ void garageFromHome(Shooter& s) {
 bool startRun(Shooter& s) {
     auto* input = s.world.system<engine::Input>();
     const engine::Vec2 centre{s.renderer.outputSize().x / 2, s.renderer.outputSize().y * 0.6f};
-    input->pressPointer(centre);
-    s.run(0.2f);
     GameCanvasControl* hud = GameCanvasControl::Instance;
     TargetWalker* car = hud ? hud->Car.get() : nullptr;
+    if (car) {
+        car->m_running = true;
+    }
+    input->pressPointer(centre);
+    s.run(0.2f);
     const bool touched = car && car->TouchDetected;
     input->releasePointer(centre);
     if (!touched) {
@@ -149,6 +174,40 @@ bool secondPassengerCalls(Shooter& s) {
     return true;
 }
 
+/// Holds the screen down from the first touch until the taxi crashes into the traffic (at most a minute);
+/// the run counts one passenger delivered, so that the second chance is offered.
+bool holdUntilCrash(Shooter& s) {
+    GameCanvasControl* hud = GameCanvasControl::Instance;
+    TargetWalker* car = hud ? hud->Car.get() : nullptr;
+    if (!car) {
+        return false;
+    }
+    auto* input = s.world.system<engine::Input>();
+    const engine::Vec2 centre{s.renderer.outputSize().x / 2, s.renderer.outputSize().y * 0.6f};
+    input->pressPointer(centre);
+    for (int frame = 0; frame < 3600 && !car->GameOver; ++frame) {
+        s.world.step(kFrame);
+    }
+    input->releasePointer(centre);
+    if (!car->GameOver) {
+        std::fprintf(
+            stderr,
+            "curbside-screen-shots: the held taxi did not crash (complete %d, speed %.1f, touch %d)\n",
+            car->LevelComplete ? 1 : 0, car->m_speed, car->TouchDetected ? 1 : 0);
+        return false;
+    }
+    car->MenDropped = std::max(car->MenDropped, 1);
+    return true;
+}
+
+/// A level of another city, a moment into the run.
+void cityRun(Shooter& s, int level, const char* name) {
+    s.freshLevel(level, 520);
+    s.ok = startRun(s) && s.ok;
+    s.run(1.5f);
+    s.shot(name);
+}
+
 bool shootAt(int width, int height, const char* suffix, const std::filesystem::path& dir,
              const GameData& data) {
     engine::SdlApp::Options options;
@@ -160,18 +219,21 @@ bool shootAt(int width, int height, const char* suffix, const std::filesystem::p
         return false;
     }
     engine::Screen::setSize(width, height);
+    engine::installPrefs(engine::PrefStore::inMemory()); // every size starts from a fresh store
     engine::World world;
-    world.addSystem<engine::Input>(world);
-    world.addSystem<engine::EventSystem>(world);
-    auto& renderer = world.addSystem<engine::Renderer>(world, app->renderer());
+    // The game's own systems, physics included, so that contacts and crashes happen as in play.
+    installGameSystems(world, app->renderer(), nullptr);
+    auto& renderer = *world.system<engine::Renderer>();
     renderer.drawOnFrameEnd = false;
     Shooter s{world, renderer, dir, suffix};
     registerGameScenes(world, data);
 
-    engine::prefs().setInt("CurrentLevel", 7);
-    engine::prefs().setInt("Cash", 1240);
+    // The first start: a fresh store.
     world.loadSceneNow(kStartScene);
-    s.run(4.5f);
+    s.waitAtTheStart();
+    s.shot("first-start");
+
+    s.freshLevel(7, 1240);
     s.shot("intro");
     garageFromHome(s);
 
@@ -192,6 +254,9 @@ bool shootAt(int width, int height, const char* suffix, const std::filesystem::p
     engine::prefs().setString("CarType", "NormalCar");
     engine::prefs().setInt("CarId", 0);
 
+    cityRun(s, 2, "city-new-york");
+    cityRun(s, 14, "city-egypt");
+
     // The level-end views, opened the way the taxi opens them.
     s.freshLevel(7, 1240);
     s.ok = startRun(s) && s.ok;
@@ -202,18 +267,54 @@ bool shootAt(int width, int height, const char* suffix, const std::filesystem::p
     hud->CarDieOrFinishActivity();
     s.run(2.6f);
     s.shot("completed");
+    Shooter::rewardVideos(true);
+    if (GameOverPanelControl* panel = GameOverPanelControl::Instance) {
+        s.tap(panel->DoubleEarningButton ? &panel->DoubleEarningButton->gameObject() : nullptr);
+    }
+    s.run(2.6f);
+    s.shot("double");
+    Shooter::rewardVideos(false);
 
+    // A crash, the second chance taken through the video, and the taxi standing where it crashed.
     s.freshLevel(12, 860);
     s.ok = startRun(s) && s.ok;
-    hud = GameCanvasControl::Instance;
-    hud->updateCashAmount(37);
-    hud->Car->MenDropped = 1;
-    hud->Car->GameOver = true;
-    hud->CarDieOrFinishActivity();
-    s.run(3.2f);
-    s.shot("second-chance");
-    s.run(5.0f);
-    s.shot("restart");
+    if (holdUntilCrash(s)) {
+        s.run(0.4f);
+        s.shot("crash");
+        s.run(2.8f);
+        s.shot("second-chance");
+        Shooter::rewardVideos(true);
+        if (GameOverPanelControl* panel = GameOverPanelControl::Instance) {
+            engine::GameObject* offer = panel->SecondChancePanel.get();
+            s.tap(offer ? child(offer->transform(), "SecondChanceButton") : nullptr);
+        }
+        s.run(2.6f);
+        s.shot("continue");
+        Shooter::rewardVideos(false);
+    } else {
+        s.ok = false;
+    }
+
+    // The offer let go by: the restart view.
+    s.freshLevel(12, 860);
+    s.ok = startRun(s) && s.ok;
+    if (holdUntilCrash(s)) {
+        s.run(8.2f);
+        s.shot("restart");
+    } else {
+        s.ok = false;
+    }
+
+    // The VIP membership begins: the activated panel, then the gift over it.
+    s.freshLevel(7, 1240);
+    if (GameManager::Instance) {
+        GameManager::Instance->GiveVIPAccess();
+    }
+    s.run(0.6f);
+    s.shot("vip-activated");
+    s.run(1.4f);
+    s.shot("vip-gift");
+    engine::prefs().setInt("VIP", 0);
     return s.ok;
 }
 
@@ -226,7 +327,6 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir);
-    engine::installPrefs(engine::PrefStore::inMemory());
     engine::installNativeHost(
         std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::ClosedEarly));
     ContentErrors errors;
@@ -239,5 +339,6 @@ int main(int argc, char** argv) {
     }
     bool ok = shootAt(540, 960, "9x16", dir, data);
     ok = shootAt(540, 1080, "1x2", dir, data) && ok;
+    ok = shootAt(720, 960, "3x4", dir, data) && ok;
     return ok ? 0 : 1;
 }

@@ -86,6 +86,44 @@ TEST(CrossingPlannerTest, StreamBlocksItsLaneOnceItsDelayHasPassed) {
     EXPECT_GT(creep.stream, 1.0f);
 }
 
+// A lane that may let a car out at any moment is crossed at pace: crawling through it puts the first
+// moment in its way off but stays there longer.
+TEST(CrossingPlannerTest, CrossesAnOpenLaneAtPaceRatherThanCrawling) {
+    const CrossingPlanner planner;
+    Vehicle stream = crossCar(-3, 12, 5);
+    stream.stream = true;
+    const auto taxi = taxiAt(8);
+    const auto hold = planner.firstContact(taxi, {stream}, Plan{true, 1e9f});
+    const auto crawl = planner.firstContact(taxi, {stream}, Plan{false, 1e9f});
+    ASSERT_LT(hold.stream, kNever);
+    EXPECT_GT(crawl.stream, hold.stream);
+    EXPECT_LT(hold.exposed, crawl.exposed);
+    const Plan plan = planner.choose(taxi, {stream});
+    EXPECT_TRUE(plan.holdFirst && plan.switchAt > kNever);
+}
+
+// The taxi walks its path point by point and spends the step that reaches a point there; the planner
+// walks it the same way. At a steady 18 units/s on points 0.3 apart the taxi covers a point every other
+// step, half the pace of a smooth ride, so it meets a parked car twice as late.
+TEST(CrossingPlannerTest, WalksThePathPointByPointLikeTheTaxi) {
+    CrossingPlanner::Tuning steady;
+    steady.accelerate = 0;
+    steady.margin = steady.marginPerSecond = 0;
+    const CrossingPlanner planner(steady);
+    CrossingPlanner::Taxi taxi;
+    for (int i = 0; i <= 400; ++i) {
+        taxi.path.push_back({0, 0.3f * static_cast<float>(i), 0});
+    }
+    taxi.speed = 18;
+    taxi.halfY = 1;
+    Vehicle parked;
+    parked.box.centre = {0, 11.5f, 0};
+    // Nose to nose after 10 units: 0.56 s of a smooth ride, about 1.1 s of the taxi's walk.
+    const float contact = planner.firstContact(taxi, {parked}, Plan{true, 1e9f}).seen;
+    EXPECT_GT(contact, 1.0f);
+    EXPECT_LT(contact, 1.25f);
+}
+
 TEST(CrossingPlannerTest, BoxesOverlapOnlyWhenTheyTouch) {
     CrossingPlanner::Box a, b;
     b.centre = {0.9f, 0, 0};

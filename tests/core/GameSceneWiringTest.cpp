@@ -138,6 +138,19 @@ private:
     std::unique_ptr<engine::NativeHost> previousHost_;
 };
 
+// The level waits under the splash: the taxi stands still until the splash goes, then rolls on.
+TEST_F(GameSceneWiringTest, TaxiWaitsUnderTheSplash) {
+    startGame();
+    TargetWalker* taxi = GameManager::Instance->Car.get();
+    ASSERT_NE(taxi, nullptr);
+    const engine::Vec3 start = taxi->transform().position();
+    run(3.9f);
+    EXPECT_NEAR(engine::distance(taxi->transform().position(), start), 0, 1e-4f);
+    run(1.0f);
+    EXPECT_TRUE(taxi->m_running);
+    EXPECT_GT(engine::distance(taxi->transform().position(), start), 0.5f);
+}
+
 TEST_F(GameSceneWiringTest, HomeGarageButtonOpensTheGarageAndBackReturnsToTheWaitingLevel) {
     startAtHome();
     engine::GameObject* garage = GameCanvasControl::Instance->Garage.get();

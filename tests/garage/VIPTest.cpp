@@ -1,5 +1,6 @@
 #include "engine/render/world_text.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "garage/VIPCommandLine.h"
 #include "garage/VIPGiftPanelControl.h"
 #include "garage/VIPPanelControl.h"
@@ -63,6 +64,29 @@ TEST_F(VIPTest, GiftPaysTwoHundredFiftyOnce) {
     EXPECT_TRUE(gift->CollectButton->interactable());
     gift->CollectButton->onClick.invoke();
     EXPECT_EQ(engine::prefs().getInt("Cash"), 540);
+}
+
+TEST_F(VIPTest, GiftOverTheActivatedPanelDimsTheScreenOnce) {
+    build();
+    const float built = screens.giftPanel->getComponent<engine::Image>()->color.a;
+    ASSERT_GT(built, 0);
+    ASSERT_LT(built, 1);
+    auto backdrop = [&] { return screens.giftPanel->getComponent<engine::Image>()->color.a; };
+    manager->GiveVIPAccess();
+    run(1.4f);
+    ASSERT_TRUE(screens.vipActivatePanel->activeSelf());
+    ASSERT_TRUE(screens.giftPanel->activeSelf());
+    EXPECT_EQ(backdrop(), 0) << "the activated panel below already dims";
+    auto* gift = screens.giftPanel->getComponent<VIPGiftPanelControl>();
+    gift->CollectButton->onClick.invoke();
+    run(2);
+    ASSERT_FALSE(screens.giftPanel->activeSelf());
+
+    // On its own (the start-of-app gift) the gift dims the screen as built, after a faded hide too.
+    screens.vipActivatePanel->setActive(false);
+    manager->ActivateVIPGiftPanel();
+    run(0.3f);
+    EXPECT_FLOAT_EQ(backdrop(), built);
 }
 
 TEST_F(VIPTest, TakingVIPAwayFallsBackToNormalCarZeroOnlyFromAVIPCar) {

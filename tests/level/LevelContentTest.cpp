@@ -2,10 +2,15 @@
 
 #include "core/GameManager.h"
 #include "engine/core/world.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_raster.h"
+#include "engine/render/world_text.h"
 #include "engine/store/pref_store.h"
 #include "level/FollowPath.h"
 #include "level/GenerateRoad.h"
 #include "level/LevelGenerator.h"
+#include "level/LocationControl.h"
+#include "level/LocationGenerator.h"
 #include "level/PathPoints.h"
 #include "level/content/LevelDump.h"
 #include "tests/level/content_fixture.h"
@@ -132,4 +137,62 @@ TEST(LevelContentErrors, ABadFileNamesTheFileTheEntryAndTheFault) {
                         (dir / "content" / "cities.json").string() + ": file: is not a JSON object"),
               broken.messages().end());
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(LevelContentTest, MarkerNamesBesideAStraightRoadStayInsideThePortraitView) {
+    // The camera follows the taxi, so beside an upright straight piece it shows the piece's x plus or
+    // minus half of the 9 units a 9:16 screen is wide.
+    constexpr float kHalfView = 4.5f;
+    constexpr float kPixelsPerUnit = 100;
+    int checked = 0;
+    for (int level = 1; level <= 60; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        engine::prefs().setInt("CurrentLevel", level);
+        engine::World world(engine::World::Options{.seed = 3});
+        GameManager& manager = content_->buildScene(world);
+        world.step(1.0f / 60.0f);
+        const GenerateRoad& road = *manager.RG;
+        const auto& children = road.transform().children();
+        const auto& pieces = road.record().pieces;
+        for (engine::Transform* child : manager.LoGe->transform().children()) {
+            const LocationControl* marker = child->gameObject().getComponent<LocationControl>();
+            if (!marker || !marker->locationText || !marker->LocationIndiator) {
+                continue;
+            }
+            const engine::Vec3 badge = marker->LocationIndiator->transform().position();
+            std::size_t nearest = 0;
+            for (std::size_t i = 1; i < children.size(); ++i) {
+                if ((children[i]->position() - badge).length() <
+                    (children[nearest]->position() - badge).length()) {
+                    nearest = i;
+                }
+            }
+            const engine::Vec3 piece = children[nearest]->position();
+            // Only signs beside the piece's run: a turn's fixed sign may stand nearer a straight's end.
+            if (pieces[nearest].type != 0 || children[nearest]->rotation() != 0 ||
+                std::abs(badge.x - piece.x) > 3.5f || std::abs(badge.y - piece.y) > 4.2f) {
+                continue;
+            }
+            const engine::WorldText& text = *marker->locationText;
+            const engine::TextImage image =
+                engine::rasterizeText({.text = text.text,
+                                       .pixelSize = text.fontSize / 10 * kPixelsPerUnit,
+                                       .align = text.alignment});
+            const float width = static_cast<float>(image.width) / kPixelsPerUnit;
+            const float pivot = text.alignment == engine::HorizontalAlign::Left    ? 0.0f
+                                : text.alignment == engine::HorizontalAlign::Right ? 1.0f
+                                                                                   : 0.5f;
+            const float left = text.transform().position().x - pivot * width;
+            const float centre = piece.x;
+            EXPECT_GE(left, centre - kHalfView) << text.text;
+            EXPECT_LE(left + width, centre + kHalfView) << text.text;
+            // The name stands under its sign, clear of it.
+            const float top =
+                text.transform().position().y + static_cast<float>(image.height) / kPixelsPerUnit / 2;
+            EXPECT_LE(top, badge.y - marker->LocationIndiator->transform().lossyScale().y / 2 + 0.05f)
+                << text.text;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 30);
 }

@@ -34,23 +34,35 @@ protected:
 };
 
 TEST_F(LocationTest, MarkerTextLayoutByAlignment) {
+    // The name stands under the sign (centre (0.95, 0.1), 1.2 across), from the sign's edge on the road
+    // side or centred.
     struct Case {
         TextAllignMent alignment;
         engine::HorizontalAlign align;
-        engine::Vec3 position;
+        float x;
     };
-    const Case cases[] = {{TextAllignMent::Left, engine::HorizontalAlign::Left, {2.14f, -0.55f, 0}},
-                          {TextAllignMent::Middle, engine::HorizontalAlign::Center, {0.9f, -0.55f, 0}},
-                          {TextAllignMent::Right, engine::HorizontalAlign::Right, {-0.3f, -0.55f, 0}}};
+    const Case cases[] = {{TextAllignMent::Left, engine::HorizontalAlign::Left, 0.35f},
+                          {TextAllignMent::Middle, engine::HorizontalAlign::Center, 0.95f},
+                          {TextAllignMent::Right, engine::HorizontalAlign::Right, 1.55f}};
     const engine::Sprite sprite = engine::Sprite::white();
     for (const Case& c : cases) {
         LocationControl& marker = makeMarker(w(), nullptr, c.alignment);
+        engine::GameObject& sign = w().createObject("Indicator", &marker.transform());
+        sign.transform().setLocalPosition({0.95f, 0.1f, 0});
+        sign.transform().setLocalScale({1.2f, 1.2f, 1});
+        marker.LocationIndiator = sign.addComponent<engine::SpriteRenderer>();
+        marker.locationText->fontSize = 4;
         marker.locationText->alignment = engine::HorizontalAlign::Center;
         marker.setSpriteAndName(sprite, "Name");
         EXPECT_EQ(marker.locationText->text, "Name");
         EXPECT_EQ(marker.locationText->alignment, c.align);
-        EXPECT_EQ(marker.locationText->transform().localPosition(), c.position);
+        const engine::Vec3 at = marker.locationText->transform().localPosition();
+        EXPECT_NEAR(at.x, c.x, 1e-5f);
+        // One line of 0.4 units at 1.4 em, its top just under the sign's bottom edge (-0.5).
+        EXPECT_NEAR(at.y, -0.55f - 0.28f, 1e-5f);
         EXPECT_EQ(marker.LocationIndiator->sprite, sprite);
+        marker.setSpriteAndName(sprite, "格林威治村咖啡馆");
+        EXPECT_NEAR(marker.locationText->transform().localPosition().y, -0.55f - 0.56f, 1e-5f);
     }
     LocationControl& odd = makeMarker(w(), nullptr, static_cast<TextAllignMent>(7));
     odd.locationText->transform().setLocalPosition({1, 1, 0});
@@ -58,6 +70,23 @@ TEST_F(LocationTest, MarkerTextLayoutByAlignment) {
     EXPECT_EQ(odd.locationText->transform().localPosition(), (engine::Vec3{1, 1, 0}));
     odd.setLoationName("Y");
     EXPECT_EQ(odd.locationText->text, "Y");
+}
+
+TEST(LocationNames, LongNamesBreakIntoEvenLinesOfFourAtMost) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"邮局", "邮局"},
+        {"第五大道", "第五大道"},
+        {"中央公园站", "中央公\n园站"},
+        {"第五大道商店", "第五大\n道商店"},
+        {"格林威治村咖啡", "格林威治\n村咖啡"},
+        {"尼罗河丽思卡尔顿酒店", "尼罗河丽\n思卡尔\n顿酒店"},
+        {"米格尔·科托医院", "米格尔·\n科托医院"},
+        {"Central Park Cafe", "Central Park Cafe"},
+    };
+    for (const auto& [name, wrapped] : cases) {
+        EXPECT_EQ(LocationControl::wrapName(name), wrapped) << name;
+    }
 }
 
 TEST_F(LocationTest, GeneratorNamesMarkersOfTheCityShuffledAndWrapping) {

@@ -1,4 +1,5 @@
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "screens/CanvasSplash.h"
 #include "screens/HomePanelCanvasControl.h"
 #include "screens/StartSceneControl.h"
@@ -80,6 +81,22 @@ TEST(HomePanelControl, SlidesOutAndIsGoneHalfASecondAfterTheFirstTouch) {
                     .getComponent<engine::RectTransform>()
                     ->anchoredPosition.x,
                 -160, 0.01f);
+}
+
+TEST(HomePanelControl, ACrashBeforeTheFirstTouchTakesTheHomeScreenAndIntroAway) {
+    ScreensScene scene;
+    scene.hud->ActivateGameCanvas();
+    scene.run(1.0f);
+    scene.car->GameOver = true;
+    scene.hud->CarDieOrFinishActivity();
+    scene.run(0.6f);
+    EXPECT_FALSE(scene.home->gameObject().activeSelf());
+    EXPECT_EQ(scene.hud->CityNameText->color.a, 0);
+    EXPECT_FALSE(scene.hud->CityNameImage->gameObject().activeSelf());
+    // After a second chance the first touch still starts the progress bar, and the intro stays away.
+    scene.hud->HideCityPanel();
+    scene.run(0.6f);
+    EXPECT_FALSE(scene.home->gameObject().activeSelf());
 }
 
 TEST(CanvasSplash, TabletOrPhoneSplashByScreenShapeForFourSeconds) {

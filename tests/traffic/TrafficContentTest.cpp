@@ -1,6 +1,6 @@
 // Every crossing of every table level, as built from the content: each street lane runs across its road
 // piece and ends in a destroyer area, each railway track crosses its piece, nothing starts or ends on the
-// road, and no lane or track runs across another stretch of it.
+// road, no lane or track runs across another stretch of it, and cars come out far enough from the road.
 
 #include "core/GameManager.h"
 #include "engine/core/world.h"
@@ -33,6 +33,8 @@ constexpr float kRoadHalf = 1.5f;
 /// Half the length and width of the largest car and of a train.
 constexpr float kCarHalf = 1.25f, kCarHalfWidth = 0.61f;
 constexpr float kTrainHalf = 2.5f, kTrainHalfWidth = 0.75f;
+/// Seconds a car that has just come out drives at its top speed before it reaches the road.
+constexpr float kSightSeconds = 0.35f;
 
 float cross(Vec3 a, Vec3 b) {
     return a.x * b.y - a.y * b.x;
@@ -83,6 +85,23 @@ float clearance(Vec3 centre, Vec3 direction, float halfLength, float halfWidth,
     for (int k = -5; k <= 5; ++k) {
         const Vec3 p = centre + direction * (halfLength * static_cast<float>(k) / 5.0f);
         best = std::min(best, distanceToRoad(p, road) - kRoadHalf - halfWidth);
+    }
+    return best;
+}
+
+/// How far the front half of a vehicle's body stays from the road's edge while it drives the first `reach`
+/// units of `travel` from its start.
+float clearanceAhead(const Polyline& travel, float reach, const std::vector<Polyline>& road) {
+    float best = std::numeric_limits<float>::max();
+    float done = 0;
+    for (std::size_t i = 0; i + 1 < travel.size() && done <= reach; ++i) {
+        const Vec3 leg = travel[i + 1] - travel[i];
+        const float length = leg.length();
+        for (float d = 0; d < length && done + d <= reach; d += 0.25f) {
+            best = std::min(best,
+                            distanceToRoad(travel[i] + leg * (d / length), road) - kRoadHalf - kCarHalfWidth);
+        }
+        done += length;
     }
     return best;
 }
@@ -225,6 +244,13 @@ TEST_F(TrafficContentTest, EveryLaneOfEveryLevelCrossesItsPieceAndEndsInADestroy
                     EXPECT_GT(clearance(s, heading, kCarHalf, kCarHalfWidth, pieces), 0)
                         << name << " spawns on the road";
                     EXPECT_GT(distanceToRoad(e, pieces), kRoadHalf) << name << " ends on the road";
+                    // A car that comes out must be seen before it is on the road. Template 4 is boxed in by
+                    // other stretches of road on both sides of its hairpin in several levels.
+                    if (placed.templateIndex != 4) {
+                        EXPECT_GT(clearanceAhead(travel, kSightSeconds * lane.MaxCarSpeed + kCarHalf, pieces),
+                                  0)
+                            << name << " comes out too close to the road";
+                    }
                 }
             }
         }
