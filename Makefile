@@ -1,7 +1,7 @@
 # The two entry points of the README. Both install what they need first.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build-release build-dev bench soak-store fuzz package tidy autoplay-long
+.PHONY: play test deps build-release build-dev bench soak-store soak-autoplay fuzz package tidy autoplay-long
 
 deps:
 	bash scripts/install-deps.sh
@@ -27,6 +27,12 @@ bench: build-release
 # 200 SIGKILLs of the store client at random moments, each followed by a reopen and a check.
 soak-store: build-dev
 	CURBSIDE_SOAK_KILLS=200 ./build/dev/tests/curbside_tests --gtest_filter='StoreSoak.*'
+
+# The bot plays SOAK_LEVELS levels (default 200) in one process under ASan + LeakSanitizer + UBSan
+# (soak preset); fails on a sanitizer report, a level not played or resident memory that grows.
+SOAK_LEVELS ?= 200
+soak-autoplay: deps
+	bash scripts/soak-autoplay.sh $(SOAK_LEVELS)
 
 # Every libFuzzer target for FUZZ_SECONDS (default 60) with the fuzz preset (clang).
 fuzz: deps

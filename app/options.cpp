@@ -65,6 +65,8 @@ const std::vector<Option>& options() {
          [](CommandLine& c, std::string_view v) { return parseLevels(v, c.firstLevel, c.lastLevel); }},
         {{"--max-attempts", "N", "with --autoplay: tries per level before the run gives up (default 5)"},
          [](CommandLine& c, std::string_view v) { return parseInt(v, c.maxAttempts, 1, 1000); }},
+        {{"--move-on", "", "with --autoplay: when a level's tries run out, go on with the next level"},
+         [](CommandLine& c, auto) { return c.moveOn = true; }},
         {{"--report", "FILE", "with --autoplay: write a JSON record of every level attempt"},
          [](CommandLine& c, std::string_view v) { return !(c.report = v).empty(); }},
         {{"--frames", "N", "headless: frames to run (60 per second of game time)"},

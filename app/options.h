@@ -14,6 +14,7 @@ struct CommandLine {
     int firstLevel = 0; // 0: the stored current level
     int lastLevel = 0;
     int maxAttempts = 5;
+    bool moveOn = false;
     std::string report;
     std::uint64_t seed = 1;
     std::string dataDir;

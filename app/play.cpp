@@ -89,6 +89,7 @@ int runAutoplayGame(const CommandLine& options) {
     autoplay.lastLevel = options.lastLevel > 0 ? options.lastLevel : autoplay.firstLevel;
     autoplay.seed = options.seed;
     autoplay.maxAttempts = options.maxAttempts;
+    autoplay.moveOn = options.moveOn;
     autoplay.contentDir = options.contentDir;
     autoplay.reportPath = options.report;
     autoplay.screenshot = options.screenshot;

@@ -25,6 +25,7 @@
 #include "traffic/TrainSpwaner.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -89,6 +90,18 @@ void describeCrossing(const GameManager& manager, const LevelContent& content,
     }
 }
 
+/// VmRSS of this process in kB, or 0 when /proc cannot tell.
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return 0;
+}
+
 nlohmann::json crossingJson(const std::optional<int>& index) {
     return index ? nlohmann::json(*index) : nlohmann::json(nullptr);
 }
@@ -143,6 +156,7 @@ public:
     /// Closes the attempt with its result.
     AutoplayAttempt end(bool stuck) {
         running_ = false;
+        current_.rssKb = residentKb();
         if (complete_) {
             current_.result = "completed";
         } else if (stuck || current_.crashes.empty()) {
@@ -212,6 +226,7 @@ std::string AutoplayReport::json() const {
              {"seconds", a.seconds},
              {"frames", a.frames},
              {"note", a.note},
+             {"rssKb", a.rssKb},
              {"crashes", crashes}});
     }
     nlohmann::json out{{"seed", seed}, {"completed", completed}, {"attempts", attemptsJson}};
@@ -252,7 +267,12 @@ AutoplayReport playLevels(const AutoplayOptions& options, const GameData& data) 
                 failures = 0;
                 done = attempt.level >= options.lastLevel;
             } else if (++failures >= options.maxAttempts) {
-                done = true;
+                failures = 0;
+                done = !options.moveOn || attempt.level >= options.lastLevel;
+                if (!done) {
+                    // The level about to be built reads this when the scene starts.
+                    store.setInt("CurrentLevel", attempt.level + 1);
+                }
             }
         }
         if (index == kGameScene && !done) {

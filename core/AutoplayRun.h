@@ -22,6 +22,8 @@ struct AutoplayOptions {
     std::filesystem::path reportPath;
     /// Attempts per level before the run gives up.
     int maxAttempts = 5;
+    /// When a level's attempts run out, go on with the next level instead of ending the run.
+    bool moveOn = false;
     /// A PNG of the screen at `screenshotAt` seconds of game time (negative: the last frame).
     std::filesystem::path screenshot;
     double screenshotAt = -1;
@@ -56,13 +58,16 @@ struct AutoplayAttempt {
     std::uint64_t frames = 0;
     /// For a stuck attempt: where the taxi stood and what it waited for.
     std::string note;
+    /// Resident memory of the process at the end of the attempt, in kB (VmRSS; 0 when unknown).
+    long rssKb = 0;
 };
 
 /// The whole run.
 struct AutoplayReport {
     std::uint64_t seed = 0;
     std::vector<AutoplayAttempt> attempts;
-    /// Every level of the range was completed.
+    /// The last level of the range was completed (and so every level before it, unless `moveOn`
+    /// skipped one).
     bool completed = false;
     /// The report as JSON: {"seed":7,"attempts":[{"level":1,"result":"completed",...}]}.
     std::string json() const;

@@ -25,8 +25,9 @@ struct GameData {
     /// The interface art folder, from which the garage screens take their art.
     std::filesystem::path artDir;
 
-    /// Loads everything under `root` (the folder that holds content/ and assets/); faults go into
-    /// `errors`, and the data is null when the content could not be read at all.
+    /// Loads everything under `root` (the folder that holds content/ and assets/) and cross-checks the
+    /// level content; faults go into `errors`, and the data is null when the content could not be read
+    /// at all.
     static GameData load(const std::filesystem::path& root, ContentErrors& errors);
 };
 

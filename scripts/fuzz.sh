@@ -1,37 +1,50 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (fuzz preset) and runs each for SECONDS (default 60), all at once.
+# Builds the libFuzzer targets (fuzz preset) and runs each for SECONDS (default 60), FUZZ_JOBS at a
+# time (default: all at once); targets named after SECONDS are the only ones run.
 # New inputs go to build/fuzz/work/<target>; afterwards the kept corpus fuzz/corpus/<target> is replaced
 # by the smallest set of kept and new inputs that covers everything either covers. A crash leaves its
 # input in build/fuzz/findings/ and fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
-targets=(host_reply remote_switch store_rows sys_string)
+targets=(host_reply remote_switch store_rows sys_string content_roads content_points content_cities
+  content_destinations content_traffic_cars content_crossings content_cars)
+if [ $# -gt 1 ]; then
+  targets=("${@:2}")
+fi
+jobs="${FUZZ_JOBS:-${#targets[@]}}"
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "${JOBS:-6}"
 
 mkdir -p build/fuzz/findings build/fuzz/logs
-pids=()
-for t in "${targets[@]}"; do
-  mkdir -p "build/fuzz/work/$t" "fuzz/corpus/$t"
-  ./build/fuzz/fuzz/fuzz_"$t" "build/fuzz/work/$t" "fuzz/corpus/$t" \
-    -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="build/fuzz/findings/$t-" >"build/fuzz/logs/$t.log" 2>&1 &
-  pids+=($!)
-done
 status=0
-for i in "${!targets[@]}"; do
-  if ! wait "${pids[$i]}"; then
-    echo "fuzz: ${targets[$i]} found a fault, see build/fuzz/logs/${targets[$i]}.log" >&2
-    status=1
-  fi
+for ((first = 0; first < ${#targets[@]}; first += jobs)); do
+  batch=("${targets[@]:first:jobs}")
+  pids=()
+  for t in "${batch[@]}"; do
+    mkdir -p "build/fuzz/work/$t" "fuzz/corpus/$t"
+    ./build/fuzz/fuzz/fuzz_"$t" "build/fuzz/work/$t" "fuzz/corpus/$t" \
+      -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+      -artifact_prefix="build/fuzz/findings/$t-" >"build/fuzz/logs/$t.log" 2>&1 &
+    pids+=($!)
+  done
+  for i in "${!batch[@]}"; do
+    if ! wait "${pids[$i]}"; then
+      echo "fuzz: ${batch[$i]} found a fault, see build/fuzz/logs/${batch[$i]}.log" >&2
+      status=1
+    fi
+  done
 done
 
 for t in "${targets[@]}"; do
   merged="build/fuzz/merged/$t"
   rm -rf "$merged" && mkdir -p "$merged"
-  ./build/fuzz/fuzz/fuzz_"$t" -merge=1 "$merged" "fuzz/corpus/$t" "build/fuzz/work/$t" \
+  # A content file's inputs are near-copies of the whole file: those keep only what reaches new code,
+  # not new hit counts, so the kept corpus stays a few megabytes.
+  merge_flags=()
+  [[ $t == content_* ]] && merge_flags=(-use_counters=0)
+  ./build/fuzz/fuzz/fuzz_"$t" -merge=1 "${merge_flags[@]}" "$merged" "fuzz/corpus/$t" "build/fuzz/work/$t" \
     >>"build/fuzz/logs/$t.log" 2>&1
   rm -rf "fuzz/corpus/$t" && mv "$merged" "fuzz/corpus/$t"
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "build/fuzz/logs/$t.log" | grep -o '[0-9]*$' | head -1)

@@ -163,6 +163,12 @@ void PrefStore::flush() {
     }
 }
 
+void PrefStore::commitSoon() {
+    if (writer_) {
+        writer_->commitSoon();
+    }
+}
+
 bool PrefStore::persistent() const {
     return writer_ && !writer_->failed();
 }

@@ -35,8 +35,11 @@ public:
     /// Stores a string; later reads see it at once, the file gets it in the background.
     void setString(std::string_view key, std::string_view value);
 
-    /// Blocks until every earlier write is committed to the file. Call on pause, focus loss and quit.
+    /// Blocks until every earlier write is committed to the file. Call on quit.
     void flush();
+    /// Starts committing every earlier write to the file now and returns at once: for pause and focus
+    /// loss, where a frame must not wait for the disk.
+    void commitSoon();
     /// True while writes still reach the file.
     bool persistent() const;
 

@@ -51,6 +51,14 @@ void PrefWriter::flush() {
     --flushWaiters_;
 }
 
+void PrefWriter::commitSoon() {
+    {
+        std::lock_guard lock(mutex_);
+        hurry_ = !pending_.empty();
+    }
+    wake_.notify_one();
+}
+
 void PrefWriter::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -58,7 +66,8 @@ void PrefWriter::run() {
         if (pending_.empty()) {
             return; // stopping with nothing left
         }
-        wake_.wait_for(lock, batchWindow, [&] { return stopping_ || flushWaiters_ > 0; });
+        wake_.wait_for(lock, batchWindow, [&] { return stopping_ || flushWaiters_ > 0 || hurry_; });
+        hurry_ = false;
         PrefMap batch;
         batch.swap(pending_);
         const std::uint64_t covered = queuedCount_;
@@ -73,9 +82,13 @@ void PrefWriter::run() {
 
         lock.lock();
         if (failed_.load()) {
+            // Writes queued during the failed commit are given up too: a flush waiting for them
+            // must return, not wait for a commit that never comes.
             pending_.clear();
+            settledCount_ = queuedCount_;
+        } else {
+            settledCount_ = covered;
         }
-        settledCount_ = covered;
         settled_.notify_all();
     }
 }

@@ -27,6 +27,8 @@ public:
     void enqueue(std::string_view key, const PrefValue& value);
     /// Blocks until everything queued before the call is committed (or writing has failed).
     void flush();
+    /// Commits what is queued without the batching delay, and returns at once.
+    void commitSoon();
     /// True once a commit has failed; from then on nothing more is written.
     bool failed() const { return failed_.load(); }
 
@@ -41,6 +43,7 @@ private:
     std::uint64_t queuedCount_ = 0;  // writes queued so far
     std::uint64_t settledCount_ = 0; // writes committed (or given up) so far
     int flushWaiters_ = 0;
+    bool hurry_ = false; // commit the next batch without waiting for more writes
     bool stopping_ = false;
     std::atomic<bool> failed_{false};
     std::thread thread_;

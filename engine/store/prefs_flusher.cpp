@@ -4,15 +4,17 @@
 
 namespace engine {
 
+// Pause and focus loss come between frames: the commit starts at once but the frame does not wait
+// for the disk. Quitting waits for it.
 void PrefsFlusher::onApplicationPause(bool paused) {
     if (paused) {
-        prefs().flush();
+        prefs().commitSoon();
     }
 }
 
 void PrefsFlusher::onApplicationFocus(bool focused) {
     if (!focused) {
-        prefs().flush();
+        prefs().commitSoon();
     }
 }
 

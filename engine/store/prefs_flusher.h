@@ -4,9 +4,9 @@
 
 namespace engine {
 
-/// Writes the saved progress out when the application is paused, loses the focus or this component
-/// goes (the front end keeps one alive for the whole run), so a player's progress survives the OS
-/// killing a backgrounded game.
+/// Writes the saved progress out when the application is paused or loses the focus (the commit starts
+/// at once, the frame goes on) and when this component goes (waiting for it; the front end keeps one
+/// alive for the whole run), so a player's progress survives the OS killing a backgrounded game.
 class PrefsFlusher : public Component {
 public:
     void onApplicationPause(bool paused) override;

@@ -1,5 +1,7 @@
 #include "level/content/ContentErrors.h"
 
+#include "engine/services/bounded_json.h"
+
 #include <fstream>
 
 using nlohmann::json;
@@ -116,12 +118,29 @@ const json& EntryReader::child(const char* key) {
 }
 
 json readContentFile(const std::filesystem::path& path, ContentErrors& errors) {
-    std::ifstream in(path);
+    // The parser recurses once per nesting level: a file nested thousands deep would overflow the
+    // stack, so depth (and size) are checked before it runs.
+    constexpr engine::JsonLimits limits{.maxBytes = 16 * 1024 * 1024, .maxDepth = 64};
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         errors.add(path.string(), "file", "cannot be opened");
         return nullptr;
     }
-    json parsed = json::parse(in, nullptr, false);
+    std::string text;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > limits.maxBytes) {
+            errors.add(path.string(), "file", "is larger than " + std::to_string(limits.maxBytes) + " bytes");
+            return nullptr;
+        }
+    }
+    if (!engine::withinJsonLimits(text, limits)) {
+        errors.add(path.string(), "file",
+                   "nests lists and objects deeper than " + std::to_string(limits.maxDepth) + " levels");
+        return nullptr;
+    }
+    json parsed = json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         errors.add(path.string(), "file", "is not a JSON object");
         return nullptr;

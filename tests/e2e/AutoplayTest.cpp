@@ -103,7 +103,12 @@ TEST_F(AutoplayTest, SameSeedSameRun) {
     for (int run = 0; run < 2; ++run) {
         std::filesystem::remove_all(dir_ / "data");
         ASSERT_EQ(runAutoplay(options(3, 3, 5)), 0);
-        const std::string text = report().dump();
+        nlohmann::json replayed = report();
+        for (auto& attempt : replayed["attempts"]) {
+            EXPECT_GT(attempt["rssKb"].get<long>(), 0);
+            attempt.erase("rssKb"); // the process's memory, not the run's
+        }
+        const std::string text = replayed.dump();
         std::map<std::string, int> saved;
         for (const char* key :
              {"CurrentLevel", "Cash", "GamesPlayed", "NormalLocationCount", "inspireTextIndex"}) {

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <netinet/in.h>
 #include <string>
@@ -13,11 +14,12 @@
 namespace engine::test {
 
 /// A tiny HTTP server on 127.0.0.1 (a free port) that answers every request with one fixed status
-/// and body, and records the requests it received.
+/// and body, `delay` after reading it, and records the requests it received.
 class LoopbackHttpServer {
 public:
-    explicit LoopbackHttpServer(std::string body, int status = 200)
-        : body_(std::move(body)), status_(status) {
+    explicit LoopbackHttpServer(std::string body, int status = 200,
+                                std::chrono::milliseconds delay = std::chrono::milliseconds(0))
+        : body_(std::move(body)), status_(status), delay_(delay) {
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -57,6 +59,7 @@ private:
                 std::lock_guard lock(mutex_);
                 requests_.push_back(request);
             }
+            std::this_thread::sleep_for(delay_);
             const std::string response = "HTTP/1.1 " + std::to_string(status_) +
                                          " Status\r\nContent-Type: application/json\r\nContent-Length: " +
                                          std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" +
@@ -91,6 +94,7 @@ private:
 
     std::string body_;
     int status_;
+    std::chrono::milliseconds delay_;
     int listener_ = -1;
     int port_ = 0;
     std::thread thread_;

@@ -1,0 +1,19 @@
+// content/crossings.json: for any input the loader records faults naming the file and the fault, never
+// crashes; a file it takes cleanly then loads with the rest of the content, passes the start-up checks or
+// names their faults, and builds a level.
+#include "fuzz/content_file.h"
+#include "traffic/content/CrossingContent.h"
+#include "traffic/content/TrafficCarContent.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return fuzz::contentFileInput("crossings.json", data, size, true,
+                                  [](const std::filesystem::path& file, const fuzz::ContentRoot& root,
+                                     SpriteLibrary& sprites, ContentErrors& errors) {
+                                      static const TrafficCarContent cars = [&] {
+                                          ContentErrors real;
+                                          return TrafficCarContent::load(
+                                              root.root() / "content" / "traffic_cars.json", sprites, real);
+                                      }();
+                                      CrossingContent::load(file, cars, sprites, errors);
+                                  });
+}
