@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -134,7 +135,16 @@ TEST(AutoplayLong, LevelsWithSeveralSeeds) {
     }
     std::fputs(md.str().c_str(), stdout);
     if (const char* path = std::getenv("CURBSIDE_AUTOPLAY_SUMMARY")) {
-        std::ofstream(path) << md.str();
+        // The written notes after the tables ("## Levels looked at" on) are kept.
+        std::string notes;
+        {
+            std::ifstream in(path);
+            const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (const auto at = old.find("\n## Levels looked at"); at != std::string::npos) {
+                notes = old.substr(at);
+            }
+        }
+        std::ofstream(path) << md.str() << notes;
     }
     EXPECT_GT(completedRuns, 0);
 }
