@@ -50,43 +50,56 @@ std::optional<Vec3> unit(Vec3 d) {
 /// then heads for the following point from where it stands, with nothing carried over).
 class PathWalk {
 public:
-    explicit PathWalk(const std::vector<Vec3>& path) : path_(path), from_(path.empty() ? Vec3{} : path[0]) {}
+    explicit PathWalk(const std::vector<Vec3>& path) : path_(&path), from_(path.empty() ? Vec3{} : path[0]) {
+        beginLeg();
+    }
 
     void step(float travel) {
-        if (next_ >= path_.size()) {
+        if (next_ >= path_->size()) {
             return;
         }
-        const float leg = engine::distance(from_, path_[next_]);
-        const float along = leg > 0 ? along_ + travel / leg : 1;
+        const float along = leg_ > 0 ? along_ + travel / leg_ : 1;
         if (along >= 1) {
             from_ = position();
             along_ = 0;
             ++next_;
+            beginLeg();
             return;
         }
         along_ = along;
     }
-    Vec3 position() const { return next_ < path_.size() ? engine::lerp(from_, path_[next_], along_) : from_; }
-    /// Unit heading of the leg being driven (the last leg at the end of the path).
-    Vec3 heading() const {
-        for (std::size_t i = next_; i < path_.size(); ++i) {
-            if (const auto d = unit(path_[i] - (i == next_ ? from_ : path_[i - 1]))) {
-                return *d;
-            }
-        }
-        for (std::size_t i = path_.size(); i-- > 1;) {
-            if (const auto d = unit(path_[i] - path_[i - 1])) {
-                return *d;
-            }
-        }
-        return {0, 1, 0};
+    Vec3 position() const {
+        return next_ < path_->size() ? engine::lerp(from_, (*path_)[next_], along_) : from_;
     }
+    /// Unit heading of the leg being driven (the last leg at the end of the path).
+    Vec3 heading() const { return heading_; }
 
 private:
-    const std::vector<Vec3>& path_;
+    /// Works out the length and heading of the leg just begun: both stay as they are until the next.
+    void beginLeg() {
+        const std::vector<Vec3>& path = *path_;
+        leg_ = next_ < path.size() ? engine::distance(from_, path[next_]) : 0;
+        heading_ = {0, 1, 0};
+        for (std::size_t i = next_; i < path.size(); ++i) {
+            if (const auto d = unit(path[i] - (i == next_ ? from_ : path[i - 1]))) {
+                heading_ = *d;
+                return;
+            }
+        }
+        for (std::size_t i = path.size(); i-- > 1;) {
+            if (const auto d = unit(path[i] - path[i - 1])) {
+                heading_ = *d;
+                return;
+            }
+        }
+    }
+
+    const std::vector<Vec3>* path_;
     Vec3 from_;
     std::size_t next_ = 1;
     float along_ = 0;
+    float leg_ = 0;
+    Vec3 heading_;
 };
 
 CrossingPlanner::Box boxOf(const engine::GameObject& object, const engine::BoxCollider& collider) {
@@ -118,6 +131,287 @@ engine::GameObject* findDescendant(engine::GameObject& root, std::string_view na
 
 /// Scale at which a popping element counts as shown.
 constexpr float kShown = 0.85f;
+
+/// The physics step the taxi's speed model runs at.
+constexpr float kPhysicsStep = 1.0f / 60.0f;
+
+/// The contacts of the taxi's schedules with the traffic as seen now. What the schedules share is
+/// worked out once: the times looked at, the taxi's way when it holds on (or lets go) from the start,
+/// which every schedule follows up to its switch, and where each vehicle can be within each run of
+/// looks. Each schedule is then checked, run by run, against only the vehicles that can come near it
+/// there; every check left out is one that could not have found a contact.
+class ContactSweep {
+public:
+    using Box = CrossingPlanner::Box;
+    using Contact = CrossingPlanner::Contact;
+    using Plan = CrossingPlanner::Plan;
+    using Vehicle = CrossingPlanner::Vehicle;
+
+    ContactSweep(const CrossingPlanner::Tuning& tuning, const CrossingPlanner::Taxi& taxi,
+                 const std::vector<Vehicle>& vehicles)
+        : k_(tuning), taxi_(taxi), vehicles_(vehicles) {
+        // Contacts are looked for every `step` seconds; after the horizon the taxi is taken to go on held
+        // for `tail` more seconds: a plan that only puts the crossing off is no clearer than going through
+        // later.
+        stepsPerLook_ = std::max(1, static_cast<int>(std::lround(k_.step / kPhysicsStep)));
+        looks_ =
+            static_cast<int>((k_.horizon + k_.tail) / (kPhysicsStep * static_cast<float>(stepsPerLook_)));
+        never_ = k_.horizon + k_.tail + 1;
+        const int steps = looks_ * stepsPerLook_;
+        stepTime_.reserve(static_cast<std::size_t>(steps) + 1);
+        float t = 0;
+        for (int i = 0; i <= steps; ++i) {
+            stepTime_.push_back(t);
+            t += kPhysicsStep;
+        }
+        radius_.reserve(vehicles_.size());
+        for (const Vehicle& vehicle : vehicles_) {
+            radius_.push_back(radius(vehicle.box));
+        }
+        // Where each vehicle's box can reach within each run of looks: its centre moves monotonically
+        // with time (a stream's box only grows), so the ends of the run bound it.
+        const int runs = looks_ / kRun + 1;
+        reach_.reserve(static_cast<std::size_t>(runs) * vehicles_.size());
+        for (int run = 0; run < runs; ++run) {
+            const float first = lookTime(run * kRun);
+            const float last = lookTime(std::min(run * kRun + kRun - 1, looks_));
+            for (const Vehicle& vehicle : vehicles_) {
+                if (vehicle.stream && last < vehicle.delay) {
+                    reach_.push_back({1e30f, -1e30f, 1e30f, -1e30f}); // not out yet at any of these looks
+                    continue;
+                }
+                const Box a = CrossingPlanner::at(vehicle, first);
+                const Box b = CrossingPlanner::at(vehicle, last);
+                const float pad = radius(b) + kSlack +
+                                  kSlack * 1e-3f *
+                                      (std::abs(a.centre.x) + std::abs(a.centre.y) + std::abs(b.centre.x) +
+                                       std::abs(b.centre.y));
+                reach_.push_back(
+                    {std::min(a.centre.x, b.centre.x) - pad, std::max(a.centre.x, b.centre.x) + pad,
+                     std::min(a.centre.y, b.centre.y) - pad, std::max(a.centre.y, b.centre.y) + pad});
+            }
+        }
+        // And from each run to the last look.
+        later_ = reach_;
+        for (int run = runs - 1; run-- > 0;) {
+            for (std::size_t i = 0; i < vehicles_.size(); ++i) {
+                Reach& r = later_[static_cast<std::size_t>(run) * vehicles_.size() + i];
+                const Reach& next = later_[static_cast<std::size_t>(run + 1) * vehicles_.size() + i];
+                r = {std::min(r.x0, next.x0), std::max(r.x1, next.x1), std::min(r.y0, next.y0),
+                     std::max(r.y1, next.y1)};
+            }
+        }
+        // How far the taxi's box can get from where it is in a second: its speed never rises above the
+        // largest of its speed now, the top speed and the crawl; turning swings its offset round.
+        const bool bounded = taxi_.speed >= 0 && k_.minSpeed >= 0 && k_.accelerate >= 0 &&
+                             k_.brakeFactor >= 0 && k_.brakeConstant >= 0;
+        pace_ = bounded ? std::max({taxi_.speed, k_.maxSpeed, k_.minSpeed}) : 1e30f;
+        swing_ = 2 * (std::abs(taxi_.offset.x) + std::abs(taxi_.offset.y));
+        const float widest = std::max(k_.margin, k_.margin + k_.marginPerSecond * lookTime(looks_));
+        selfReach_ = radius(Box{{}, {1, 0, 0}, {0, 1, 0}, taxi_.halfX + widest, taxi_.halfY + widest});
+        for (auto& way : base_) {
+            way.reserve(static_cast<std::size_t>(looks_) + 1);
+        }
+        candidates_.reserve(vehicles_.size());
+    }
+
+    /// The contacts of `plan`; given up once more than `exposedAbove` seconds are spent in a stream's
+    /// way (what is returned then says so, and is no more).
+    Contact contact(const Plan& plan, float exposedAbove = 1e30f) {
+        Contact contact{never_, never_};
+        if (taxi_.path.empty()) {
+            return contact;
+        }
+        // The schedule drives as the one holding on (or letting go) from the start up to the first step
+        // where they differ; up to the look before that step it stands where that one does.
+        const Plan start{plan.holdFirst, 1e9f};
+        const int steps = looks_ * stepsPerLook_;
+        int differs = 0;
+        while (differs < steps && held(plan, differs) == held(start, differs)) {
+            ++differs;
+        }
+        const int shared = differs / stepsPerLook_;
+        State state = baseAt(plan.holdFirst, shared).state;
+        previous_ = baseAt(plan.holdFirst, 0).self.box.centre;
+        const std::size_t count = vehicles_.size();
+        for (int first = 0; first <= looks_; first += kRun) {
+            const int last = std::min(first + kRun - 1, looks_);
+            if (!canMeet(first)) {
+                return contact; // nothing is left that the taxi can come near
+            }
+            // The taxi's boxes at the run's looks, and where they lie.
+            float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f, reach = 0;
+            for (int look = first; look <= last; ++look) {
+                Self& self = run_[static_cast<std::size_t>(look - first)];
+                if (look <= shared) {
+                    self = baseAt(plan.holdFirst, look).self;
+                } else {
+                    advance(state, plan, look - 1);
+                    self = selfAt(state, look);
+                }
+                x0 = std::min(x0, self.box.centre.x);
+                x1 = std::max(x1, self.box.centre.x);
+                y0 = std::min(y0, self.box.centre.y);
+                y1 = std::max(y1, self.box.centre.y);
+                reach = std::max(reach, self.radius);
+            }
+            candidates_.clear();
+            const Reach* reaches = reach_.data() + static_cast<std::size_t>(first / kRun) * count;
+            for (std::size_t i = 0; i < count; ++i) {
+                const Reach& r = reaches[i];
+                if (r.x0 - reach <= x1 && r.x1 + reach >= x0 && r.y0 - reach <= y1 && r.y1 + reach >= y0) {
+                    candidates_.push_back(i);
+                }
+            }
+            for (int look = first; look <= last; ++look) {
+                const Self& self = run_[static_cast<std::size_t>(look - first)];
+                const float t = lookTime(look);
+                bool inStream = false;
+                for (const std::size_t i : candidates_) {
+                    const Vehicle& vehicle = vehicles_[i];
+                    if (vehicle.stream && (t < vehicle.delay || inStream)) {
+                        continue;
+                    }
+                    const Box other = CrossingPlanner::at(vehicle, t);
+                    const float otherRadius = vehicle.stream ? radius(other) : radius_[i];
+                    if (engine::distance(other.centre, self.box.centre) <= self.radius + otherRadius &&
+                        CrossingPlanner::overlap(self.box, other)) {
+                        if (!vehicle.stream) {
+                            contact.seen = t;
+                            return contact;
+                        }
+                        contact.stream = std::min(contact.stream, t);
+                        inStream = true;
+                    }
+                }
+                if (inStream) {
+                    contact.exposed += kPhysicsStep * static_cast<float>(stepsPerLook_);
+                    if (contact.exposed > exposedAbove) {
+                        return contact;
+                    }
+                }
+            }
+            previous_ = run_[static_cast<std::size_t>(last - first)].box.centre;
+        }
+        return contact;
+    }
+
+private:
+    /// Looks per run checked against the same vehicles.
+    static constexpr int kRun = 8;
+    /// Room left around the bounds for rounding, far more than it can take.
+    static constexpr float kSlack = 0.05f;
+
+    /// The taxi's box at a look, with clearance, and the radius around its centre.
+    struct Self {
+        Box box;
+        float radius = 0;
+    };
+    struct State {
+        PathWalk walk;
+        float speed;
+    };
+    struct Way {
+        State state;
+        Self self;
+    };
+    /// Bounds of a vehicle box's centre over a run, widened by its radius (empty: not out).
+    struct Reach {
+        float x0, x1, y0, y1;
+    };
+
+    /// Whether any vehicle can come near the taxi from the run starting at look `first` on, the centre
+    /// of the taxi's box being at `previous_` at the look before (at the first look, for the first run).
+    bool canMeet(int first) const {
+        const Vec3 from = previous_;
+        const float span = lookTime(looks_) - lookTime(std::max(first - 1, 0));
+        const float far = pace_ * span + swing_ + selfReach_ + kSlack +
+                          kSlack * 1e-3f * (std::abs(from.x) + std::abs(from.y));
+        const std::size_t count = vehicles_.size();
+        const Reach* reaches = later_.data() + static_cast<std::size_t>(first / kRun) * count;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Reach& r = reaches[i];
+            if (r.x0 - far <= from.x && r.x1 + far >= from.x && r.y0 - far <= from.y &&
+                r.y1 + far >= from.y) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    float lookTime(int look) const { return stepTime_[static_cast<std::size_t>(look * stepsPerLook_)]; }
+
+    bool held(const Plan& plan, int step) const {
+        const float t = stepTime_[static_cast<std::size_t>(step)];
+        return t >= k_.horizon || (t < plan.switchAt) == plan.holdFirst;
+    }
+
+    /// The physics steps between `look` and the next.
+    void advance(State& state, const Plan& plan, int look) const {
+        for (int i = 0; i < stepsPerLook_; ++i) {
+            if (held(plan, look * stepsPerLook_ + i)) {
+                state.speed = std::min(state.speed + k_.accelerate * kPhysicsStep, k_.maxSpeed);
+            } else if (state.speed != 0) {
+                state.speed -= kPhysicsStep * (k_.brakeFactor * state.speed + k_.brakeConstant);
+                state.speed = std::max(state.speed, k_.minSpeed);
+            }
+            state.walk.step(state.speed * kPhysicsStep);
+        }
+    }
+
+    Self selfAt(const State& state, int look) const {
+        const Vec3 at = state.walk.position();
+        const Vec3 heading = state.walk.heading();
+        Self self;
+        self.box.axisY = heading;
+        self.box.axisX = {heading.y, -heading.x, 0};
+        const float margin = k_.margin + k_.marginPerSecond * lookTime(look);
+        self.box.centre = at + self.box.axisX * taxi_.offset.x + self.box.axisY * taxi_.offset.y;
+        self.box.halfX = taxi_.halfX + margin;
+        self.box.halfY = taxi_.halfY + margin;
+        self.radius = radius(self.box);
+        return self;
+    }
+
+    /// The taxi at `look` when it holds on (or lets go) from the start, worked out as far as asked.
+    const Way& baseAt(bool holdFirst, int look) {
+        std::vector<Way>& way = base_[holdFirst ? 1 : 0];
+        if (way.empty()) {
+            const State start{PathWalk(taxi_.path), taxi_.speed};
+            way.push_back({start, selfAt(start, 0)});
+        }
+        const Plan plan{holdFirst, 1e9f};
+        while (static_cast<int>(way.size()) <= look) {
+            State state = way.back().state;
+            advance(state, plan, static_cast<int>(way.size()) - 1);
+            way.push_back({state, selfAt(state, static_cast<int>(way.size()))});
+        }
+        return way[static_cast<std::size_t>(look)];
+    }
+
+    const CrossingPlanner::Tuning& k_;
+    const CrossingPlanner::Taxi& taxi_;
+    const std::vector<Vehicle>& vehicles_;
+    int stepsPerLook_ = 1;
+    int looks_ = 0;
+    float never_ = 0;
+    /// The time before each physics step.
+    std::vector<float> stepTime_;
+    /// Each vehicle's radius (a stream's grows and is worked out at each look).
+    std::vector<float> radius_;
+    /// Run by run, each vehicle's reach.
+    std::vector<Reach> reach_;
+    /// Run by run, each vehicle's reach from that run to the last look.
+    std::vector<Reach> later_;
+    /// The taxi's top speed, how far turning can move its box's centre, and its box's largest radius.
+    float pace_ = 0, swing_ = 0, selfReach_ = 0;
+    /// The centre of the taxi's box at the last look of the run before (the first look, before the first).
+    Vec3 previous_;
+    /// The ways held on from the start and let go from the start.
+    std::array<std::vector<Way>, 2> base_;
+    std::array<Self, kRun> run_{};
+    std::vector<std::size_t> candidates_;
+};
 
 } // namespace
 
@@ -153,65 +447,7 @@ bool CrossingPlanner::overlap(const Box& a, const Box& b) {
 
 CrossingPlanner::Contact CrossingPlanner::firstContact(const Taxi& taxi, const std::vector<Vehicle>& vehicles,
                                                        const Plan& plan) const {
-    const Tuning& k = tuning_;
-    const float never = k.horizon + k.tail + 1;
-    Contact contact{never, never};
-    if (taxi.path.empty()) {
-        return contact;
-    }
-    // The taxi's speed model runs at the physics step; contacts are looked for every `step` seconds.
-    constexpr float kPhysicsStep = 1.0f / 60.0f;
-    const int stepsPerLook = std::max(1, static_cast<int>(std::lround(k.step / kPhysicsStep)));
-    // After the horizon the taxi is taken to go on held for `tail` more seconds: a plan that only puts
-    // the crossing off is no clearer than going through later.
-    const int looks =
-        static_cast<int>((k.horizon + k.tail) / (kPhysicsStep * static_cast<float>(stepsPerLook)));
-    PathWalk walk(taxi.path);
-    float speed = taxi.speed;
-    float t = 0;
-    for (int look = 0; look <= looks; ++look) {
-        const Vec3 at = walk.position();
-        const Vec3 heading = walk.heading();
-        Box self;
-        self.axisY = heading;
-        self.axisX = {heading.y, -heading.x, 0};
-        const float margin = k.margin + k.marginPerSecond * t;
-        self.centre = at + self.axisX * taxi.offset.x + self.axisY * taxi.offset.y;
-        self.halfX = taxi.halfX + margin;
-        self.halfY = taxi.halfY + margin;
-        const float selfRadius = radius(self);
-        bool inStream = false;
-        for (const Vehicle& vehicle : vehicles) {
-            if (vehicle.stream && (t < vehicle.delay || inStream)) {
-                continue;
-            }
-            const Box other = CrossingPlanner::at(vehicle, t);
-            if (engine::distance(other.centre, self.centre) <= selfRadius + radius(other) &&
-                overlap(self, other)) {
-                if (!vehicle.stream) {
-                    contact.seen = t;
-                    return contact;
-                }
-                contact.stream = std::min(contact.stream, t);
-                inStream = true;
-            }
-        }
-        if (inStream) {
-            contact.exposed += kPhysicsStep * static_cast<float>(stepsPerLook);
-        }
-        for (int i = 0; i < stepsPerLook; ++i) {
-            const bool held = t >= k.horizon || (t < plan.switchAt) == plan.holdFirst;
-            if (held) {
-                speed = std::min(speed + k.accelerate * kPhysicsStep, k.maxSpeed);
-            } else if (speed != 0) {
-                speed -= kPhysicsStep * (k.brakeFactor * speed + k.brakeConstant);
-                speed = std::max(speed, k.minSpeed);
-            }
-            walk.step(speed * kPhysicsStep);
-            t += kPhysicsStep;
-        }
-    }
-    return contact;
+    return ContactSweep(tuning_, taxi, vehicles).contact(plan);
 }
 
 CrossingPlanner::Plan CrossingPlanner::choose(const Taxi& taxi, const std::vector<Vehicle>& vehicles,
@@ -263,11 +499,19 @@ CrossingPlanner::Plan CrossingPlanner::choose(const Taxi& taxi, const std::vecto
     if (kept && (kept->holdFirst || kept->switchAt <= horizon - kSeeThrough)) {
         plans.insert(plans.begin() + 1, *kept);
     }
+    ContactSweep sweep(tuning_, taxi, near);
     std::optional<Plan> clearOfSeen, latest;
     Contact clear{0, -1, never};
     float latestSeen = -1;
     for (const Plan& plan : plans) {
-        const Contact contact = firstContact(taxi, near, plan);
+        // Once a plan clear of the vehicles on the road is known, a later one can only take its place by
+        // being clear of everything, or (rolling) by spending less time in a stream's way.
+        const bool standing = taxi.speed == 0;
+        const float exposedAbove = !clearOfSeen ? 1e30f : standing ? 0.0f : clear.exposed;
+        const Contact contact = sweep.contact(plan, exposedAbove);
+        if (contact.exposed > exposedAbove) {
+            continue;
+        }
         if (contact.seen >= never && contact.stream >= never) {
             return plan;
         }
@@ -275,7 +519,6 @@ CrossingPlanner::Plan CrossingPlanner::choose(const Taxi& taxi, const std::vecto
         // clear of the vehicles on the road will do. Rolling, a car may come out of a lane at any moment
         // once its delay is over: the less time spent in its way the better (then the later the first
         // such moment); braking to put the lane off only leaves the taxi crawling through it.
-        const bool standing = taxi.speed == 0;
         const bool better = contact.exposed < clear.exposed ||
                             (contact.exposed == clear.exposed && contact.stream > clear.stream);
         if (contact.seen >= never && (standing ? !clearOfSeen : better)) {

@@ -1,6 +1,8 @@
 #include "core/AutoPlayer.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -122,6 +124,119 @@ TEST(CrossingPlannerTest, WalksThePathPointByPointLikeTheTaxi) {
     const float contact = planner.firstContact(taxi, {parked}, Plan{true, 1e9f}).seen;
     EXPECT_GT(contact, 1.0f);
     EXPECT_LT(contact, 1.25f);
+}
+
+/// The contacts of a plan worked out the plain way: every vehicle at every look, the taxi walked from
+/// the start, nothing shared or left out.
+CrossingPlanner::Contact plainContact(const CrossingPlanner::Taxi& taxi, const std::vector<Vehicle>& vehicles,
+                                      const Plan& plan) {
+    const CrossingPlanner::Tuning k;
+    const float never = k.horizon + k.tail + 1;
+    const float dt = 1.0f / 60.0f;
+    CrossingPlanner::Contact contact{never, never};
+    engine::Vec3 from = taxi.path[0];
+    std::size_t next = 1;
+    float along = 0, speed = taxi.speed, t = 0;
+    // A look every three steps, as many as fit in the horizon and its tail.
+    const int looks = static_cast<int>((k.horizon + k.tail) / (dt * 3));
+    for (int look = 0; look <= looks; ++look) {
+        // The heading of the leg being driven (every leg of these paths is longer than zero).
+        const engine::Vec3 d = (next < taxi.path.size() ? taxi.path[next] - from
+                                                        : taxi.path.back() - taxi.path[taxi.path.size() - 2]);
+        const float len = std::sqrt(d.x * d.x + d.y * d.y);
+        CrossingPlanner::Box self;
+        self.axisY = {d.x / len, d.y / len, 0};
+        self.axisX = {self.axisY.y, -self.axisY.x, 0};
+        const float margin = k.margin + k.marginPerSecond * t;
+        const engine::Vec3 at = next < taxi.path.size() ? engine::lerp(from, taxi.path[next], along) : from;
+        self.centre = at + self.axisX * taxi.offset.x + self.axisY * taxi.offset.y;
+        self.halfX = taxi.halfX + margin;
+        self.halfY = taxi.halfY + margin;
+        bool inStream = false;
+        for (const Vehicle& vehicle : vehicles) {
+            if ((vehicle.stream && (t < vehicle.delay || inStream)) ||
+                !CrossingPlanner::overlap(self, CrossingPlanner::at(vehicle, t))) {
+                continue;
+            }
+            if (!vehicle.stream) {
+                contact.seen = t;
+                return contact;
+            }
+            contact.stream = std::min(contact.stream, t);
+            inStream = true;
+        }
+        if (inStream) {
+            contact.exposed += dt * 3;
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (t >= k.horizon || (t < plan.switchAt) == plan.holdFirst) {
+                speed = std::min(speed + k.accelerate * dt, k.maxSpeed);
+            } else if (speed != 0) {
+                speed = std::max(speed - dt * (k.brakeFactor * speed + k.brakeConstant), k.minSpeed);
+            }
+            if (next < taxi.path.size()) {
+                const float step = along + speed * dt / engine::distance(from, taxi.path[next]);
+                if (step >= 1) {
+                    from = engine::lerp(from, taxi.path[next], along);
+                    along = 0;
+                    ++next;
+                } else {
+                    along = step;
+                }
+            }
+            t += dt;
+        }
+    }
+    return contact;
+}
+
+// However the traffic lies (cars around a bend, lanes that may let cars out, some far away), the
+// planner finds the contacts the plain way finds for every schedule it weighs.
+TEST(CrossingPlannerTest, FindsTheContactsOfEveryVehicleAtEveryLook) {
+    const CrossingPlanner planner;
+    std::mt19937 random(7);
+    auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    int contacts = 0, streams = 0;
+    for (int scene = 0; scene < 40; ++scene) {
+        CrossingPlanner::Taxi taxi;
+        // Up the y axis, then a bend to the right.
+        for (int i = 0; i <= 30; ++i) {
+            taxi.path.push_back({0, 1.5f * static_cast<float>(i), 0});
+        }
+        for (int i = 1; i <= 60; ++i) {
+            const float a = 0.05f * static_cast<float>(i);
+            taxi.path.push_back({10 - 10 * std::cos(a), 45 + 10 * std::sin(a), 0});
+        }
+        taxi.speed = uniform(0, 12) < 2 ? 0 : uniform(2, 20);
+        taxi.offset = {0, uniform(-0.3f, 0.3f), 0};
+        taxi.halfY = 1.05f;
+        std::vector<Vehicle> traffic;
+        const int cars = 1 + scene % 12;
+        for (int i = 0; i < cars; ++i) {
+            Vehicle car = crossCar(uniform(-40, 40), uniform(0, 60), uniform(-8, 8));
+            car.velocity.y = uniform(-3, 3);
+            if (i % 4 == 3) {
+                car.stream = true;
+                car.delay = uniform(0, 3);
+            }
+            traffic.push_back(car);
+        }
+        for (const Plan plan : {Plan{true, 1e9f}, Plan{true, 1.25f}, Plan{false, 0.5f}, Plan{false, 1e9f}}) {
+            const auto expected = plainContact(taxi, traffic, plan);
+            const auto found = planner.firstContact(taxi, traffic, plan);
+            EXPECT_EQ(found.seen, expected.seen) << "scene " << scene;
+            EXPECT_EQ(found.stream, expected.stream) << "scene " << scene;
+            EXPECT_EQ(found.exposed, expected.exposed) << "scene " << scene;
+            contacts += expected.seen < kNever;
+            streams += expected.stream < kNever;
+        }
+    }
+    // The scenes hold contacts of both kinds, and clear plans too.
+    EXPECT_GT(contacts, 20);
+    EXPECT_LT(contacts, 150);
+    EXPECT_GT(streams, 10);
 }
 
 TEST(CrossingPlannerTest, BoxesOverlapOnlyWhenTheyTouch) {
