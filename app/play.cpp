@@ -1,6 +1,7 @@
 #include "app/play.h"
 
 #include "app/options.h"
+#include "audio/SoundLibrary.h"
 #include "core/AutoplayRun.h"
 #include "core/DebugOverlay.h"
 #include "core/GameScene.h"
@@ -102,6 +103,7 @@ int runAutoplayGame(const CommandLine& options) {
 } // namespace
 
 int runWindowedGame(const CommandLine& options) {
+    SoundLibrary::buildInBackground();
     engine::SdlApp::Options window;
     window.width = options.width;
     window.height = options.height;
@@ -173,6 +175,7 @@ int runWindowedGame(const CommandLine& options) {
 }
 
 int runHeadlessGame(const CommandLine& options) {
+    SoundLibrary::buildInBackground();
     // Without a frame count the bot drives; with one the game runs that long untouched.
     if (options.autoplay || !options.framesGiven) {
         engine::installPrefs(engine::PrefStore::open(dataDir(options)));

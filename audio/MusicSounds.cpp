@@ -1,6 +1,7 @@
 #include "audio/SoundRecipes.h"
 
 #include <cmath>
+#include <future>
 
 using namespace engine::synth;
 
@@ -9,10 +10,16 @@ namespace {
 constexpr float kSr = SoundRecipes::kSampleRate;
 using Filter = Biquad::Type;
 
+// A sine partial under its envelope; once the envelope has died away the sine is not worked out.
+float partial(float t, float f, float attack, float decay) {
+    const float e = env(t, attack, decay);
+    return e > 0 ? sine(t, f) * e : 0;
+}
+
 // Soft marimba: a round fundamental with the bar's fourth-partial knock at the strike.
 float marimba(float t, float f) {
-    return sine(t, f) * env(t, 0.002f, 0.32f) + 0.2f * sine(t, 4 * f) * env(t, 0.001f, 0.04f) +
-           0.05f * sine(t, 10 * f) * env(t, 0.0005f, 0.01f);
+    return partial(t, f, 0.002f, 0.32f) + 0.2f * partial(t, 4 * f, 0.001f, 0.04f) +
+           0.05f * partial(t, 10 * f, 0.0005f, 0.01f);
 }
 
 // A short plucked chord tone.
@@ -42,6 +49,63 @@ engine::ClipPtr music() {
     constexpr float kEighth = kBeat / 2;
     constexpr int kBars = 8;
     Buffer b(kBars * 4 * kBeat, 2);
+    // The tune renders on a worker while the band plays into `b`; the two are mixed at the end.
+    auto tuneDone = std::async(std::launch::async, [&] {
+        Buffer voice(kBars * 4 * kBeat, 2);
+        const Note tune[] = {
+            // Bars 1-2 (F, Dm)
+            {0, 72, 2},
+            {2, 74, 1},
+            {3, 72, 1},
+            {4, 69, 2},
+            {6, 72, 2},
+            {8, 77, 3},
+            {11, 74, 1},
+            {12, 72, 2},
+            {14, 69, 2},
+            // Bars 3-4 (Bb, C)
+            {16, 74, 2},
+            {18, 77, 1},
+            {19, 74, 1},
+            {20, 72, 2},
+            {22, 74, 2},
+            {24, 72, 3},
+            {27, 69, 1},
+            {28, 67, 2},
+            {30, 69, 1},
+            {31, 72, 1},
+            // Bars 5-6 (F, Dm)
+            {32, 72, 2},
+            {34, 74, 1},
+            {35, 72, 1},
+            {36, 69, 2},
+            {38, 65, 2},
+            {40, 74, 3},
+            {43, 72, 1},
+            {44, 69, 2},
+            {46, 72, 2},
+            // Bars 7-8 (Bb, C), leading back to the start
+            {48, 77, 2},
+            {50, 79, 1},
+            {51, 77, 1},
+            {52, 74, 2},
+            {54, 72, 2},
+            {56, 72, 2},
+            {58, 74, 2},
+            {60, 76, 2},
+            {62, 79, 2},
+        };
+        for (const Note& n : tune) {
+            voice.add(
+                static_cast<float>(n.eighth) * kEighth, 1.2f,
+                [f = noteHz(n.midi)](float t) { return marimba(t, f); }, 0.34f, 0.15f, true);
+            // A quiet echo a dotted eighth later on the other side gives the tune some room.
+            voice.add(
+                static_cast<float>(n.eighth) * kEighth + 1.5f * kEighth, 1.2f,
+                [f = noteHz(n.midi)](float t) { return marimba(t, f); }, 0.1f, -0.5f, true);
+        }
+        return voice;
+    });
 
     const float roots[4] = {41, 38, 34, 36};
     const float chords[4][3] = {{65, 69, 72}, {62, 65, 69}, {58, 62, 65}, {60, 64, 67}};
@@ -96,58 +160,7 @@ engine::ClipPtr music() {
         }
     }
 
-    const Note tune[] = {
-        // Bars 1-2 (F, Dm)
-        {0, 72, 2},
-        {2, 74, 1},
-        {3, 72, 1},
-        {4, 69, 2},
-        {6, 72, 2},
-        {8, 77, 3},
-        {11, 74, 1},
-        {12, 72, 2},
-        {14, 69, 2},
-        // Bars 3-4 (Bb, C)
-        {16, 74, 2},
-        {18, 77, 1},
-        {19, 74, 1},
-        {20, 72, 2},
-        {22, 74, 2},
-        {24, 72, 3},
-        {27, 69, 1},
-        {28, 67, 2},
-        {30, 69, 1},
-        {31, 72, 1},
-        // Bars 5-6 (F, Dm)
-        {32, 72, 2},
-        {34, 74, 1},
-        {35, 72, 1},
-        {36, 69, 2},
-        {38, 65, 2},
-        {40, 74, 3},
-        {43, 72, 1},
-        {44, 69, 2},
-        {46, 72, 2},
-        // Bars 7-8 (Bb, C), leading back to the start
-        {48, 77, 2},
-        {50, 79, 1},
-        {51, 77, 1},
-        {52, 74, 2},
-        {54, 72, 2},
-        {56, 72, 2},
-        {58, 74, 2},
-        {60, 76, 2},
-        {62, 79, 2},
-    };
-    for (const Note& n : tune) {
-        b.add(
-            static_cast<float>(n.eighth) * kEighth, 1.2f,
-            [f = noteHz(n.midi)](float t) { return marimba(t, f); }, 0.34f, 0.15f, true);
-        // A quiet echo a dotted eighth later on the other side gives the tune some room.
-        b.add(
-            static_cast<float>(n.eighth) * kEighth + 1.5f * kEighth, 1.2f,
-            [f = noteHz(n.midi)](float t) { return marimba(t, f); }, 0.1f, -0.5f, true);
-    }
+    b.mix(tuneDone.get());
     b.normalize(0.89f);
     return b.toClip("Music");
 }

@@ -3,18 +3,31 @@
 #include "audio/AudioManager.h"
 #include "audio/SoundRecipes.h"
 
+#include <future>
+
 const SoundLibrary& SoundLibrary::get() {
     static const SoundLibrary library;
     return library;
 }
 
+void SoundLibrary::buildInBackground() {
+    // Kept until exit: its destructor waits for a build still under way.
+    static std::future<void> building = std::async(std::launch::async, [] { get(); });
+}
+
 SoundLibrary::SoundLibrary() {
+    // The recipes share nothing, so they are rendered side by side: start-up waits for the longest
+    // one (the music) rather than for all of them in turn.
+    std::vector<std::future<engine::ClipPtr>> pending;
     for (const char* name : SoundRecipes::kEffectNames) {
-        clips_.push_back(SoundRecipes::effect(name));
+        pending.push_back(std::async(std::launch::async, [name] { return SoundRecipes::effect(name); }));
     }
-    clips_.push_back(SoundRecipes::music());
-    clips_.push_back(SoundRecipes::trainHorn());
-    clips_.push_back(SoundRecipes::trainRunning());
+    pending.push_back(std::async(std::launch::async, SoundRecipes::music));
+    pending.push_back(std::async(std::launch::async, SoundRecipes::trainHorn));
+    pending.push_back(std::async(std::launch::async, SoundRecipes::trainRunning));
+    for (auto& clip : pending) {
+        clips_.push_back(clip.get());
+    }
 }
 
 engine::ClipPtr SoundLibrary::clip(const std::string& name) const {

@@ -13,6 +13,9 @@ class SoundLibrary {
 public:
     /// The process-wide library; the clips are built the first time it is asked for.
     static const SoundLibrary& get();
+    /// Starts building the library on a worker thread, so that it overlaps the rest of start-up; a
+    /// later `get()` waits for it.
+    static void buildInBackground();
 
     /// The clip of that name ("Music", "TrainHorn", "TrainRunning" or an effect name), or null.
     engine::ClipPtr clip(const std::string& name) const;

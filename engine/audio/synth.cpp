@@ -111,7 +111,9 @@ float env(float t, float attack, float decay, float hold) {
     if (t < hold) {
         return 1;
     }
-    return std::exp(-(t - hold) / std::max(decay, 1e-4f));
+    // Past 18 time constants the tail is below 2e-8, far under the 16-bit step: it is silence.
+    const float constants = (t - hold) / std::max(decay, 1e-4f);
+    return constants > 18 ? 0 : std::exp(-constants);
 }
 
 float asr(float t, float attack, float length, float release) {
@@ -193,6 +195,13 @@ void Buffer::fade(float in, float out) {
         for (int c = 0; c < channels_; ++c) {
             data_[f * channels_ + c] *= g;
         }
+    }
+}
+
+void Buffer::mix(const Buffer& other) {
+    const std::size_t n = std::min(data_.size(), other.data_.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        data_[i] += other.data_[i];
     }
 }
 

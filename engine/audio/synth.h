@@ -82,6 +82,8 @@ public:
     /// start (for seamless loops).
     void add(float start, float length, const std::function<float(float)>& render, float gain = 1,
              float pan = 0, bool wrap = false);
+    /// Adds every sample of `other`, a buffer of the same length and channels.
+    void mix(const Buffer& other);
     /// Applies `fn` to every sample of every channel, in order.
     void process(const std::function<float(float)>& fn);
     /// Scales so that the loudest sample reaches `peak`.
