@@ -171,8 +171,14 @@ TEST(CashDisplay, ShortFormAboveTenThousand) {
     const struct {
         int cash;
         const char* shown;
-    } cases[] = {{0, "0"},         {999, "999"},     {10000, "10000"},
-                 {10001, "10.0K"}, {12345, "12.3K"}, {250000, "250.0K"}};
+    } cases[] = {{0, "0"},
+                 {999, "999"},
+                 {10000, "10000"},
+                 {10001, "10.0K"},
+                 {12345, "12.3K"},
+                 {250000, "250.0K"},
+                 // The largest stored cash still fits the label's buffer.
+                 {2147483647, "2147483.6K"}};
     for (const auto& c : cases) {
         EXPECT_EQ(CashDisplay::format(c.cash), c.shown);
     }
