@@ -116,19 +116,6 @@ CrossingPlanner::Box boxOf(const engine::GameObject& object, const engine::BoxCo
     return box;
 }
 
-/// The first descendant of `root` (or `root`) named `name`.
-engine::GameObject* findDescendant(engine::GameObject& root, std::string_view name) {
-    if (root.name() == name) {
-        return &root;
-    }
-    for (engine::Transform* child : root.transform().children()) {
-        if (engine::GameObject* found = findDescendant(child->gameObject(), name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 /// Scale at which a popping element counts as shown.
 constexpr float kShown = 0.85f;
 
@@ -657,7 +644,7 @@ void AutoPlayer::drive() {
         return;
     }
     // Hold where the touch area takes the finger (the home screen's buttons may lie elsewhere on top).
-    engine::GameObject* area = findDescendant(hud->gameObject(), "TouchArea");
+    engine::GameObject* area = hud->transform().findDescendant("TouchArea");
     auto* events = world_.system<engine::EventSystem>();
     if (!area || !events) {
         return;
@@ -687,7 +674,7 @@ void AutoPlayer::levelEnd() {
     engine::GameObject* target = nullptr;
     bool wait = false;
     if (offer && !secondChanceTapped_ && panel.activateTimer && offer->transform().localScale().x >= kShown) {
-        target = findDescendant(*offer, "SecondChanceButton");
+        target = offer->transform().findDescendant("SecondChanceButton");
     } else if (finalButton && finalButton->activeInHierarchy() &&
                finalButton->transform().localScale().x >= 1) {
         const auto* button = doubleButton ? doubleButton->getComponent<engine::Button>() : nullptr;

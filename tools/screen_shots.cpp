@@ -102,33 +102,20 @@ struct Shooter {
     }
 };
 
-/// The first descendant of `root` named `name`, or null.
-engine::GameObject* child(engine::Transform& root, std::string_view name) {
-    for (engine::Transform* c : root.children()) {
-        if (c->gameObject().name() == name) {
-            return &c->gameObject();
-        }
-        if (engine::GameObject* found = child(*c, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 /// Opens the garage and then the VIP offer from the home screen's buttons, closing each after its shot.
 void garageFromHome(Shooter& s) {
     engine::Transform& home = HomePanelControl::Instance->transform();
-    s.tap(child(home, "Garage"));
+    s.tap(home.findDescendant("Garage"));
     s.run(0.6f);
     s.shot("garage");
     if (GarageControl* garage = GarageControl::Instance) {
-        s.tap(child(garage->transform(), "Back Button"));
+        s.tap(garage->transform().findDescendant("Back Button"));
     }
-    s.tap(child(home, "VIP"));
+    s.tap(home.findDescendant("VIP"));
     s.run(0.6f);
     s.shot("offer");
     if (VIPPanelControl* offer = VIPPanelControl::Instance) {
-        s.tap(child(offer->transform(), "Close Button"));
+        s.tap(offer->transform().findDescendant("Close Button"));
     }
 }
 
@@ -286,7 +273,7 @@ bool shootAt(int width, int height, const char* suffix, const std::filesystem::p
         Shooter::rewardVideos(true);
         if (GameOverPanelControl* panel = GameOverPanelControl::Instance) {
             engine::GameObject* offer = panel->SecondChancePanel.get();
-            s.tap(offer ? child(offer->transform(), "SecondChanceButton") : nullptr);
+            s.tap(offer ? offer->transform().findDescendant("SecondChanceButton") : nullptr);
         }
         s.run(2.6f);
         s.shot("continue");

@@ -69,6 +69,18 @@ void Transform::detachFromParent() {
     moved();
 }
 
+GameObject* Transform::findDescendant(std::string_view name) const {
+    for (Transform* child : children_) {
+        if (child->gameObject().name() == name) {
+            return &child->gameObject();
+        }
+        if (GameObject* found = child->findDescendant(name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 void Transform::setParent(Transform* parent, bool keepWorld) {
     if (parent == parent_ || parent == this || (parent && parent->isChildOf(*this))) {
         return;

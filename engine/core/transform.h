@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -75,6 +76,8 @@ public:
     std::size_t childCount() const { return children_.size(); }
     Transform& getChild(std::size_t index) const { return *children_.at(index); }
     const std::vector<Transform*>& children() const { return children_; }
+    /// The first object below this one (depth first, in child order) named `name`, or null.
+    GameObject* findDescendant(std::string_view name) const;
     std::size_t siblingIndex() const;
     void setSiblingIndex(std::size_t index);
     /// The topmost ancestor (this transform when it has no parent).

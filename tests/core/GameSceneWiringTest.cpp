@@ -96,20 +96,8 @@ protected:
         input->releasePointer(at);
         world_->step(kFrame);
     }
-    /// The first descendant of `root` named `name`.
-    static engine::GameObject* child(engine::Transform& root, std::string_view name) {
-        for (engine::Transform* c : root.children()) {
-            if (c->gameObject().name() == name) {
-                return &c->gameObject();
-            }
-            if (engine::GameObject* found = child(*c, name)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
     static engine::GameObject* homeButton(std::string_view name) {
-        return child(HomePanelControl::Instance->transform(), name);
+        return HomePanelControl::Instance->transform().findDescendant(name);
     }
     static TargetWalker& taxi() { return *GameManager::Instance->Car; }
     /// The body the taxi shows: its lit sprite while its lights are on.
@@ -176,7 +164,7 @@ TEST_F(GameSceneWiringTest, HomeGarageButtonOpensTheGarageAndBackReturnsToTheWai
     input->releasePointer(middle);
     run(0.2f);
 
-    tap(child(garage->transform(), "Back Button"));
+    tap(garage->transform().findDescendant("Back Button"));
     EXPECT_FALSE(garage->activeSelf());
     EXPECT_EQ(garage->transform().localScale().x, 1.25f);
     ASSERT_TRUE(HomePanelControl::Instance->gameObject().activeSelf()) << "back on the home screen";
@@ -256,7 +244,7 @@ TEST_F(GameSceneWiringTest, HomeVIPButtonOpensTheOffer) {
     const engine::GameObject* garage = GameCanvasControl::Instance->Garage.get();
     EXPECT_TRUE(garage && !garage->activeSelf());
     EXPECT_FALSE(taxi().TouchDetected);
-    tap(child(offer->transform(), "Close Button"));
+    tap(offer->transform().findDescendant("Close Button"));
     EXPECT_FALSE(offer->gameObject().activeSelf());
     EXPECT_TRUE(HomePanelControl::Instance->gameObject().activeSelf());
 }
@@ -277,7 +265,7 @@ TEST_F(GameSceneWiringTest, VIPGrantAtStartShowsTheActivatedPanelThenTheGift) {
     manager.VIPActivatePanel->setActive(false);
     run(3.0f);
     const int cash = engine::prefs().getInt("Cash");
-    tap(child(manager.VIPGiftPanel->transform(), "Collect Button"));
+    tap(manager.VIPGiftPanel->transform().findDescendant("Collect Button"));
     EXPECT_EQ(engine::prefs().getInt("Cash"), cash + 250);
     EXPECT_NE(world_->find("Money Text"), nullptr);
     EXPECT_NE(world_->find("Money Particle"), nullptr);

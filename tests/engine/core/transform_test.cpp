@@ -118,3 +118,16 @@ TEST(MathTest, AnglesWrapAndDiffer) {
 }
 
 } // namespace
+
+// The search goes depth first in child order, never returns the starting object and misses cleanly.
+TEST(TransformTest, FindDescendantIsDepthFirstBelowTheStart) {
+    World world;
+    GameObject& root = world.createObject("button");
+    GameObject& panel = world.createObject("panel", &root.transform());
+    GameObject& deep = world.createObject("button", &panel.transform());
+    world.createObject("button", &root.transform());
+    EXPECT_EQ(root.transform().findDescendant("button"), &deep);
+    EXPECT_EQ(root.transform().findDescendant("panel"), &panel);
+    EXPECT_EQ(deep.transform().findDescendant("button"), nullptr);
+    EXPECT_EQ(root.transform().findDescendant("missing"), nullptr);
+}
