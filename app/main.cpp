@@ -5,6 +5,7 @@
 #include "app/garage_demo.h"
 #include "app/options.h"
 #include "app/play.h"
+#include "engine/core/file_io.h"
 #include "engine/core/paths.h"
 #include "engine/core/world.h"
 #include "engine/services/desktop_host.h"
@@ -38,9 +39,7 @@ int runRemoteSwitch(const CommandLine& options) {
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     CommandLine options;
     std::string error;
     if (!parseCommandLine(argc, argv, options, error)) {
@@ -91,4 +90,16 @@ int main(int argc, char** argv) {
         return runHeadlessGame(options);
     }
     return runWindowedGame(options);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int status = run(argc, argv);
+    // What went to standard output (help, a level dump, the content check) must have arrived.
+    if (std::string error; !engine::stdoutWritten(error)) {
+        std::fprintf(stderr, "curbside: cannot write to standard output: %s\n", error.c_str());
+        return status != 0 ? status : 1;
+    }
+    return status;
 }

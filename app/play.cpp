@@ -74,8 +74,8 @@ bool saveScreenshot(engine::World& world, DebugOverlay& overlay, const std::stri
     }
     overlay.refresh();
     renderer->draw();
-    if (!renderer->savePng(path)) {
-        std::fprintf(stderr, "curbside: cannot write the screenshot %s\n", path.c_str());
+    if (std::string error; !renderer->savePng(path, &error)) {
+        std::fprintf(stderr, "curbside: cannot write the screenshot %s: %s\n", path.c_str(), error.c_str());
         return false;
     }
     std::printf("curbside: screenshot written to %s\n", path.c_str());
@@ -91,6 +91,7 @@ int runAutoplayGame(const CommandLine& options) {
     autoplay.seed = options.seed;
     autoplay.maxAttempts = options.maxAttempts;
     autoplay.moveOn = options.moveOn;
+    autoplay.announceAttempts = true;
     autoplay.contentDir = options.contentDir;
     autoplay.reportPath = options.report;
     autoplay.screenshot = options.screenshot;
@@ -127,11 +128,19 @@ int runWindowedGame(const CommandLine& options) {
     if (options.fullscreen && !app->config().fullscreen) {
         app->toggleFullscreen();
     }
+    // A second window on the same progress would write over the first one's: it does not start.
+    auto store = engine::PrefStore::open(dataDir(options), engine::PrefStore::IfInUse::Refuse);
+    if (!store) {
+        std::fprintf(stderr,
+                     "curbside: the progress in %s is in use by another game; not starting a second one\n",
+                     dataDir(options).c_str());
+        return 1;
+    }
     GameData data;
     if (!loadData(options, data)) {
         return 1;
     }
-    engine::installPrefs(engine::PrefStore::open(dataDir(options)));
+    engine::installPrefs(std::move(store));
     engine::installNativeHost(std::make_unique<engine::DesktopHost>());
 
     engine::World world(engine::World::Options{.seed = options.seed});

@@ -33,6 +33,8 @@ struct AutoplayOptions {
     double attemptLimit = 600;
     /// Whether the bot takes the double reward.
     bool doubleReward = true;
+    /// Prints a line on stdout as each attempt ends ("curbside: level 3 completed"), at once.
+    bool announceAttempts = false;
 };
 
 /// One attempt at one level, as the report lists it.
@@ -69,6 +71,8 @@ struct AutoplayReport {
     /// The last level of the range was completed (and so every level before it, unless `moveOn`
     /// skipped one).
     bool completed = false;
+    /// A screenshot was asked for and could not be written (said on stderr).
+    bool screenshotFailed = false;
     /// The report as JSON: {"seed":7,"attempts":[{"level":1,"result":"completed",...}]}.
     std::string json() const;
 };

@@ -1,5 +1,6 @@
 #include "engine/render/sprite.h"
 
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/render/text_raster.h"
 
@@ -26,7 +27,8 @@ public:
         RsvgRectangle own{0, 0, size_.x, size_.y};
         GError* error = nullptr;
         if (!rsvg_handle_render_document(handle_, cr, &own, &error)) {
-            log::warning(std::string("svg: cannot draw: ") + (error ? error->message : "unknown error"));
+            log::warning("svg: cannot draw: " +
+                         log::sanitized(error ? error->message : "unknown error", 200));
             g_clear_error(&error);
         }
         cairo_restore(cr);
@@ -127,21 +129,51 @@ private:
     bool soft_;
 };
 
-Sprite fromSvgHandle(RsvgHandle* handle, GError* error, const std::string& what) {
+// Bounds on the art the game reads: its SVG is small, declares no entities (whose expansion can take
+// gigabytes) and states a sane size.
+constexpr std::size_t kMaxSvgBytes = 1024 * 1024;
+constexpr double kMaxSvgPixels = 16384;
+
+// Parses SVG text within the bounds above; an empty sprite and the reason in `problem` otherwise.
+Sprite parseSvg(const std::string& svg, std::string& problem) {
+    if (svg.size() > kMaxSvgBytes) {
+        problem = "is larger than " + std::to_string(kMaxSvgBytes) + " bytes";
+        return {};
+    }
+    if (svg.find("<!DOCTYPE") != std::string::npos || svg.find("<!ENTITY") != std::string::npos) {
+        problem = "declares a document type or entities, which the art never needs";
+        return {};
+    }
+    GError* error = nullptr;
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
     if (!handle) {
-        log::warning("svg: cannot read " + what + ": " + (error ? error->message : "unknown error"));
+        problem = "is not SVG: " + log::sanitized(error ? error->message : "unknown error", 200);
         g_clear_error(&error);
         return {};
     }
     gdouble w = 0, h = 0;
     // Our art always states its width and height in pixels.
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) {
-        log::warning("svg: " + what + " has no width and height in pixels");
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || !(w > 0 && h > 0) || w > kMaxSvgPixels ||
+        h > kMaxSvgPixels) {
+        problem =
+            "needs a width and height of 1 to " + std::to_string(static_cast<int>(kMaxSvgPixels)) + " pixels";
         g_object_unref(handle);
         return {};
     }
     return Sprite::fromSource(
         std::make_shared<SvgSource>(handle, Vec2{static_cast<float>(w), static_cast<float>(h)}));
+}
+
+Sprite logged(Sprite sprite, const std::string& what, const std::string& problem, std::string* out) {
+    if (!sprite) {
+        if (out) {
+            *out = problem;
+        } else {
+            log::warning("svg: " + what + " " + problem);
+        }
+    }
+    return sprite;
 }
 
 } // namespace
@@ -154,17 +186,19 @@ Sprite Sprite::fromSource(std::shared_ptr<const SpriteSource> source) {
     return s;
 }
 
-Sprite Sprite::fromSvgFile(const std::filesystem::path& path) {
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
-    return fromSvgHandle(handle, error, path.string());
+Sprite Sprite::fromSvgFile(const std::filesystem::path& path, std::string* problem) {
+    std::string text, why;
+    if (!readRegularFile(path, kMaxSvgBytes, text, why)) {
+        return logged({}, path.string(), why, problem);
+    }
+    Sprite sprite = parseSvg(text, why);
+    return logged(sprite, path.string(), why, problem);
 }
 
-Sprite Sprite::fromSvgData(const std::string& svg) {
-    GError* error = nullptr;
-    RsvgHandle* handle =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
-    return fromSvgHandle(handle, error, "svg text");
+Sprite Sprite::fromSvgData(const std::string& svg, std::string* problem) {
+    std::string why;
+    Sprite sprite = parseSvg(svg, why);
+    return logged(sprite, "text", why, problem);
 }
 
 Sprite Sprite::fromPixels(int width, int height, const std::vector<std::uint8_t>& rgba) {
