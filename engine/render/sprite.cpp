@@ -154,8 +154,8 @@ Sprite parseSvg(const std::string& svg, std::string& problem) {
     }
     gdouble w = 0, h = 0;
     // Our art always states its width and height in pixels.
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || !(w > 0 && h > 0) || w > kMaxSvgPixels ||
-        h > kMaxSvgPixels) {
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || !(w >= 1 && h >= 1) ||
+        w > kMaxSvgPixels || h > kMaxSvgPixels) {
         problem =
             "needs a width and height of 1 to " + std::to_string(static_cast<int>(kMaxSvgPixels)) + " pixels";
         g_object_unref(handle);

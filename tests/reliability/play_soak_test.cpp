@@ -2,7 +2,8 @@
 // again on one data directory. After every kill the progress file passes its integrity check, the
 // store opens it cleanly, and it holds every level end the game announced more than the writer's
 // batch (and a commit) before the kill. CURBSIDE_PLAY_SOAK_KILLS sets the number of kills (default 3;
-// `make soak-store` runs 200).
+// `make soak-store` runs 200), CURBSIDE_PLAY_SOAK_GAME the build of the game (default: this one's;
+// `make soak-store` takes the release build, whose levels end within the kill delays).
 #include "engine/core/log.h"
 #include "engine/store/pref_store.h"
 #include "tests/engine/store/temp_dir.h"
@@ -32,6 +33,8 @@ constexpr auto kBatchAndCommit = std::chrono::milliseconds(1100);
 TEST(PlaySoak, EveryAnnouncedLevelEndSurvivesASigkillMidLevel) {
     const int kills = envNumber("CURBSIDE_PLAY_SOAK_KILLS", 3);
     const int maxDelayMs = envNumber("CURBSIDE_PLAY_SOAK_MAX_DELAY_MS", 8000);
+    const char* gameBuild = std::getenv("CURBSIDE_PLAY_SOAK_GAME");
+    const std::string gameProgram = gameBuild ? gameBuild : "";
     engine::test::TempDir dir;
     const std::string file = (dir.path() / "progress.db").string();
     std::mt19937 random(20261225);
@@ -45,7 +48,8 @@ TEST(PlaySoak, EveryAnnouncedLevelEndSurvivesASigkillMidLevel) {
         StoreClientProcess game(
             {.args = {"--headless", "--autoplay", "--levels", std::to_string(level) + "-100000", "--seed",
                       std::to_string(random()), "--data-dir", dir.path().string()},
-             .game = true});
+             .game = true,
+             .gameProgram = gameProgram});
         ASSERT_TRUE(game.started());
         // Level ends as announced on stdout, with the moment each line arrived.
         std::vector<std::pair<int, Clock::time_point>> ends;
@@ -86,7 +90,15 @@ TEST(PlaySoak, EveryAnnouncedLevelEndSurvivesASigkillMidLevel) {
             ++killsJustAfterAnEnd;
             behindByTheBatch += stored < announced + 1 ? 1 : 0;
         }
-        EXPECT_GE(stored, due) << "a level end announced before the kill is lost";
+        std::string story;
+        for (const auto& [n, at] : ends) {
+            story +=
+                " level " + std::to_string(n) + " ended " +
+                std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(killed - at).count()) +
+                " ms before the kill;";
+        }
+        EXPECT_GE(stored, due) << "a level end announced before the kill is lost:" << story << "\n"
+                               << game.errors();
         EXPECT_LE(stored, announced + 2) << "more level ends than the game announced";
         {
             engine::log::Capture logs;

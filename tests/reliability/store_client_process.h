@@ -23,6 +23,7 @@ public:
     struct Setup {
         std::vector<std::string> args; // after the program name; --report-fd 3 is added
         bool game = false;             // run the game instead, its stdout as the report
+        std::string gameProgram;       // with `game`: that build of the game (default: this build's)
         long fileSizeLimit = 0;        // RLIMIT_FSIZE in bytes when > 0 (SIGXFSZ ignored: writes fail)
         bool dropToNobody = false;     // run as the nobody user (when started as root)
     };
@@ -34,7 +35,9 @@ public:
             return;
         }
         std::vector<std::string> args = setup.args;
-        args.insert(args.begin(), setup.game ? CURBSIDE_APP : CURBSIDE_STORE_CLIENT_TOOL);
+        args.insert(args.begin(), !setup.game                 ? CURBSIDE_STORE_CLIENT_TOOL
+                                  : setup.gameProgram.empty() ? CURBSIDE_APP
+                                                              : setup.gameProgram.c_str());
         if (!setup.game) {
             args.insert(args.end(), {"--report-fd", "3"});
         }

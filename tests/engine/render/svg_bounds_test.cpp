@@ -38,6 +38,8 @@ TEST(SvgBounds, RefusesWhatTheArtNeverHoldsAndSaysWhy) {
         {"no size", svg(""), "needs a width and height of 1 to 16384 pixels"},
         {"zero width", svg("width='0' height='8'"), "needs a width and height of 1 to 16384 pixels"},
         {"negative height", svg("width='8' height='-8'"), "needs a width and height"},
+        // Found by the svg fuzz target: a fiftieth of a pixel was taken, and stretched fifty times.
+        {"a fiftieth of a pixel tall", svg("width='1' height='.0200'"), "needs a width and height"},
         {"a billion pixels wide", svg("width='1000000000' height='8'"), "needs a width and height"},
         {"larger than a megabyte", svg("width='8' height='8'", "<!--" + std::string(1 << 20, ' ') + "-->"),
          "is larger than 1048576 bytes"},
