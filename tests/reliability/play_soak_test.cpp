@@ -1,19 +1,23 @@
 // The real game, headless with the bot, killed with SIGKILL at random moments of its levels, again and
 // again on one data directory. After every kill the progress file passes its integrity check, the
 // store opens it cleanly, and it holds every level end the game announced more than the writer's
-// batch (and a commit) before the kill. CURBSIDE_PLAY_SOAK_KILLS sets the number of kills (default 3;
-// `make soak-store` runs 200), CURBSIDE_PLAY_SOAK_GAME the build of the game (default: this one's;
-// `make soak-store` takes the release build, whose levels end within the kill delays).
+// batch (and a commit) before the kill; the game logs no warning or error meanwhile.
+// CURBSIDE_PLAY_SOAK_KILLS sets the number of kills (default 3; `make soak-store` runs 200),
+// CURBSIDE_PLAY_SOAK_GAME the build of the game (default: this one's; `make soak-store` takes the
+// release build, whose levels end within the kill delays).
 #include "engine/core/log.h"
 #include "engine/store/pref_store.h"
 #include "tests/engine/store/temp_dir.h"
 #include "tests/reliability/flush_ledger.h"
 #include "tests/reliability/store_client_process.h"
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace reliability_test {
@@ -25,6 +29,37 @@ int envNumber(const char* name, int fallback) {
     const char* text = std::getenv(name);
     const int n = text ? std::atoi(text) : 0;
     return n > 0 ? n : fallback;
+}
+
+// The lines of the game's log that say something went wrong (a store fault says so there), and
+// sanitizer reports.
+std::string faultLines(const std::string& log) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < log.size()) {
+        std::size_t end = log.find('\n', start);
+        end = end == std::string::npos ? log.size() : end;
+        const std::string_view line(log.data() + start, end - start);
+        if (line.starts_with("[warning]") || line.starts_with("[error]") ||
+            line.find("ERROR") != std::string_view::npos) {
+            out.append(line).append("\n");
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+// How long before `at` the write-ahead log was last written: when the game last committed.
+std::string walAge(const std::string& file, Clock::time_point at) {
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(file + "-wal", ec);
+    if (ec) {
+        return "no write-ahead log";
+    }
+    const auto age = std::filesystem::file_time_type::clock::now() - written - (Clock::now() - at);
+    return "the write-ahead log was last written " +
+           std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(age).count()) +
+           " ms before the kill";
 }
 
 // The writer commits a batch 100 ms after its first write; a commit with its sync gets one more second.
@@ -68,7 +103,9 @@ TEST(PlaySoak, EveryAnnouncedLevelEndSurvivesASigkillMidLevel) {
         }
         const auto killed = Clock::now();
         game.killNow();
-        EXPECT_EQ(game.errors().find("ERROR"), std::string::npos) << game.errors();
+        const std::string lastCommit = walAge(file, killed);
+        const std::string faults = faultLines(game.errors());
+        EXPECT_EQ(faults, "") << "the game logged a fault";
 
         std::string integrity;
         const auto contents = FlushLedger::readFile(file, integrity);
@@ -97,8 +134,8 @@ TEST(PlaySoak, EveryAnnouncedLevelEndSurvivesASigkillMidLevel) {
                 std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(killed - at).count()) +
                 " ms before the kill;";
         }
-        EXPECT_GE(stored, due) << "a level end announced before the kill is lost:" << story << "\n"
-                               << game.errors();
+        EXPECT_GE(stored, due) << "a level end announced before the kill is lost:" << story << " "
+                               << lastCommit;
         EXPECT_LE(stored, announced + 2) << "more level ends than the game announced";
         {
             engine::log::Capture logs;
