@@ -72,6 +72,8 @@ void GarageControl::onEnable() {
     if (!longDeviceSet && DeviceSupport::Instance && DeviceSupport::Instance->longDevice) {
         applyTallLayout();
     }
+    // The store may have changed while the garage was closed (a membership ended): draw it afresh.
+    represetAllTheButtons();
     if (engine::prefs().getInt("IndicatorForVIP") == 1 || !FirstMoveDone) {
         FirstMoveDone = true;
         GotoDirectCurrentSeletedPanel(GetSelectedCarPanelIndex());
