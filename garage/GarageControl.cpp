@@ -12,6 +12,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "garage/ButtonControl.h"
 #include "garage/GarageEffects.h"
+#include "screens/MoneyEffect.h"
 #include "garage/RandomUnlockButtonControl.h"
 #include "garage/RewardedVideoButtonControl.h"
 #include "garage/SelectedCarPanelControl.h"
