@@ -21,6 +21,7 @@
 #include "garage/VIPGiftPanelControl.h"
 #include "garage/VIPPanelControl.h"
 #include "garage/VIPPurchaseOverlay.h"
+#include "screens/CashDisplay.h"
 #include "screens/MoneyEffect.h"
 #include "screens/UiKit.h"
 #include "text/LangMgr.h"
@@ -238,7 +239,13 @@ GameObject& buildGarage(const Kit& kit, engine::Transform& canvas, const CarCata
     // Top bar with the title and the back button.
     RectTransform& top = element(root, "Top Panel", kCenter, {0, 790}, {980, 140});
     top.gameObject().addComponent<Image>(kit.panel, Image::Type::Sliced).raycastTarget = false;
-    text(element(top.gameObject(), "Text", kCenter, {40, 4}, {700, 100}), "车库 · GARAGE", 64, kInk);
+    text(element(top.gameObject(), "Text", kCenter, {-110, 4}, {360, 100}), "车库", 64, kInk);
+    // The player's cash, so that the prices below can be weighed.
+    RectTransform& cash = element(top.gameObject(), "Cash", kCenter, {330, 0}, {270, 100});
+    image(cash, kit.button, faded(kInk, 0.85f), true);
+    image(element(cash.gameObject(), "Coin", {0, 0.5f}, {50, 0}, {72, 72}), kit.coin);
+    Text& cashText = text(element(cash.gameObject(), "Amount", kCenter, {30, 2}, {180, 90}), "", 48, kWhite);
+    cash.gameObject().addComponent<CashDisplay>().cashText = cashText;
     engine::Button& back = pillButton(kit, "Back Button", top.transform(), {-390, 0}, {150, 110}, "◀",
                                       Color::hex(0xFF9F43), Color::hex(0xC96F1E));
 
@@ -277,10 +284,12 @@ GameObject& buildGarage(const Kit& kit, engine::Transform& canvas, const CarCata
         image(element(dots.gameObject(), "Dot", kCenter, {x, 0}, {30, 30}), Sprite::softDisc());
     }
 
-    auto& random = rewardButton<RandomUnlockButtonControl>(kit, root.transform(), {-250, -795}, "随机 $1000",
-                                                           kit.dice, kGreen, kGreenLip);
-    auto& video = rewardButton<RewardedVideoButtonControl>(kit, root.transform(), {250, -795}, "+$100",
-                                                           kit.video, kBlue, Color::hex(0x2A6FC0));
+    auto& random = rewardButton<RandomUnlockButtonControl>(
+        kit, root.transform(), {-250, -795}, "随机 $" + std::to_string(RandomUnlockButtonControl::kPrice),
+        kit.dice, kGreen, kGreenLip);
+    auto& video = rewardButton<RewardedVideoButtonControl>(
+        kit, root.transform(), {250, -795}, "+$" + std::to_string(RewardedVideoButtonControl::kReward),
+        kit.video, kBlue, Color::hex(0x2A6FC0));
 
     auto& garage = root.addComponent<GarageControl>();
     garage.SR = scroll;
@@ -322,26 +331,25 @@ GameObject& buildOffer(const Kit& kit, engine::Transform& canvas, const CarCatal
     card.gameObject().addComponent<Image>(kit.panel, Image::Type::Sliced);
     text(element(card.gameObject(), "Text", kCenter, {50, 600}, {700, 120}), "VIP 会员", 80, kInk);
     image(element(card.gameObject(), "Crown", kCenter, {-185, 604}, {100, 100}), kit.crown);
-    text(element(card.gameObject(), "Text", kCenter, {0, 520}, {800, 70}), "VIP MEMBERSHIP", 44,
-         Color::hex(0xB98A1E));
+    text(element(card.gameObject(), "Text", kCenter, {0, 520}, {800, 70}), "会员特权",
+         44, Color::hex(0xB98A1E));
 
     GameObject& row = element(card.gameObject(), "VIP Car Panel", kCenter, {0, 250}, {860, 440}).gameObject();
     std::vector<engine::Ref<RectTransform>> cars;
     for (std::size_t i = 0; i < catalogue.vip.size(); ++i) {
         const float x = (static_cast<float>(i) - 1) * 270;
         carImage(row, "Shadow", {x + 10, -16}, catalogue.vip[i].shadow, 1.3f);
-        Image& car =
-            carImage(row, catalogue.vip[i].name, {x, 0}, catalogue.vip[i].lightOff, 1.3f);
+        Image& car = carImage(row, catalogue.vip[i].name, {x, 0}, catalogue.vip[i].lightOff, 1.3f);
         cars.emplace_back(*car.rectTransform());
     }
 
     GameObject& perks = element(card.gameObject(), "Perk Panel", kCenter, {0, -160}, {800, 320}).gameObject();
+    const std::string giftLine = "每18小时送 $" + std::to_string(VIPGiftPanelControl::kGift);
     const struct {
         const Sprite* icon;
         const char* line;
-    } perkLines[] = {{&kit.car, "三辆精英车 · All three elite cars"},
-                     {&kit.coin, "双倍车费 · Double fare on every ride"},
-                     {&kit.gift, "每18小时 $250 · $250 every 18 hours"}};
+    } perkLines[] = {
+        {&kit.car, "三辆精英车，全部解锁"}, {&kit.coin, "每一单车费翻倍"}, {&kit.gift, giftLine.c_str()}};
     for (int i = 0; i < 3; ++i) {
         const float y = 100.0f - 100.0f * static_cast<float>(i);
         image(element(perks, "Perk Icon", kCenter, {-355, y}, {72, 72}), *perkLines[i].icon);
@@ -350,15 +358,15 @@ GameObject& buildOffer(const Kit& kit, engine::Transform& canvas, const CarCatal
     }
 
     engine::Button& access = pillButton(kit, "VIP Access Button", card.transform(), {0, -420}, {560, 150},
-                                        "获取 VIP · GET VIP", Color::hex(0xE2B33C), Color::hex(0xB98A1E));
+                                        "获取 VIP", Color::hex(0xE2B33C), Color::hex(0xB98A1E));
     engine::Button& close = pillButton(kit, "Close Button", card.transform(), {380, 640}, {110, 110}, "✕",
                                        kCoral, Color::hex(0xC9464B));
     RectTransform& subTerm = element(card.gameObject(), "Sub Term", kCenter, {0, -560}, {820, 90});
-    Text& sub = subTerm.gameObject().addComponent<Text>(
-        "Membership renews until cancelled. On the desktop the purchase is simulated and free.", 26);
+    Text& sub =
+        subTerm.gameObject().addComponent<Text>("会员自动续订，直到取消。桌面版为模拟购买，不收费。", 26);
     sub.color = kGrey;
     RectTransform& terms = element(card.gameObject(), "Terms And Use", kCenter, {0, -640}, {820, 60});
-    Text& termsText = terms.gameObject().addComponent<Text>("Terms of Use · Privacy Policy", 30);
+    Text& termsText = terms.gameObject().addComponent<Text>("使用条款 · 隐私政策", 30);
     termsText.color = kBlue;
     termsText.raycastTarget = true;
     auto& termsButton = terms.gameObject().addComponent<engine::Button>();
@@ -397,13 +405,13 @@ GameObject& buildActivated(const Kit& kit, engine::Transform& canvas, const CarC
     card.gameObject().addComponent<Image>(kit.panel, Image::Type::Sliced);
     text(element(card.gameObject(), "Text", kCenter, {50, 320}, {700, 110}), "VIP 已激活!", 72, kInk);
     image(element(card.gameObject(), "Crown", kCenter, {-200, 324}, {90, 90}), kit.crown);
-    text(element(card.gameObject(), "Text", kCenter, {0, 240}, {800, 70}), "VIP ACTIVATED", 44,
+    text(element(card.gameObject(), "Text", kCenter, {0, 240}, {800, 70}), "精英车已解锁，车费翻倍", 44,
          Color::hex(0xB98A1E));
     for (std::size_t i = 0; i < catalogue.vip.size(); ++i) {
         carImage(card.gameObject(), catalogue.vip[i].name, {(static_cast<float>(i) - 1) * 240, 0},
                  catalogue.vip[i].lightOff, 1.0f);
     }
-    engine::Button& ok = pillButton(kit, "OK Button", card.transform(), {0, -320}, {420, 140}, "好的 · OK");
+    engine::Button& ok = pillButton(kit, "OK Button", card.transform(), {0, -320}, {420, 140}, "好的");
     engine::Ref<GameObject> self(root);
     ok.onClick.addListener([self] {
         if (GameObject* o = self.get()) {
@@ -421,11 +429,11 @@ GameObject& buildGift(const Kit& kit, engine::Transform& canvas, const GarageScr
     card.transform().setLocalScale({0, 0, 0});
     image(element(card.gameObject(), "Rays", kCenter, {0, 130}, {620, 620}), kit.sunburst, kYellow);
     image(element(card.gameObject(), "Gift", kCenter, {0, 130}, {300, 300}), kit.gift);
-    text(element(card.gameObject(), "Text", kCenter, {0, 400}, {760, 100}), "VIP 礼物 · VIP GIFT", 64, kInk);
-    text(element(card.gameObject(), "Text", kCenter, {0, -150}, {600, 140}), "$250", 110,
-         Color::hex(0x1F9E5F), kInk);
+    text(element(card.gameObject(), "Text", kCenter, {0, 400}, {760, 100}), "VIP 礼物", 64, kInk);
+    text(element(card.gameObject(), "Text", kCenter, {0, -150}, {600, 140}),
+         "$" + std::to_string(VIPGiftPanelControl::kGift), 110, Color::hex(0x1F9E5F), kInk);
     engine::Button& collect =
-        pillButton(kit, "Collect Button", card.transform(), {0, -340}, {600, 150}, "领取 · COLLECT");
+        pillButton(kit, "Collect Button", card.transform(), {0, -340}, {600, 150}, "领取");
     auto& gift = root.addComponent<VIPGiftPanelControl>();
     gift.Panel = card.gameObject();
     gift.CollectButton = collect;
