@@ -9,6 +9,7 @@
 #include <vector>
 
 class CrossingControl;
+class DropLineControl;
 class GameCanvasControl;
 class LastDestinationControl;
 class LevelGenerator;
@@ -147,11 +148,17 @@ private:
     void placeDecoration(engine::GameObject& piece, int roadType, int code);
     void placePickUp(Build& build, engine::GameObject& piece, int roadType);
     void placeDropOff(Build& build, engine::GameObject& piece, int roadType);
+    /// A drop-off point of template `templateIndex` at the piece, numbered and handed to the passenger
+    /// spawner; null when there is no such template (or it has no DropLineControl).
+    DropLineControl* addDropOff(Build& build, int templateIndex, engine::GameObject& piece);
     void placeLastDestination(Build& build);
     void placeInitialMarker(Build& build, engine::GameObject& startPiece);
     void placeEntryMarkers(Build& build, std::size_t i, engine::GameObject& piece);
     void placeFinalMarker(Build& build, engine::GameObject& piece, int finalType);
     engine::GameObject& createMarker(engine::Vec3 position, int alignment);
+    /// Takes away the markers whose badge stands on a crossing's street or track, and the standing
+    /// decorations that would cover a badge.
+    void keepMarkersClear();
 
     BuildRecord record_;
 };
