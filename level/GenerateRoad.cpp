@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/render/geometry.h"
 #include "engine/render/sprite_renderer.h"
+#include "level/BridgeDeck.h"
 #include "level/DropLineControl.h"
 #include "level/IndexControl.h"
 #include "level/LastDestinationControl.h"
@@ -578,6 +579,38 @@ void GenerateRoad::placeLastDestination(Build& build) {
     previousRoad = chainPiece(finalRoad, finalType, BuildRecord::PieceKind::Last);
 }
 
+void GenerateRoad::placeBridges() {
+    const int table = LevelGenerator::tableLevel(LevelGenerator::currentLevel());
+    for (const Bridge& bridge : Bridges) {
+        if (bridge.tableLevel != table || !bridge.deck ||
+            std::find(bridge.placements.begin(), bridge.placements.end(), record_.placement) ==
+                bridge.placements.end()) {
+            continue;
+        }
+        GameObject& deck = world().instantiate(*bridge.deck, bridge.position, bridge.rotation);
+        BridgeDeck* control = deck.getComponent<BridgeDeck>();
+        if (!control || !control->Deck) {
+            continue;
+        }
+        control->Car = Car;
+        control->OverPiece = bridge.over;
+        control->lateUpdate();
+        record_.bridges.emplace_back(deck);
+        // The road below runs on under the deck: its drawing goes over the verges of the road above.
+        const Box span = spriteBox(*control->Deck);
+        const auto& pieces = transform().children();
+        for (std::size_t i = 0; i + 1 < pieces.size() && static_cast<std::int32_t>(i) + 1 < bridge.over;
+             ++i) {
+            for (engine::SpriteRenderer* art :
+                 pieces[i]->gameObject().getComponentsInChildren<engine::SpriteRenderer>()) {
+                if (art->sprite && overlap(spriteBox(*art), span, 0)) {
+                    art->setSortingOrder(control->OrderUnderTaxi);
+                }
+            }
+        }
+    }
+}
+
 void GenerateRoad::keepMarkersClear() {
     if (!LoGe) {
         return;
@@ -711,6 +744,7 @@ void GenerateRoad::DrawRoad() {
     }
 
     placeLastDestination(build);
+    placeBridges();
     keepMarkersClear();
 
     if (MS) {
