@@ -52,10 +52,8 @@ TEST_F(LevelContentTest, EveryTableLevelBuildsAContinuousRoad) {
     for (int level = 1; level <= 60; ++level) {
         for (std::uint64_t seed : {1u, 7u, 42u}) {
             SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
-            engine::prefs().setInt("CurrentLevel", level);
             engine::World world(engine::World::Options{.seed = seed});
-            GameManager& manager = content_->buildScene(world);
-            world.step(1.0f / 60.0f);
+            GameManager& manager = buildLevel(world, level);
             const GenerateRoad& road = *manager.RG;
             const auto& children = road.transform().children();
             const auto& record = road.record();
@@ -149,10 +147,8 @@ TEST_F(LevelContentTest, MarkerNamesBesideAStraightRoadStayInsideThePortraitView
     int checked = 0;
     for (int level = 1; level <= 60; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        engine::prefs().setInt("CurrentLevel", level);
         engine::World world(engine::World::Options{.seed = 3});
-        GameManager& manager = content_->buildScene(world);
-        world.step(1.0f / 60.0f);
+        GameManager& manager = buildLevel(world, level);
         const GenerateRoad& road = *manager.RG;
         const auto& children = road.transform().children();
         const auto& pieces = road.record().pieces;
@@ -205,10 +201,8 @@ TEST_F(LevelContentTest, MarkerNamesBesideAStraightRoadStayInsideThePortraitView
 TEST_F(LevelContentTest, TheRoadThatRunsOverItselfDoesSoOnABridge) {
     for (int level : {49, 50, 51, 90, 130}) {
         SCOPED_TRACE("level " + std::to_string(level));
-        engine::prefs().setInt("CurrentLevel", level);
         engine::World world(engine::World::Options{.seed = 3});
-        GameManager& manager = content_->buildScene(world);
-        world.step(1.0f / 60.0f);
+        GameManager& manager = buildLevel(world, level);
         const GenerateRoad& road = *manager.RG;
         const auto& bridges = road.record().bridges;
         if (level % 40 != 10) {

@@ -37,15 +37,6 @@ float distanceToLine(Vec3 p, const Polyline& line) {
     return best;
 }
 
-engine::Transform* childNamed(engine::GameObject& parent, const std::string& name) {
-    for (engine::Transform* child : parent.transform().children()) {
-        if (child->gameObject().name() == name) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
 /// Where the crossing's vehicles run: each lane or track from its start to its destroyer.
 std::vector<Polyline> lanesOf(engine::GameObject& crossing) {
     std::vector<Polyline> lanes;
@@ -54,9 +45,9 @@ std::vector<Polyline> lanesOf(engine::GameObject& crossing) {
         return lanes;
     }
     if (TrainSpwaner* trains = control->TS.get()) {
-        if (engine::Transform* end = childNamed(crossing, "Destroyer 0")) {
+        if (engine::GameObject* end = crossing.transform().findDescendant("Destroyer 0")) {
             const Vec3 s = trains->transform().position();
-            lanes.push_back({TrainSpwaner::startPosition(s, trains->rotation), end->position()});
+            lanes.push_back({TrainSpwaner::startPosition(s, trains->rotation), end->transform().position()});
         }
         return lanes;
     }
@@ -68,8 +59,9 @@ std::vector<Polyline> lanesOf(engine::GameObject& crossing) {
             continue;
         }
         const std::string name = lane.gameObject().name();
-        if (engine::Transform* end = childNamed(crossing, "Destroyer " + name.substr(name.rfind(' ') + 1))) {
-            lanes.push_back({lane.transform().position(), end->position()});
+        if (engine::GameObject* end =
+                crossing.transform().findDescendant("Destroyer " + name.substr(name.rfind(' ') + 1))) {
+            lanes.push_back({lane.transform().position(), end->transform().position()});
         }
     }
     return lanes;
@@ -103,10 +95,8 @@ TEST_F(MarkerClearanceTest, BadgesStayOffCrossingsAndUncoveredByDecorations) {
     for (std::uint64_t seed : {1u, 2u, 3u, 5u, 8u, 13u})
         for (int level = 1; level <= 60; ++level) {
             SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
-            engine::prefs().setInt("CurrentLevel", level);
             engine::World world(engine::World::Options{.seed = seed});
-            GameManager& manager = content_->buildScene(world);
-            world.step(1.0f / 60.0f);
+            GameManager& manager = buildLevel(world, level);
             const GenerateRoad& road = *manager.RG;
             std::vector<Polyline> lanes;
             for (const auto& placed : road.record().crossings) {
