@@ -107,6 +107,50 @@ def peak_rss_mb(command):
     return usage.ru_maxrss / 1024.0
 
 
+def free_display():
+    n = 90
+    while os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
+        n += 1
+    return f":{n}"
+
+
+def first_build(cores):
+    """A fresh clone of this commit built on `cores` without ccache: seconds from `make play` to the game's
+    window (under Xvfb), and seconds of `make test` with its exit status."""
+    pin = ["taskset", "-c", cores]
+    env = {k: v for k, v in os.environ.items() if not k.startswith(("CCACHE", "MAKEFLAGS", "JOBS"))}
+    env["CCACHE_DISABLE"] = "1"
+    with tempfile.TemporaryDirectory(prefix="curbside_first_build_") as top:
+        clone = os.path.join(top, "curbside")
+        subprocess.run(["git", "clone", "--quiet", ROOT, clone], check=True)
+        display = free_display()
+        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            play_env = dict(env, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+            begin = time.monotonic()
+            play = subprocess.Popen(pin + ["make", "play"], cwd=clone, env=play_env, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL, start_new_session=True)
+            window = None
+            while play.poll() is None:
+                found = subprocess.run(["xdotool", "search", "--name", "^Curbside"], env=play_env,
+                                       capture_output=True, text=True).stdout.strip()
+                if found:
+                    window = time.monotonic() - begin
+                    break
+                time.sleep(0.2)
+            if play.poll() is None:
+                os.killpg(play.pid, 15)
+            play.wait()
+        finally:
+            xvfb.terminate()
+            xvfb.wait()
+        begin = time.monotonic()
+        test = subprocess.run(pin + ["make", "test"], cwd=clone, env=env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+        return window, time.monotonic() - begin, test.returncode
+
+
 def linear_fit(points):
     """Least-squares line through (x, y) points and its R squared."""
     n = len(points)
@@ -125,6 +169,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
     parser.add_argument("--filter", help="only the Google Benchmark figures matching this regex")
+    parser.add_argument("--first-build", metavar="CORES",
+                        help="also time a fresh clone's `make play` and `make test` pinned to these cores (0,1)")
     parser.add_argument("--evict", nargs="+", help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.evict:
@@ -212,6 +258,18 @@ def main():
         add("process: load content, build level 60 (--dump-level 60)", build, "s", "(reported)", True)
         peak = max(peak_rss_mb(level), peak_rss_mb(first_frame))
         add("peak resident memory (level 60 build, first frame)", peak, "MB", "< 200 MB", peak < 200)
+
+    if args.first_build:
+        window, test_seconds, status = first_build(args.first_build)
+        cores = len(args.first_build.split(","))
+        if window is None:
+            rows.append((f"fresh clone to the first window, make play, {cores} cores", "no window", "-", "-",
+                         "< 4 min", "FAIL"))
+        else:
+            add(f"fresh clone to the first window, make play, {cores} cores", window / 60, "min", "< 4 min",
+                window < 240)
+        add(f"fresh clone, make test, {cores} cores (exit status {status})", test_seconds / 60, "min", "< 25 min",
+            status == 0 and test_seconds < 1500)
 
     headers = ("figure", "median", "floor", "ratio", "budget", "result")
     widths = [max(len(str(r[i])) for r in rows + [headers]) for i in range(6)]
