@@ -46,6 +46,12 @@ public:
             rendererName_ = info.name;
         }
     }
+    /// Starts a frame.
+    void beginFrame() {
+        const double now = wallSeconds();
+        frame_.interval = begun_ > 0 ? now - begun_ : 0;
+        begun_ = now;
+    }
     /// One World step, its physics apart.
     void step(engine::World& world) {
         const double begin = wallSeconds();
@@ -90,6 +96,7 @@ private:
     std::string rendererName_ = "none";
     engine::FrameStats stats_;
     engine::FrameStats::Frame frame_;
+    double begun_ = 0;
 };
 
 std::filesystem::path dataDir(const CommandLine& options) {
@@ -219,6 +226,7 @@ int runWindowedGame(const CommandLine& options) {
     const auto framesLeft = [&] { return !options.framesGiven || world.time().frameCount < options.frames; };
     while (app->pumpEvents(world) && !world.quitRequested() && framesLeft()) {
         const double t = now();
+        timer.beginFrame();
         owed += std::min(t - last, 0.25);
         last = t;
         if (app->paused()) {
@@ -289,6 +297,7 @@ int runHeadlessGame(const CommandLine& options) {
     auto* renderer = world.system<engine::Renderer>();
     bool shot = false;
     for (std::uint64_t frame = 0; frame < frames && !world.quitRequested(); ++frame) {
+        timer.beginFrame();
         timer.step(world);
         if (renderer && !options.frameStats.empty()) {
             timer.draw(*renderer); // drawn offscreen only to be timed

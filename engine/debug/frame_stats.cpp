@@ -24,6 +24,7 @@ std::string FrameStats::json(const std::string& renderer) const {
         {"draw", [](const Frame& f) { return f.draw; }},
         {"present", [](const Frame& f) { return f.present; }},
         {"total", [](const Frame& f) { return f.total(); }},
+        {"interval", [](const Frame& f) { return f.interval; }},
     };
     nlohmann::json out{{"renderer", renderer}, {"frames", frames_.size()}};
     for (const auto& [name, of] : phases) {

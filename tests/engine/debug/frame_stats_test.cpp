@@ -36,7 +36,11 @@ TEST(FrameStatsTest, PercentileByNearestRank) {
 TEST(FrameStatsTest, WritesPhasesApartWithTheirSummary) {
     FrameStats stats;
     for (int i = 1; i <= 100; ++i) {
-        stats.add({.update = 0.001, .physics = 0.0005, .draw = 0.002 * i / 100.0, .present = i == 100 ? 0.05 : 0.0});
+        stats.add({.update = 0.001,
+                   .physics = 0.0005,
+                   .draw = 0.002 * i / 100.0,
+                   .present = i == 100 ? 0.05 : 0.0,
+                   .interval = i == 1 ? 0.0 : 0.016});
     }
     const auto path = std::filesystem::temp_directory_path() / "curbside_frame_stats_test.json";
     ASSERT_TRUE(stats.write(path, "software"));
@@ -51,6 +55,7 @@ TEST(FrameStatsTest, WritesPhasesApartWithTheirSummary) {
     EXPECT_DOUBLE_EQ(j["summary"]["present"]["p99"].get<double>(), 0.0);
     EXPECT_DOUBLE_EQ(j["summary"]["total"]["max"].get<double>(), 53.5);
     EXPECT_DOUBLE_EQ(j["summary"]["update"]["p50"].get<double>(), 1.0);
+    EXPECT_DOUBLE_EQ(j["summary"]["interval"]["max"].get<double>(), 16.0);
 }
 
 TEST(FrameStatsTest, UnwritablePathIsReported) {
