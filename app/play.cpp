@@ -1,6 +1,8 @@
 #include "app/play.h"
 
+#include "app/key_marks.h"
 #include "app/options.h"
+#include "audio/SettingsPanelControl.h"
 #include "audio/SoundLibrary.h"
 #include "core/AutoPlayer.h"
 #include "core/AutoplayRun.h"
@@ -31,6 +33,24 @@
 
 namespace {
 
+/// The stored sound switch ("Audio", 0 for on) silences everything the game plays.
+void applySoundSwitch(engine::World& world) {
+    if (auto* audio = world.system<engine::AudioSystem>()) {
+        audio->setMuted(engine::prefs().getInt("Audio") != 0);
+    }
+}
+
+/// The M key: the settings' sound switch, kept across restarts.
+void toggleSoundSwitch(engine::World& world) {
+    if (SettingsPanelControl* settings = SettingsPanelControl::Instance.get()) {
+        settings->OnAudioButtonPressed();
+    } else {
+        engine::PrefStore& store = engine::prefs();
+        store.setInt("Audio", store.getInt("Audio") == 0 ? 1 : 0);
+    }
+    applySoundSwitch(world);
+}
+
 constexpr float kFrame = 1.0f / 60.0f;
 
 double wallSeconds() {
@@ -59,10 +79,11 @@ public:
         frame_.update += wallSeconds() - begin - world.physicsSeconds();
         frame_.physics += world.physicsSeconds();
     }
-    /// Draws the frame and waits for the drawing to be done, so that it is not counted as showing it.
-    void draw(engine::Renderer& renderer) {
+    /// Draws the frame (`drawFrame`) and waits for the drawing to be done, so that it is not counted as
+    /// showing it.
+    template <class Fn> void draw(Fn drawFrame) {
         const double begin = wallSeconds();
-        renderer.draw();
+        drawFrame();
         if (renderer_ && !path_.empty()) {
             SDL_RenderFlush(renderer_);
         }
@@ -210,6 +231,8 @@ int runWindowedGame(const CommandLine& options) {
     engine::World world(engine::World::Options{.seed = options.seed});
     installGameSystems(world, app->renderer(), engine::SdlAudio::open());
     world.system<engine::AudioSystem>()->setMasterVolume(app->config().masterVolume);
+    applySoundSwitch(world);
+    app->onMuteKey = toggleSoundSwitch;
     auto& renderer = *world.system<engine::Renderer>();
     renderer.drawOnFrameEnd = false;
     DebugOverlay& overlay = addFrontEndObjects(world, options.debugOverlay);
@@ -243,7 +266,10 @@ int runWindowedGame(const CommandLine& options) {
             overlay.setVisible(app->debugOverlay());
         }
         overlay.refresh();
-        timer.draw(renderer);
+        timer.draw([&] {
+            renderer.draw();
+            drawKeyMarks(app->renderer(), app->keyPaused(), engine::prefs().getInt("Audio") != 0);
+        });
         timer.present(*app);
         timer.endFrame();
         const double wait = kFrame - owed - (now() - t);
@@ -300,7 +326,7 @@ int runHeadlessGame(const CommandLine& options) {
         timer.beginFrame();
         timer.step(world);
         if (renderer && !options.frameStats.empty()) {
-            timer.draw(*renderer); // drawn offscreen only to be timed
+            timer.draw([renderer] { renderer->draw(); }); // drawn offscreen only to be timed
         }
         timer.endFrame();
         gameClock = world.time().time;
