@@ -148,6 +148,7 @@ def first_build(cores):
     env = {k: v for k, v in os.environ.items() if not k.startswith(("CCACHE", "MAKEFLAGS", "JOBS"))}
     env["CCACHE_DISABLE"] = "1"
     with tempfile.TemporaryDirectory(prefix="curbside_first_build_") as top:
+        os.chmod(top, 0o755)  # the store tests run a client as nobody from the build tree
         clone = os.path.join(top, "curbside")
         subprocess.run(["git", "clone", "--quiet", ROOT, clone], check=True)
         display = free_display()
