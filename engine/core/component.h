@@ -17,6 +17,9 @@ class World;
 class Collider;
 struct Collision;
 
+/// The per-step moments a component class overrides; the World calls only those.
+enum Moments : std::uint8_t { kFixedUpdateMoment = 1, kUpdateMoment = 2, kLateUpdateMoment = 4 };
+
 /// Behaviour attached to a scene object. The engine calls the moments below in creation order:
 ///   awake        once, when the object is first active in the hierarchy (at creation, or later);
 ///   onEnable     each time the component becomes active and enabled;
@@ -26,9 +29,6 @@ struct Collision;
 ///   lateUpdate   each frame after every update;
 ///   onDisable    when it stops being active and enabled (deactivation, disabling, destruction);
 ///   onDestroy    at the end of the frame in which its object was destroyed.
-/// The per-step moments a component class overrides; the World calls only those.
-enum Moments : std::uint8_t { kFixedUpdateMoment = 1, kUpdateMoment = 2, kLateUpdateMoment = 4 };
-
 class Component : public std::enable_shared_from_this<Component> {
 public:
     Component() = default;

@@ -279,12 +279,15 @@ void World::removeSceneLoadedListener(std::uint64_t id) {
 void World::runStarts() {
     // In creation order, as far as the components that existed when the starts began; one enabled by
     // a start meanwhile is started too when it comes later in that order.
-    const auto waiting = [](const Component* c) { return !c->started_ && c->enabledCalled_ && !c->destroyed_; };
+    const auto waiting = [](const Component* c) {
+        return !c->started_ && c->enabledCalled_ && !c->destroyed_;
+    };
     const std::uint64_t end = nextSerial_;
     std::uint64_t done = 0;
     for (;;) {
-        auto next = std::upper_bound(unstarted_.begin(), unstarted_.end(), done,
-                                     [](std::uint64_t serial, const Component* c) { return serial < c->serial_; });
+        auto next =
+            std::upper_bound(unstarted_.begin(), unstarted_.end(), done,
+                             [](std::uint64_t serial, const Component* c) { return serial < c->serial_; });
         if (next == unstarted_.end() || (*next)->serial_ >= end) {
             break;
         }

@@ -556,7 +556,8 @@ void PhysicsWorld::raycast(std::span<const Ray> rays, std::span<RaycastHit> hits
     }
 }
 
-RaycastHit PhysicsWorld::castRay(Vec3 origin, Vec3 unit, float length, std::uint32_t layerMask, bool hitTriggers) {
+RaycastHit PhysicsWorld::castRay(Vec3 origin, Vec3 unit, float length, std::uint32_t layerMask,
+                                 bool hitTriggers) {
     NearestHit nearest(layerMask, hitTriggers);
     const Vec3 end = origin + unit * length;
     world_->RayCast(&nearest, {origin.x, origin.y}, {end.x, end.y});

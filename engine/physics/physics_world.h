@@ -47,8 +47,8 @@ public:
     };
     /// Each ray's nearest hit, as `raycast` finds it, into `hits` (as many as `rays`); the world is
     /// brought up to date once for all of them.
-    void raycast(std::span<const Ray> rays, std::span<RaycastHit> hits, std::uint32_t layerMask = Layers::kAll,
-                 bool hitTriggers = true);
+    void raycast(std::span<const Ray> rays, std::span<RaycastHit> hits,
+                 std::uint32_t layerMask = Layers::kAll, bool hitTriggers = true);
 
     /// The colliders taking part (active and enabled), in the order they joined.
     const std::vector<Collider*>& colliders() const { return colliders_; }

@@ -23,7 +23,8 @@ void setTint(const TextureCache::Entry& entry, Color c) {
     SDL_SetTextureColorMod(entry.texture, toByte(c.r), toByte(c.g), toByte(c.b));
     const std::uint8_t alpha = toByte(c.a);
     SDL_SetTextureAlphaMod(entry.texture, alpha);
-    SDL_SetTextureBlendMode(entry.texture, entry.opaque() && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(entry.texture,
+                            entry.opaque() && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void drawCovered(SDL_Renderer* target, const TextureCache::Entry& entry, const SDL_FRect& dst, float alpha) {
@@ -284,8 +285,8 @@ void Renderer::drawText(const TextRequest& request, Vec2 screenPosition, Vec2 pi
     const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
     const SDL_FRect dst{screenPosition.x - pivot.x * w, screenPosition.y - pivot.y * h, w, h};
     const float reach = w + h; // turned about its pivot, it stays within this of it
-    if (screenPosition.x + reach < 0 || screenPosition.y + reach < 0 || screenPosition.x - reach > output_.x ||
-        screenPosition.y - reach > output_.y) {
+    if (screenPosition.x + reach < 0 || screenPosition.y + reach < 0 ||
+        screenPosition.x - reach > output_.x || screenPosition.y - reach > output_.y) {
         return;
     }
     SDL_SetTextureColorMod(entry->texture, 255, 255, 255);
