@@ -102,6 +102,62 @@ int runAutoplayGame(const CommandLine& options) {
 
 } // namespace
 
+WindowedGame::~WindowedGame() = default;
+
+std::unique_ptr<WindowedGame> WindowedGame::start(const CommandLine& options, std::unique_ptr<engine::SdlApp> app,
+                                                  std::unique_ptr<engine::NativeHost> host) {
+    std::unique_ptr<WindowedGame> game(new WindowedGame());
+    if (!loadData(options, game->data_)) {
+        return nullptr;
+    }
+    game->app_ = std::move(app);
+    engine::installPrefs(engine::PrefStore::open(dataDir(options)));
+    engine::installNativeHost(std::move(host));
+
+    game->world_ = std::make_unique<engine::World>(engine::World::Options{.seed = options.seed});
+    engine::World& world = *game->world_;
+    installGameSystems(world, game->app_->renderer(), engine::SdlAudio::open());
+    world.system<engine::AudioSystem>()->setMasterVolume(game->app_->config().masterVolume);
+    world.system<engine::Renderer>()->drawOnFrameEnd = false;
+    game->overlay_ = &addFrontEndObjects(world, options.debugOverlay);
+    registerGameScenes(world, game->data_);
+    world.loadSceneNow(kStartScene);
+    game->last_ = game->now();
+    return game;
+}
+
+double WindowedGame::now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Fixed 1/60 s frames, caught up from the real clock; a stall is dropped rather than replayed.
+double WindowedGame::frame(const std::function<void()>& beforeStep) {
+    engine::World& world = *world_;
+    if (!app_->pumpEvents(world) || world.quitRequested()) {
+        return -1;
+    }
+    const double t = now();
+    owed_ += std::min(t - last_, 0.25) * timeScale_;
+    last_ = t;
+    if (app_->paused()) {
+        owed_ = 0;
+    }
+    for (int steps = 0; owed_ >= kFrame && steps < 4 * timeScale_; ++steps) {
+        if (beforeStep) {
+            beforeStep();
+        }
+        world.step(kFrame);
+        owed_ -= kFrame;
+    }
+    if (overlay_->visible() != app_->debugOverlay()) {
+        overlay_->setVisible(app_->debugOverlay());
+    }
+    overlay_->refresh();
+    world.system<engine::Renderer>()->draw();
+    app_->present();
+    return std::max(0.0, kFrame - owed_ - (now() - t));
+}
+
 int runWindowedGame(const CommandLine& options) {
     SoundLibrary::buildInBackground();
     engine::SdlApp::Options window;
@@ -127,45 +183,11 @@ int runWindowedGame(const CommandLine& options) {
     if (options.fullscreen && !app->config().fullscreen) {
         app->toggleFullscreen();
     }
-    GameData data;
-    if (!loadData(options, data)) {
+    auto game = WindowedGame::start(options, std::move(app), std::make_unique<engine::DesktopHost>());
+    if (!game) {
         return 1;
     }
-    engine::installPrefs(engine::PrefStore::open(dataDir(options)));
-    engine::installNativeHost(std::make_unique<engine::DesktopHost>());
-
-    engine::World world(engine::World::Options{.seed = options.seed});
-    installGameSystems(world, app->renderer(), engine::SdlAudio::open());
-    world.system<engine::AudioSystem>()->setMasterVolume(app->config().masterVolume);
-    auto& renderer = *world.system<engine::Renderer>();
-    renderer.drawOnFrameEnd = false;
-    DebugOverlay& overlay = addFrontEndObjects(world, options.debugOverlay);
-    registerGameScenes(world, data);
-    world.loadSceneNow(kStartScene);
-
-    // Fixed 1/60 s frames, caught up from the real clock; a stall is dropped rather than replayed.
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    auto now = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
-    double last = now();
-    double owed = 0;
-    while (app->pumpEvents(world) && !world.quitRequested()) {
-        const double t = now();
-        owed += std::min(t - last, 0.25);
-        last = t;
-        if (app->paused()) {
-            owed = 0;
-        }
-        for (int steps = 0; owed >= kFrame && steps < 4; ++steps) {
-            world.step(kFrame);
-            owed -= kFrame;
-        }
-        if (overlay.visible() != app->debugOverlay()) {
-            overlay.setVisible(app->debugOverlay());
-        }
-        overlay.refresh();
-        renderer.draw();
-        app->present();
-        const double wait = kFrame - owed - (now() - t);
+    for (double wait = 0; (wait = game->frame()) >= 0;) {
         if (wait > 0.001) {
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }

@@ -3,6 +3,8 @@
 #include "audio/AudioManager.h"
 #include "audio/SoundRecipes.h"
 
+#include "engine/core/threads.h"
+
 #include <future>
 
 const SoundLibrary& SoundLibrary::get() {
@@ -12,7 +14,7 @@ const SoundLibrary& SoundLibrary::get() {
 
 void SoundLibrary::buildInBackground() {
     // Kept until exit: its destructor waits for a build still under way.
-    static std::future<void> building = std::async(std::launch::async, [] { get(); });
+    static std::future<void> building = std::async(engine::kWorkerLaunch, [] { get(); });
 }
 
 SoundLibrary::SoundLibrary() {
@@ -20,11 +22,11 @@ SoundLibrary::SoundLibrary() {
     // one (the music) rather than for all of them in turn.
     std::vector<std::future<engine::ClipPtr>> pending;
     for (const char* name : SoundRecipes::kEffectNames) {
-        pending.push_back(std::async(std::launch::async, [name] { return SoundRecipes::effect(name); }));
+        pending.push_back(std::async(engine::kWorkerLaunch, [name] { return SoundRecipes::effect(name); }));
     }
-    pending.push_back(std::async(std::launch::async, SoundRecipes::music));
-    pending.push_back(std::async(std::launch::async, SoundRecipes::trainHorn));
-    pending.push_back(std::async(std::launch::async, SoundRecipes::trainRunning));
+    pending.push_back(std::async(engine::kWorkerLaunch, SoundRecipes::music));
+    pending.push_back(std::async(engine::kWorkerLaunch, SoundRecipes::trainHorn));
+    pending.push_back(std::async(engine::kWorkerLaunch, SoundRecipes::trainRunning));
     for (auto& clip : pending) {
         clips_.push_back(clip.get());
     }

@@ -1,6 +1,6 @@
 #include "engine/render/texture_cache.h"
 
-#include "engine/render/cairo_pixels.h"
+#include "engine/render/raster.h"
 #include "engine/render/sprite.h"
 
 #include <SDL2/SDL.h>
