@@ -1,6 +1,9 @@
 // The browser's side of the web backends (declared in engine/web/web_bindings.h). Canvases, images
 // and requests are numbered handles kept in CurbsideWeb (web/pre.js); 0 means none.
 mergeInto(LibraryManager.library, {
+  // SDL's Web Audio calls these from its own code; its audio context resumes on the first touch,
+  // click or key.
+  curbside_in_page__deps: ['$autoResumeAudioContext', '$dynCall'],
   curbside_in_page: function() {
     return typeof document !== 'undefined' ? 1 : 0;
   },

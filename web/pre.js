@@ -228,12 +228,4 @@ Module['preRun'].push(function() {
   var hidden = function(h) { if (Module['calledRun']) _curbside_page_hidden(h ? 1 : 0); };
   document.addEventListener('visibilitychange', function() { hidden(document.visibilityState === 'hidden'); });
   window.addEventListener('pagehide', function() { hidden(true); });
-  // Browsers start sound only from a touch, a click or a key.
-  var resume = function() {
-    var audio = Module['SDL2'] && Module['SDL2'].audioContext;
-    if (audio && audio.state === 'suspended') audio.resume();
-  };
-  ['pointerdown', 'touchend', 'keydown'].forEach(function(type) {
-    window.addEventListener(type, resume, {capture: true});
-  });
 });
