@@ -85,6 +85,7 @@ private:
             curbside_report_state("{\"failed\":true}");
             return false;
         }
+        game_->world().addSceneLoadedListener([this](int index) { scene_ = index; });
         if (autoplay) {
             engine::prefs().setInt("CurrentLevel", first_);
             bot_ = std::make_unique<AutoPlayer>(game_->world());
@@ -103,6 +104,7 @@ private:
         }
         const std::string state = "{\"level\":" + std::to_string(level) +
                                   ",\"cash\":" + std::to_string(engine::prefs().getInt("Cash")) +
+                                  ",\"scene\":" + std::to_string(scene_) +
                                   ",\"frames\":" + std::to_string(game_->world().time().frameCount) +
                                   ",\"autoplay\":" + (bot_ ? "\"playing\"" : autoplayDone_ ? "\"done\"" : "null") +
                                   ",\"persistent\":" + (engine::prefs().persistent() ? "true" : "false") + "}";
@@ -114,6 +116,7 @@ private:
 
     CommandLine options_;
     int first_ = 0, last_ = 0;
+    int scene_ = -1; // the scene last loaded
     double speed_ = 1;
     bool failed_ = false, autoplayDone_ = false;
     std::unique_ptr<WindowedGame> game_;

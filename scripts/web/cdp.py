@@ -168,7 +168,7 @@ class Page:
 
     def state(self):
         """What the game last told the page (level, cash, autoplay), or None before it started."""
-        return self.evaluate("Module.curbside && Module.curbside.state")
+        return self.evaluate("typeof Module !== 'undefined' && Module.curbside ? Module.curbside.state : null")
 
     def wait_for(self, test, timeout, what, poll=0.1):
         deadline = time.monotonic() + timeout
