@@ -109,18 +109,23 @@ def check_home(args, browser, server):
 def check_hold(args, browser, server):
     page = open_page(browser, server)
     wait_home(page)
+    # Two frames a second apart while the press is held (the home screen has gone by the first).
     road = (0.33, 0.0, 0.67, 1.0)
-    before = blocks(cdp.read_png(page.screenshot()), *road)
     page.touch("touchStart", WIDTH / 2, HEIGHT * 0.6)
-    page.browser.pump(1.5)
-    held = blocks(cdp.read_png(page.screenshot()), *road)
+    page.browser.pump(1.0)
+    first = blocks(cdp.read_png(page.screenshot()), *road)
+    page.browser.pump(1.0)
+    second = blocks(cdp.read_png(page.screenshot()), *road)
     page.touch("touchEnd", 0, 0)
-    moved = differing(before, held, 25)
-    if len(moved) < 0.1 * len(before):
-        fail("the road did not move under a held press (%d of %d blocks changed)" % (len(moved), len(before)))
+    # The road scrolls under the whole column; the home screen's own animations, untouched, change a
+    # fifth of it.
+    moved = differing(first, second, 25)
+    if len(moved) < 0.5 * len(first):
+        fail("the road did not move under a held press (%d of %d blocks changed)" % (len(moved), len(first)))
+    state = page.state()
     if page.errors():
         fail("console errors: %s" % page.errors())
-    print("a held press moved the road (%d of %d blocks changed)" % (len(moved), len(before)))
+    print("a held press moved the road (%d of %d blocks changed); %s" % (len(moved), len(first), state))
 
 
 def check_autoplay(args, browser, server):

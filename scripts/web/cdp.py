@@ -35,12 +35,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 class Server:
-    """The page's folder on http://127.0.0.1:<free port>/, served from a thread."""
+    """The page's folder on http://127.0.0.1:<port>/ (a free one by default), served from a thread."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, port=0):
         handler = functools.partial(Handler, directory=str(folder))
         socketserver.TCPServer.allow_reuse_address = True
-        self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
+        self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", port), handler)
         self.httpd.daemon_threads = True
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
