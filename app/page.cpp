@@ -46,11 +46,13 @@ public:
         if (!game_ && !start()) {
             return;
         }
+        const double began = emscripten_get_now();
         game_->frame([this] {
             if (bot_) {
                 bot_->beforeFrame();
             }
         });
+        curbside_report_frame(emscripten_get_now() - began);
         report();
     }
 

@@ -10,3 +10,6 @@ target_include_directories(curbside_web_deps SYSTEM INTERFACE "${PROJECT_SOURCE_
 target_link_libraries(curbside_web_deps INTERFACE "${CURBSIDE_WEB_DEPS}/lib/libSDL2_mixer.a"
   "${CURBSIDE_WEB_DEPS}/lib/libSDL2.a" "${CURBSIDE_WEB_DEPS}/lib/libbox2d.a")
 target_compile_definitions(curbside_web_deps INTERFACE CURBSIDE_WEB=1)
+# clang 14 warns at every co_await through <experimental/coroutine>; the store's and writer's classes
+# keep SQLite and thread fields that the browser's backends leave unused.
+target_compile_options(curbside_web_deps INTERFACE -Wno-deprecated-experimental-coroutine -Wno-unused-private-field)

@@ -20,6 +20,12 @@ mergeInto(LibraryManager.library, {
     CurbsideWeb.state = JSON.parse(UTF8ToString(json));
   },
 
+  curbside_report_frame: function(ms) {
+    var work = CurbsideWeb.frameWork;
+    work.push(ms);
+    if (work.length > 600) work.splice(0, work.length - 600);
+  },
+
   curbside_storage_available: function() {
     try {
       if (typeof localStorage === 'undefined' || !localStorage) return 0;

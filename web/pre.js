@@ -9,6 +9,7 @@ var CurbsideWeb = {
   next: 1,
   pending: 0,
   state: null,
+  frameWork: [],
   // The desktop's face first, so that Han characters take their simplified-Chinese shapes; then other
   // systems' Chinese faces, then colour emoji.
   fonts: '"Noto Sans CJK SC", "Noto Sans SC", "Source Han Sans SC", "PingFang SC", "Hiragino Sans GB", ' +

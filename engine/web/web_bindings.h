@@ -54,6 +54,8 @@ int curbside_in_page();
 int curbside_page_param(const char* name, char* out, int size);
 /// Tells the page what the game's state is, as JSON (read by the page's tests and tools).
 void curbside_report_state(const char* json);
+/// How long the last frame's work took, in milliseconds (the page keeps the last few hundred).
+void curbside_report_frame(double milliseconds);
 }
 
 extern "C" {
