@@ -23,7 +23,7 @@ std::string pageParam(const char* name) {
     return curbside_page_param(name, value, sizeof value) ? value : "";
 }
 
-/// The page's game: waits for the art to decode, then runs the windowed game one frame per call.
+/// The page's game: the windowed game, one frame per call of the page's main loop.
 class PageGame {
 public:
     explicit PageGame(CommandLine options) : options_(std::move(options)) {
@@ -65,9 +65,9 @@ public:
     }
 
 private:
-    // Starts the game once the page has decoded the art; false until then (or after a fault).
+    // Starts the game; false after a fault.
     bool start() {
-        if (failed_ || curbside_svg_pending() > 0) {
+        if (failed_) {
             return false;
         }
         engine::SdlApp::Options window;
@@ -136,7 +136,6 @@ bool inPage() {
 
 int runPageGame(const CommandLine& options) {
     SoundLibrary::buildInBackground();
-    curbside_svg_preload("/curbside/assets");
     page = new PageGame(options);
     emscripten_set_main_loop([] { page->frame(); }, 0, 1);
     return 0;

@@ -17,6 +17,7 @@ mergeInto(LibraryManager.library, {
   },
 
   curbside_report_state: function(json) {
+    if (!CurbsideWeb.state && typeof performance !== 'undefined') CurbsideWeb.marks.frame = performance.now();
     CurbsideWeb.state = JSON.parse(UTF8ToString(json));
   },
 
@@ -113,22 +114,14 @@ mergeInto(LibraryManager.library, {
     ctx.restore();
   },
 
-  curbside_svg_preload: function(dir) {
-    CurbsideWeb.preloadSvg(UTF8ToString(dir));
-  },
-
-  curbside_svg_pending: function() {
-    return CurbsideWeb.pending;
-  },
-
-  curbside_svg_image: function(path) {
-    var image = CurbsideWeb.decoded[UTF8ToString(path)];
+  curbside_svg_decode: function(text, length) {
+    var image = CurbsideWeb.decodeSvg(HEAPU8.slice(text, text + length));
     return image ? CurbsideWeb.addImage(image) : 0;
   },
 
-  curbside_svg_from_text: function(text, length) {
-    var image = CurbsideWeb.decodeSvg(HEAPU8.slice(text, text + length), null);
-    return image ? CurbsideWeb.addImage(image) : 0;
+  curbside_svg_ready: function(image) {
+    var img = CurbsideWeb.images[image];
+    return img && img.complete && img.naturalWidth > 0 ? 1 : 0;
   },
 
   curbside_svg_free: function(image) {

@@ -4,12 +4,12 @@
 var CurbsideWeb = {
   canvases: {},
   images: {},
-  decoded: {},
   requests: {},
   next: 1,
-  pending: 0,
   state: null,
   frameWork: [],
+  // performance.now() at the start-up moments: runtime ready (code compiled, data loaded), first frame.
+  marks: {},
   // The desktop's face first, so that Han characters take their simplified-Chinese shapes; then other
   // systems' Chinese faces, then colour emoji.
   fonts: '"Noto Sans CJK SC", "Noto Sans SC", "Source Han Sans SC", "PingFang SC", "Hiragino Sans GB", ' +
@@ -40,39 +40,17 @@ var CurbsideWeb = {
     return id;
   },
 
-  decodeSvg: function(bytes, what) {
+  decodeSvg: function(bytes) {
     if (typeof Image === 'undefined') return null;
     var url = URL.createObjectURL(new Blob([bytes], {type: 'image/svg+xml'}));
     var image = new Image();
-    CurbsideWeb.pending++;
-    var settle = function() {
-      CurbsideWeb.pending--;
-      URL.revokeObjectURL(url);
-    };
-    image.onload = settle;
+    image.onload = function() { URL.revokeObjectURL(url); };
     image.onerror = function() {
-      settle();
-      console.warn('svg: the browser cannot decode ' + (what || 'svg text'));
+      URL.revokeObjectURL(url);
+      console.warn('svg: the browser cannot decode an image');
     };
     image.src = url;
     return image;
-  },
-
-  // Every .svg file under `dir`, decoded side by side before the game starts.
-  preloadSvg: function(dir) {
-    if (typeof Image === 'undefined') return;
-    var walk = function(path) {
-      FS.readdir(path).forEach(function(name) {
-        if (name === '.' || name === '..') return;
-        var full = path + '/' + name;
-        if (FS.isDir(FS.stat(full).mode)) {
-          walk(full);
-        } else if (/\.svg$/.test(name)) {
-          CurbsideWeb.decoded[full] = CurbsideWeb.decodeSvg(FS.readFile(full), full);
-        }
-      });
-    };
-    walk(dir);
   },
 
   css: function(r, g, b, a) {
@@ -217,6 +195,9 @@ var CurbsideWeb = {
 };
 Module['curbside'] = CurbsideWeb;
 
+Module['onRuntimeInitialized'] = function() {
+  if (typeof performance !== 'undefined') CurbsideWeb.marks.runtime = performance.now();
+};
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   if (typeof process === 'object' && process.versions && process.versions.node) {

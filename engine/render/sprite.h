@@ -22,6 +22,9 @@ public:
     virtual Vec2 pixelSize() const = 0;
     /// Paints the art stretched into the box (x, y, w, h) of the target (y down).
     virtual void paint(PaintTarget& target, double x, double y, double w, double h) const = 0;
+    /// False while the art is still being prepared (decoded by the browser): a texture cache draws
+    /// nothing of it until then.
+    virtual bool ready() const { return true; }
     /// A process-wide number that identifies this source in texture caches.
     std::uint64_t id() const { return id_; }
 

@@ -14,17 +14,25 @@
 namespace engine {
 namespace {
 
+// The browser decodes the art the first time it is asked for, once.
 class SvgSource final : public SpriteSource {
 public:
-    SvgSource(int image, Vec2 size) : image_(image), size_(size) {}
+    SvgSource(std::string svg, Vec2 size) : svg_(std::move(svg)), size_(size) {}
     ~SvgSource() override { curbside_svg_free(image_); }
     Vec2 pixelSize() const override { return size_; }
+    bool ready() const override {
+        if (image_ == 0) {
+            image_ = curbside_svg_decode(svg_.data(), static_cast<int>(svg_.size()));
+        }
+        return curbside_svg_ready(image_) != 0;
+    }
     void paint(PaintTarget& target, double x, double y, double w, double h) const override {
         curbside_svg_draw(target.canvas, image_, x, y, w, h);
     }
 
 private:
-    int image_;
+    std::string svg_;
+    mutable int image_ = 0;
     Vec2 size_;
 };
 
@@ -88,16 +96,15 @@ double rootLength(const std::string& svg, const char* name) {
     return 0;
 }
 
-Sprite fromSvgText(const std::string& svg, int image, const std::string& what) {
+Sprite fromSvgText(std::string svg, const std::string& what) {
     const double w = rootLength(svg, "width"), h = rootLength(svg, "height");
     // Our art always states its width and height in pixels.
     if (w <= 0 || h <= 0) {
         log::warning("svg: " + what + " has no width and height in pixels");
-        curbside_svg_free(image);
         return {};
     }
     return Sprite::fromSource(
-        std::make_shared<SvgSource>(image, Vec2{static_cast<float>(w), static_cast<float>(h)}));
+        std::make_shared<SvgSource>(std::move(svg), Vec2{static_cast<float>(w), static_cast<float>(h)}));
 }
 
 } // namespace
@@ -110,17 +117,11 @@ Sprite Sprite::fromSvgFile(const std::filesystem::path& path) {
         log::warning("svg: cannot read " + path.string() + ": no such file");
         return {};
     }
-    // The page decoded the art files at start; an image not among them is decoded from the text.
-    const std::string svg = text.str();
-    int image = curbside_svg_image(path.c_str());
-    if (image == 0) {
-        image = curbside_svg_from_text(svg.data(), static_cast<int>(svg.size()));
-    }
-    return fromSvgText(svg, image, path.string());
+    return fromSvgText(text.str(), path.string());
 }
 
 Sprite Sprite::fromSvgData(const std::string& svg) {
-    return fromSvgText(svg, curbside_svg_from_text(svg.data(), static_cast<int>(svg.size())), "svg text");
+    return fromSvgText(svg, "svg text");
 }
 
 std::shared_ptr<const SpriteSource> pixelSource(int width, int height, const std::vector<std::uint8_t>& rgba) {

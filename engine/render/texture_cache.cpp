@@ -99,6 +99,9 @@ const TextureCache::Entry* TextureCache::sprite(const SpriteSource& source, floa
     const SpriteKey key{source.id(), w, h};
     auto it = sprites_.find(key);
     if (it == sprites_.end()) {
+        if (!source.ready()) {
+            return nullptr;
+        }
         SDL_Texture* texture = upload(w, h, rasterizeSprite(source, w, h));
         if (!texture) {
             return nullptr;

@@ -22,15 +22,11 @@ void curbside_canvas_read(int canvas, unsigned char* rgba, int width, int height
 void curbside_canvas_draw(int target, int source, double x, double y, double w, double h);
 void curbside_canvas_disc(int target, int soft, double x, double y, double w, double h);
 
-// SVG art decoded by the browser: the image of a file decoded at start, or decoded from text.
-int curbside_svg_image(const char* path);
-int curbside_svg_from_text(const char* text, int length);
+// SVG art decoded by the browser (in the background: ready a few frames later); 0 under Node.
+int curbside_svg_decode(const char* text, int length);
+int curbside_svg_ready(int image);
 void curbside_svg_free(int image);
 void curbside_svg_draw(int target, int image, double x, double y, double w, double h);
-/// Starts decoding every .svg file under `dir` of the virtual file system.
-void curbside_svg_preload(const char* dir);
-/// Images still decoding.
-int curbside_svg_pending();
 
 /// Lays out and draws a text into a new canvas. `info` receives width, height and, per placeholder
 /// (U+FFFC) in order, its box's x, y and height: 2 + 3 * placeholders doubles.

@@ -43,7 +43,7 @@ def download(folder):
 
 
 def startup(browser, server, runs):
-    firsts, scenes = [], []
+    firsts, scenes, marks = [], [], []
     for _ in range(runs):
         page = browser.page(WIDTH, HEIGHT)
         page.send("Network.enable")
@@ -52,9 +52,12 @@ def startup(browser, server, runs):
         page.navigate(server.url + "index.html")
         page.wait_for(page.state, 60, "the first frame", poll=0.01)
         firsts.append(time.monotonic() - began)
+        marks.append(page.evaluate("Module.curbside.marks"))
         page.wait_for(lambda: (page.state() or {}).get("scene") == 1, 60, "the game scene", poll=0.01)
         scenes.append(time.monotonic() - began)
         page.send("Page.close")
+    for name in ("runtime", "frame"):
+        print("  %-6s at %s ms of the page's clock" % (name, [round(m.get(name, -1)) for m in marks]))
     print("  first frame (start-up scene): median %.2f s of %s" % (statistics.median(firsts),
                                                                     ["%.2f" % t for t in firsts]))
     return line("request to game scene (median)", statistics.median(scenes), "s", "3 s",
