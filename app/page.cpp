@@ -5,6 +5,7 @@
 #include "audio/SoundLibrary.h"
 #include "core/AutoPlayer.h"
 #include "engine/core/log.h"
+#include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/platform_sdl/sdl_app.h"
 #include "engine/services/desktop_host.h"
@@ -104,7 +105,15 @@ private:
             game_->setTimeScale(1);
             autoplayDone_ = true;
         }
+        // Where the taxi stands, so that a test can tell it drives.
+        const engine::GameObject* taxi = game_->world().findWithTag("Car");
+        char taxiAt[64] = "null";
+        if (taxi) {
+            const engine::Vec3 at = taxi->transform().position();
+            std::snprintf(taxiAt, sizeof taxiAt, "[%.2f,%.2f]", at.x, at.y);
+        }
         const std::string state = "{\"level\":" + std::to_string(level) +
+                                  ",\"taxi\":" + taxiAt +
                                   ",\"cash\":" + std::to_string(engine::prefs().getInt("Cash")) +
                                   ",\"scene\":" + std::to_string(scene_) +
                                   ",\"frames\":" + std::to_string(game_->world().time().frameCount) +

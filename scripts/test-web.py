@@ -109,23 +109,25 @@ def check_home(args, browser, server):
 def check_hold(args, browser, server):
     page = open_page(browser, server)
     wait_home(page)
-    # Two frames a second apart while the press is held (the home screen has gone by the first).
-    road = (0.33, 0.0, 0.67, 1.0)
-    page.touch("touchStart", WIDTH / 2, HEIGHT * 0.6)
-    page.browser.pump(1.0)
-    first = blocks(cdp.read_png(page.screenshot()), *road)
-    page.browser.pump(1.0)
-    second = blocks(cdp.read_png(page.screenshot()), *road)
+    # The road between the top bar and the home screen's texts shows only the level. The taxi's travel
+    # is read from the page's state; the frame under the press is taken once it has driven a unit (soon
+    # after, the first passenger boards and an interstitial advert covers the screen).
+    road = (0.36, 0.13, 0.64, 0.5)
+    waiting = cdp.read_png(page.screenshot())
+    start = page.state()["taxi"]
+    page.touch("touchStart", WIDTH / 2, HEIGHT * 0.85)
+    moved = page.wait_for(lambda: (lambda at: at and abs(at[1] - start[1]) + abs(at[0] - start[0]) > 1 and at)(
+        page.state()["taxi"]), 30, "the taxi to drive a unit", poll=0.02)
+    held = cdp.read_png(page.screenshot())
     page.touch("touchEnd", 0, 0)
-    # The road scrolls under the whole column; the home screen's own animations, untouched, change a
-    # fifth of it.
-    moved = differing(first, second, 25)
-    if len(moved) < 0.5 * len(first):
-        fail("the road did not move under a held press (%d of %d blocks changed)" % (len(moved), len(first)))
-    state = page.state()
+    changed = differing(blocks(waiting, *road), blocks(held, *road), 25)
+    total = len(blocks(waiting, *road))
+    if len(changed) < 0.25 * total:
+        fail("the road did not change under a held press (%d of %d blocks)" % (len(changed), total))
     if page.errors():
         fail("console errors: %s" % page.errors())
-    print("a held press moved the road (%d of %d blocks changed); %s" % (len(moved), len(first), state))
+    print("a held press drove the taxi from %s to %s; %d of %d road blocks changed" %
+          (start, moved, len(changed), total))
 
 
 def check_autoplay(args, browser, server):
