@@ -1,6 +1,8 @@
 #include "app/play.h"
 
+#include "app/key_marks.h"
 #include "app/options.h"
+#include "audio/SettingsPanelControl.h"
 #include "audio/SoundLibrary.h"
 #include "core/AutoplayRun.h"
 #include "core/DebugOverlay.h"
@@ -26,6 +28,24 @@
 #include <cstdio>
 
 namespace {
+
+/// The stored sound switch ("Audio", 0 for on) silences everything the game plays.
+void applySoundSwitch(engine::World& world) {
+    if (auto* audio = world.system<engine::AudioSystem>()) {
+        audio->setMuted(engine::prefs().getInt("Audio") != 0);
+    }
+}
+
+/// The M key: the settings' sound switch, kept across restarts.
+void toggleSoundSwitch(engine::World& world) {
+    if (SettingsPanelControl* settings = SettingsPanelControl::Instance.get()) {
+        settings->OnAudioButtonPressed();
+    } else {
+        engine::PrefStore& store = engine::prefs();
+        store.setInt("Audio", store.getInt("Audio") == 0 ? 1 : 0);
+    }
+    applySoundSwitch(world);
+}
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -118,6 +138,8 @@ std::unique_ptr<WindowedGame> WindowedGame::start(const CommandLine& options, st
     engine::World& world = *game->world_;
     installGameSystems(world, game->app_->renderer(), engine::SdlAudio::open());
     world.system<engine::AudioSystem>()->setMasterVolume(game->app_->config().masterVolume);
+    applySoundSwitch(world);
+    game->app_->onMuteKey = toggleSoundSwitch;
     world.system<engine::Renderer>()->drawOnFrameEnd = false;
     game->overlay_ = &addFrontEndObjects(world, options.debugOverlay);
     registerGameScenes(world, game->data_);
@@ -154,6 +176,7 @@ double WindowedGame::frame(const std::function<void()>& beforeStep) {
     }
     overlay_->refresh();
     world.system<engine::Renderer>()->draw();
+    drawKeyMarks(app_->renderer(), app_->keyPaused(), engine::prefs().getInt("Audio") != 0);
     app_->present();
     return std::max(0.0, kFrame - owed_ - (now() - t));
 }
