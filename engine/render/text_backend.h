@@ -22,4 +22,9 @@ struct InlineSprite {
 /// dropped. Malformed tags stay as text.
 std::string parseSpriteTags(const std::string& text, std::vector<InlineSprite>* sprites);
 
+/// The backend's half of `rasterizeText`, for a text that is not empty, its tags replaced (`plain`)
+/// by the inline `sprites`.
+TextImage rasterizePlainText(const TextRequest& request, const std::string& plain,
+                             const std::vector<InlineSprite>& sprites);
+
 } // namespace engine

@@ -41,6 +41,15 @@ std::vector<Sprite>& sheetStorage() {
 
 } // namespace
 
+TextImage rasterizeText(const TextRequest& request) {
+    if (request.text.empty() || request.pixelSize < 1.0f) {
+        return {};
+    }
+    std::vector<InlineSprite> sprites;
+    const std::string plain = parseSpriteTags(request.text, &sprites);
+    return rasterizePlainText(request, plain, sprites);
+}
+
 std::string stripSpriteTags(const std::string& text) {
     return parseSpriteTags(text, nullptr);
 }

@@ -22,13 +22,9 @@ PangoFontMap* fontMap() {
 
 } // namespace
 
-TextImage rasterizeText(const TextRequest& request) {
+TextImage rasterizePlainText(const TextRequest& request, const std::string& plain,
+                             const std::vector<InlineSprite>& sprites) {
     TextImage image;
-    if (request.text.empty() || request.pixelSize < 1.0f) {
-        return image;
-    }
-    std::vector<InlineSprite> sprites;
-    const std::string plain = parseSpriteTags(request.text, &sprites);
 
     PangoContext* context = pango_font_map_create_context(fontMap());
     PangoLanguage* language = pango_language_from_string("zh-cn");

@@ -9,13 +9,9 @@
 
 namespace engine {
 
-TextImage rasterizeText(const TextRequest& request) {
+TextImage rasterizePlainText(const TextRequest& request, const std::string& plain,
+                             const std::vector<InlineSprite>& sprites) {
     TextImage image;
-    if (request.text.empty() || request.pixelSize < 1.0f) {
-        return image;
-    }
-    std::vector<InlineSprite> sprites;
-    const std::string plain = parseSpriteTags(request.text, &sprites);
     std::vector<double> info(2 + 3 * sprites.size());
     const Color& c = request.color;
     const Color& o = request.outline;

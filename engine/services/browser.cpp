@@ -1,6 +1,9 @@
 #include "engine/services/browser.h"
 
+#include "engine/core/log.h"
+
 #include <cctype>
+#include <string>
 
 namespace engine {
 
@@ -22,6 +25,15 @@ bool isBrowsableUrl(std::string_view url) {
         return true;
     };
     return startsWithNoCase("http://") || startsWithNoCase("https://");
+}
+
+bool openInBrowser(std::string_view url) {
+    if (!isBrowsableUrl(url)) {
+        log::warning("browser: refused to open \"" + log::sanitized(url) +
+                     "\": only http and https addresses");
+        return false;
+    }
+    return openBrowsableUrl(std::string(url));
 }
 
 } // namespace engine

@@ -12,14 +12,9 @@ extern char** environ;
 
 namespace engine {
 
-bool openInBrowser(std::string_view url) {
-    if (!isBrowsableUrl(url)) {
-        log::warning("browser: refused to open \"" + log::sanitized(url) +
-                     "\": only http and https addresses");
-        return false;
-    }
+bool openBrowsableUrl(const std::string& url) {
     const std::string command = settings().get("browser.command", "xdg-open");
-    std::string address(url);
+    std::string address = url;
     char* argv[] = {const_cast<char*>(command.c_str()), address.data(), nullptr};
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, command.c_str(), nullptr, nullptr, argv, environ);

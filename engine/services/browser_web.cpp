@@ -8,14 +8,8 @@
 
 namespace engine {
 
-bool openInBrowser(std::string_view url) {
-    if (!isBrowsableUrl(url)) {
-        log::warning("browser: refused to open \"" + log::sanitized(url) +
-                     "\": only http and https addresses");
-        return false;
-    }
-    const std::string address(url);
-    if (!curbside_open(address.c_str())) {
+bool openBrowsableUrl(const std::string& url) {
+    if (!curbside_open(url.c_str())) {
         log::warning("browser: the page could not open a new tab (blocked?)");
         return false;
     }
