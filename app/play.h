@@ -2,11 +2,14 @@
 
 #include "core/GameSetup.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 struct CommandLine;
+class AutoPlayer;
 class DebugOverlay;
+class FrameTimer;
 
 namespace engine {
 class NativeHost;
@@ -26,10 +29,13 @@ public:
     WindowedGame& operator=(const WindowedGame&) = delete;
 
     /// Hands events over, steps the world the fixed frames the real clock owes (at most four per unit
-    /// of time scale, each after `beforeStep`), draws and shows. Returns the seconds left until the next frame is due, or a
-    /// negative number once the player quit.
+    /// of time scale, each after the --bot's look and `beforeStep`), draws and shows. Returns the
+    /// seconds left until the next frame is due, or a negative number once the player quit or the
+    /// --frames ran out.
     double frame(const std::function<void()>& beforeStep = {});
 
+    /// Writes the --frame-stats file, when one was asked for; false when it could not be written.
+    bool writeFrameStats() const;
     /// Game seconds per real second (1 unless a page's bot plays faster).
     void setTimeScale(double scale) { timeScale_ = scale; }
 
@@ -44,6 +50,9 @@ private:
     GameData data_;
     std::unique_ptr<engine::World> world_;
     DebugOverlay* overlay_ = nullptr;
+    std::unique_ptr<AutoPlayer> bot_;
+    std::unique_ptr<FrameTimer> timer_;
+    std::uint64_t frames_ = UINT64_MAX;
     double last_ = 0, owed_ = 0, timeScale_ = 1;
 };
 
