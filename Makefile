@@ -1,7 +1,7 @@
 # The two entry points of the README. Both install what they need first.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build-release build-dev bench soak-store soak-autoplay fuzz package tidy autoplay-long
+.PHONY: play test web web-serve bench-web deps build-release build-dev bench soak-store soak-autoplay fuzz package tidy autoplay-long
 
 deps:
 	bash scripts/install-deps.sh
@@ -20,8 +20,20 @@ play: deps
 	cmake --build --preset release -j $(JOBS) --target curbside
 	bash scripts/play.sh $(ARGS)
 
-test: build-dev
+test: build-dev web
 	ctest --preset dev -j $(JOBS)
+
+# The game's page in build/web/ (Emscripten; its libraries from Debian's source packages, cached).
+web: deps
+	JOBS=$(JOBS) bash scripts/web-build.sh
+
+# Serves build/web on http://127.0.0.1:8080/ for a browser.
+web-serve: web
+	python3 scripts/web/serve.py build/web --port $(or $(PORT),8080)
+
+# The page's budgets (download, start-up, level 60 frame rate) in headless Chromium; see docs/WEB.md.
+bench-web: web
+	python3 scripts/web/bench.py build/web
 
 # Benchmarks and budgets: prints figure, median, floor, ratio, budget and pass/fail (see docs/PERFORMANCE.md).
 bench: build-release

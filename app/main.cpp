@@ -4,6 +4,7 @@
 #include "app/demo_scene.h"
 #include "app/garage_demo.h"
 #include "app/options.h"
+#include "app/page.h"
 #include "app/play.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -72,6 +73,13 @@ int main(int argc, char** argv) {
         std::fputs(manPage().c_str(), stdout);
         return 0;
     }
+#ifdef CURBSIDE_WEB
+    // The browser build: the data is packed into the page's file system.
+    setenv("CURBSIDE_ASSETS", "/curbside", 0);
+    if (inPage()) {
+        return runPageGame(options);
+    }
+#endif
     if (options.checkContent || options.dumpLevel > 0) {
         return runContentTools(options);
     }

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+
+#include "engine/core/number_text.h"
 #include "engine/services/settings.h"
 #include "garage/VIPCommandLine.h"
 
@@ -31,8 +33,12 @@ bool parseSize(std::string_view text, int& width, int& height) {
 }
 
 bool parseSeconds(std::string_view text, double& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && ec == std::errc{} && end == text.data() + text.size() && out >= 0 && out < 1e6;
+    double value = 0;
+    if (!engine::parseDecimal(text, value) || !(value >= 0 && value < 1e6)) {
+        return false;
+    }
+    out = value;
+    return true;
 }
 
 bool parseLevels(std::string_view text, int& first, int& last) {

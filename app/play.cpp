@@ -33,29 +33,13 @@
 
 namespace {
 
-/// The stored sound switch ("Audio", 0 for on) silences everything the game plays.
-void applySoundSwitch(engine::World& world) {
-    if (auto* audio = world.system<engine::AudioSystem>()) {
-        audio->setMuted(engine::prefs().getInt("Audio") != 0);
-    }
-}
-
-/// The M key: the settings' sound switch, kept across restarts.
-void toggleSoundSwitch(engine::World& world) {
-    if (SettingsPanelControl* settings = SettingsPanelControl::Instance.get()) {
-        settings->OnAudioButtonPressed();
-    } else {
-        engine::PrefStore& store = engine::prefs();
-        store.setInt("Audio", store.getInt("Audio") == 0 ? 1 : 0);
-    }
-    applySoundSwitch(world);
-}
-
 constexpr float kFrame = 1.0f / 60.0f;
 
 double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+} // namespace
 
 /// Times the phases of each frame for `--frame-stats` and writes them at the end of the run.
 class FrameTimer {
@@ -119,6 +103,26 @@ private:
     engine::FrameStats::Frame frame_;
     double begun_ = 0;
 };
+
+namespace {
+
+/// The stored sound switch ("Audio", 0 for on) silences everything the game plays.
+void applySoundSwitch(engine::World& world) {
+    if (auto* audio = world.system<engine::AudioSystem>()) {
+        audio->setMuted(engine::prefs().getInt("Audio") != 0);
+    }
+}
+
+/// The M key: the settings' sound switch, kept across restarts.
+void toggleSoundSwitch(engine::World& world) {
+    if (SettingsPanelControl* settings = SettingsPanelControl::Instance.get()) {
+        settings->OnAudioButtonPressed();
+    } else {
+        engine::PrefStore& store = engine::prefs();
+        store.setInt("Audio", store.getInt("Audio") == 0 ? 1 : 0);
+    }
+    applySoundSwitch(world);
+}
 
 std::filesystem::path dataDir(const CommandLine& options) {
     return options.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(options.dataDir);
@@ -193,6 +197,87 @@ int runAutoplayGame(const CommandLine& options) {
 
 } // namespace
 
+WindowedGame::~WindowedGame() = default;
+
+std::unique_ptr<WindowedGame> WindowedGame::start(const CommandLine& options, std::unique_ptr<engine::SdlApp> app,
+                                                  std::unique_ptr<engine::NativeHost> host) {
+    std::unique_ptr<WindowedGame> game(new WindowedGame());
+    if (!loadData(options, game->data_)) {
+        return nullptr;
+    }
+    game->app_ = std::move(app);
+    engine::installPrefs(engine::PrefStore::open(dataDir(options)));
+    engine::installNativeHost(std::move(host));
+    if (options.bot && options.firstLevel > 0) {
+        engine::prefs().setInt("CurrentLevel", options.firstLevel);
+    }
+
+    game->world_ = std::make_unique<engine::World>(engine::World::Options{.seed = options.seed});
+    engine::World& world = *game->world_;
+    installGameSystems(world, game->app_->renderer(), engine::SdlAudio::open());
+    world.system<engine::AudioSystem>()->setMasterVolume(game->app_->config().masterVolume);
+    applySoundSwitch(world);
+    game->app_->onMuteKey = toggleSoundSwitch;
+    world.system<engine::Renderer>()->drawOnFrameEnd = false;
+    game->overlay_ = &addFrontEndObjects(world, options.debugOverlay);
+    registerGameScenes(world, game->data_);
+    world.loadSceneNow(kStartScene);
+    if (options.bot) {
+        game->bot_ = std::make_unique<AutoPlayer>(world);
+    }
+    game->timer_ = std::make_unique<FrameTimer>(options.frameStats, game->app_->renderer());
+    if (options.framesGiven) {
+        game->frames_ = options.frames;
+    }
+    game->last_ = game->now();
+    return game;
+}
+
+double WindowedGame::now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Fixed 1/60 s frames, caught up from the real clock; a stall is dropped rather than replayed.
+double WindowedGame::frame(const std::function<void()>& beforeStep) {
+    engine::World& world = *world_;
+    const auto framesLeft = [&] { return world.time().frameCount < frames_; };
+    if (!app_->pumpEvents(world) || world.quitRequested() || !framesLeft()) {
+        return -1;
+    }
+    const double t = now();
+    timer_->beginFrame();
+    owed_ += std::min(t - last_, 0.25) * timeScale_;
+    last_ = t;
+    if (app_->paused()) {
+        owed_ = 0;
+    }
+    for (int steps = 0; owed_ >= kFrame && steps < 4 * timeScale_ && framesLeft(); ++steps) {
+        if (bot_) {
+            bot_->beforeFrame();
+        }
+        if (beforeStep) {
+            beforeStep();
+        }
+        timer_->step(world);
+        owed_ -= kFrame;
+    }
+    if (overlay_->visible() != app_->debugOverlay()) {
+        overlay_->setVisible(app_->debugOverlay());
+    }
+    overlay_->refresh();
+    timer_->draw([&] {
+        world.system<engine::Renderer>()->draw();
+        drawKeyMarks(app_->renderer(), app_->keyPaused(), engine::prefs().getInt("Audio") != 0);
+    });
+    timer_->present(*app_);
+    timer_->endFrame();
+    return std::max(0.0, kFrame - owed_ - (now() - t));
+}
+
+bool WindowedGame::writeFrameStats() const {
+    return timer_->write();
+}
+
 int runWindowedGame(const CommandLine& options) {
     SoundLibrary::buildInBackground();
     engine::SdlApp::Options window;
@@ -218,67 +303,17 @@ int runWindowedGame(const CommandLine& options) {
     if (options.fullscreen && !app->config().fullscreen) {
         app->toggleFullscreen();
     }
-    GameData data;
-    if (!loadData(options, data)) {
+    auto game = WindowedGame::start(options, std::move(app), std::make_unique<engine::DesktopHost>());
+    if (!game) {
         return 1;
     }
-    engine::installPrefs(engine::PrefStore::open(dataDir(options)));
-    engine::installNativeHost(std::make_unique<engine::DesktopHost>());
-    if (options.bot && options.firstLevel > 0) {
-        engine::prefs().setInt("CurrentLevel", options.firstLevel);
-    }
-
-    engine::World world(engine::World::Options{.seed = options.seed});
-    installGameSystems(world, app->renderer(), engine::SdlAudio::open());
-    world.system<engine::AudioSystem>()->setMasterVolume(app->config().masterVolume);
-    applySoundSwitch(world);
-    app->onMuteKey = toggleSoundSwitch;
-    auto& renderer = *world.system<engine::Renderer>();
-    renderer.drawOnFrameEnd = false;
-    DebugOverlay& overlay = addFrontEndObjects(world, options.debugOverlay);
-    registerGameScenes(world, data);
-    world.loadSceneNow(kStartScene);
-    std::unique_ptr<AutoPlayer> bot = options.bot ? std::make_unique<AutoPlayer>(world) : nullptr;
-    FrameTimer timer(options.frameStats, app->renderer());
-
-    // Fixed 1/60 s frames, caught up from the real clock; a stall is dropped rather than replayed.
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    auto now = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
-    double last = now();
-    double owed = 0;
-    const auto framesLeft = [&] { return !options.framesGiven || world.time().frameCount < options.frames; };
-    while (app->pumpEvents(world) && !world.quitRequested() && framesLeft()) {
-        const double t = now();
-        timer.beginFrame();
-        owed += std::min(t - last, 0.25);
-        last = t;
-        if (app->paused()) {
-            owed = 0;
-        }
-        for (int steps = 0; owed >= kFrame && steps < 4 && framesLeft(); ++steps) {
-            if (bot) {
-                bot->beforeFrame();
-            }
-            timer.step(world);
-            owed -= kFrame;
-        }
-        if (overlay.visible() != app->debugOverlay()) {
-            overlay.setVisible(app->debugOverlay());
-        }
-        overlay.refresh();
-        timer.draw([&] {
-            renderer.draw();
-            drawKeyMarks(app->renderer(), app->keyPaused(), engine::prefs().getInt("Audio") != 0);
-        });
-        timer.present(*app);
-        timer.endFrame();
-        const double wait = kFrame - owed - (now() - t);
+    for (double wait = 0; (wait = game->frame()) >= 0;) {
         if (wait > 0.001) {
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
     }
     engine::prefs().flush();
-    return timer.write() ? 0 : 1;
+    return game->writeFrameStats() ? 0 : 1;
 }
 
 int runHeadlessGame(const CommandLine& options) {

@@ -5,6 +5,7 @@
 #include "audio/SoundRecipes.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/core/threads.h"
 
 #include <future>
 
@@ -18,11 +19,11 @@ std::vector<engine::ClipPtr> render() {
     // one (the music) rather than for all of them in turn.
     std::vector<std::future<engine::ClipPtr>> pending;
     for (const char* name : SoundRecipes::kEffectNames) {
-        pending.push_back(std::async(std::launch::async, [name] { return SoundRecipes::effect(name); }));
+        pending.push_back(std::async(engine::kWorkerLaunch, [name] { return SoundRecipes::effect(name); }));
     }
-    pending.push_back(std::async(std::launch::async, SoundRecipes::music));
-    pending.push_back(std::async(std::launch::async, SoundRecipes::trainHorn));
-    pending.push_back(std::async(std::launch::async, SoundRecipes::trainRunning));
+    pending.push_back(std::async(engine::kWorkerLaunch, SoundRecipes::music));
+    pending.push_back(std::async(engine::kWorkerLaunch, SoundRecipes::trainHorn));
+    pending.push_back(std::async(engine::kWorkerLaunch, SoundRecipes::trainRunning));
     std::vector<engine::ClipPtr> clips;
     for (auto& clip : pending) {
         clips.push_back(clip.get());
@@ -39,7 +40,7 @@ const SoundLibrary& SoundLibrary::get() {
 
 void SoundLibrary::buildInBackground() {
     // Kept until exit: its destructor waits for a build still under way.
-    static std::future<void> building = std::async(std::launch::async, [] { get(); });
+    static std::future<void> building = std::async(engine::kWorkerLaunch, [] { get(); });
 }
 
 SoundLibrary::SoundLibrary()

@@ -15,6 +15,7 @@ packages=(
   hyperfine python3
   clang libclang-rt-14-dev
   librsvg2-bin file appstream desktop-file-utils clang-tidy
+  emscripten node-acorn nodejs chromium dpkg-dev
 )
 
 missing=()

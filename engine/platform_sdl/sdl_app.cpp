@@ -8,14 +8,21 @@
 
 #include <SDL2/SDL.h>
 #include <cstdlib>
+#ifdef CURBSIDE_WEB
+#include "engine/web/web_bindings.h"
+#endif
 
 namespace engine {
 namespace {
 
 bool displayPresent() {
+#ifdef CURBSIDE_WEB
+    return curbside_in_page() != 0;
+#else
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
+#endif
 }
 
 bool initVideo(const char* driver) {

@@ -6,7 +6,9 @@
 #include "engine/render/texture_cache.h"
 
 #include <SDL2/SDL.h>
+#ifndef CURBSIDE_WEB
 #include <SDL2/SDL_image.h>
+#endif
 #include <algorithm>
 #include <cmath>
 
@@ -324,6 +326,11 @@ FrameImage Renderer::readPixels() const {
 }
 
 bool Renderer::savePng(const std::filesystem::path& path) const {
+#ifdef CURBSIDE_WEB
+    // The page's screenshots are taken of its canvas.
+    (void)path;
+    return false;
+#else
     FrameImage image = readPixels();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height,
                                                               32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -333,6 +340,7 @@ bool Renderer::savePng(const std::filesystem::path& path) const {
     const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);
     return ok;
+#endif
 }
 
 } // namespace engine

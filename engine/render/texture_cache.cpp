@@ -1,6 +1,6 @@
 #include "engine/render/texture_cache.h"
 
-#include "engine/render/cairo_pixels.h"
+#include "engine/render/raster.h"
 #include "engine/render/sprite.h"
 
 #include <SDL2/SDL.h>
@@ -134,6 +134,9 @@ const TextureCache::Entry* TextureCache::sprite(const SpriteSource& source, floa
     const SpriteKey key{source.id(), w, h};
     auto it = sprites_.find(key);
     if (it == sprites_.end()) {
+        if (!source.ready()) {
+            return nullptr;
+        }
         const std::vector<std::uint8_t> rgba = rasterizeSprite(source, w, h);
         SDL_Texture* texture = upload(w, h, rgba);
         if (!texture) {

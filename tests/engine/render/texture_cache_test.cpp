@@ -74,6 +74,28 @@ TEST_F(TextureCacheTest, SpritesAreKeptPerSourceAndSizeAndUnusedOnesAreFreed) {
     EXPECT_EQ(cache_->sprite(*a.source(), 16, 16)->width, 16);
 }
 
+// Art still being prepared (decoded by the browser) draws nothing and is not kept: once it is ready,
+// its texture is made from the finished art.
+TEST_F(TextureCacheTest, ASourceThatIsNotReadyIsDrawnOnceItIs) {
+    struct LateSource final : engine::SpriteSource {
+        bool isReady = false;
+        mutable int painted = 0;
+        engine::Vec2 pixelSize() const override { return {100, 100}; }
+        bool ready() const override { return isReady; }
+        void paint(engine::PaintTarget& target, double x, double y, double w, double h) const override {
+            ++painted;
+            engine::Sprite::white().source()->paint(target, x, y, w, h);
+        }
+    } late;
+    EXPECT_EQ(cache_->sprite(late, 16, 16), nullptr);
+    EXPECT_EQ(cache_->size(), 0u);
+    late.isReady = true;
+    const auto* entry = cache_->sprite(late, 16, 16);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(late.painted, 1);
+    EXPECT_EQ(cache_->sprite(late, 16, 16), entry);
+}
+
 } // namespace
 
 namespace {
