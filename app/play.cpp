@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/world.h"
+#include "engine/haptics/controller_rumble.h"
 #include "engine/platform_sdl/sdl_app.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -133,6 +134,11 @@ int runWindowedGame(const CommandLine& options) {
     }
     engine::installPrefs(engine::PrefStore::open(dataDir(options)));
     engine::installNativeHost(std::make_unique<engine::DesktopHost>());
+    // A controller that rumbles gets the game's haptic taps; it goes before the window closes.
+    struct Rumble {
+        Rumble() { engine::installHaptics(std::make_unique<engine::ControllerRumble>()); }
+        ~Rumble() { engine::installHaptics(nullptr); }
+    } rumble;
 
     engine::World world(engine::World::Options{.seed = options.seed});
     installGameSystems(world, app->renderer(), engine::SdlAudio::open());

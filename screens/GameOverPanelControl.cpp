@@ -289,19 +289,18 @@ void GameOverPanelControl::OnCollect2XbuttonPressed() {
 }
 
 void GameOverPanelControl::Give2XMoney() {
+    doubleRewardOwed_ = !Money2XCollected;
     startRoutine(StartGive2XMoney());
 }
 
-engine::Routine GameOverPanelControl::StartGive2XMoney() {
-    co_await engine::WaitSeconds{2.0f};
+bool GameOverPanelControl::payDoubleReward() {
+    doubleRewardOwed_ = false;
     // A second rewarded close (two presses inside the wait) must not pay the double again.
     if (Money2XCollected) {
-        co_return;
+        return false;
     }
-    engine::World& w = world();
     Money2XCollected = true;
-    engine::Image* doubleButton = DoubleEarningButton.get();
-    if (doubleButton) {
+    if (engine::Image* doubleButton = DoubleEarningButton.get()) {
         setScale(&doubleButton->gameObject(), 0.9f);
         if (auto* button = doubleButton->gameObject().getComponent<engine::Button>()) {
             button->setInteractable(false);
@@ -311,7 +310,7 @@ engine::Routine GameOverPanelControl::StartGive2XMoney() {
     }
     GameCanvasControl* canvas = GCC.get();
     if (!canvas) {
-        co_return;
+        return false;
     }
     canvas->updateCashAmount(canvas->CashCollectedInThisRun);
     if (engine::Text* amount = CashEarnedText.get()) {
@@ -319,6 +318,17 @@ engine::Routine GameOverPanelControl::StartGive2XMoney() {
             counter->endValue = canvas->CashCollectedInThisRun;
         }
     }
+    return true;
+}
+
+engine::Routine GameOverPanelControl::StartGive2XMoney() {
+    co_await engine::WaitSeconds{2.0f};
+    if (!payDoubleReward()) {
+        co_return;
+    }
+    engine::World& w = world();
+    engine::Image* doubleButton = DoubleEarningButton.get();
+    GameCanvasControl* canvas = GCC.get();
     engine::Vec3 at{};
     const engine::Camera* camera = engine::Camera::main(w);
     if (doubleButton && camera) {
@@ -354,6 +364,10 @@ engine::Routine GameOverPanelControl::StartGive2XMoney() {
 }
 
 void GameOverPanelControl::OnLevelCOmpleteButtonPressed() {
+    // A tap while the watched video's reward still waits pays it before the level goes.
+    if (doubleRewardOwed_) {
+        payDoubleReward();
+    }
     engine::PrefStore& store = engine::prefs();
     DeviceSupport* device = DeviceSupport::Instance;
     const int played = device ? device->GamesPlayed : 0;

@@ -275,13 +275,15 @@ template <class Fn> void World::forEachRunning(Fn fn) {
 
 void World::step(float frameSeconds) {
     ++time_.frameCount;
-    time_.deltaTime = frameSeconds;
-    time_.time += frameSeconds;
+    const float gameSeconds = frameSeconds * time_.timeScale;
+    time_.unscaledDeltaTime = frameSeconds;
+    time_.deltaTime = gameSeconds;
+    time_.time += gameSeconds;
     time_.realtimeSinceStartup = options_.realClock() - realStart_;
 
     runStarts();
 
-    accumulator_ += frameSeconds;
+    accumulator_ += gameSeconds;
     const double fixed = time_.fixedDeltaTime;
     int steps = 0;
     while (accumulator_ + 1e-7 >= fixed && steps < options_.maxStepsPerFrame) {
@@ -298,12 +300,12 @@ void World::step(float frameSeconds) {
         accumulator_ = std::min(accumulator_, fixed);
     }
     time_.inFixedStep = false;
-    time_.deltaTime = frameSeconds;
+    time_.deltaTime = gameSeconds;
 
     forEachRunning([](Component& c) { c.update(); });
     routines_.run();
     delayedCalls_.run(time_.time);
-    tweens_.update(frameSeconds);
+    tweens_.update(gameSeconds);
     forEachRunning([](Component& c) { c.lateUpdate(); });
     for (const auto& s : systems_) {
         s->frameEnd();
