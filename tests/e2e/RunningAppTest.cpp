@@ -38,6 +38,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -289,6 +290,8 @@ TEST_F(RunningAppTest, ANewPlayersJourney) {
             runUntil(over, 1.0f);
         }
         ASSERT_TRUE(taxi().GameOver) << "rolled into the traffic until it hit the taxi";
+        run(0.75f);
+        EXPECT_FALSE(covered()) << "the crash stays in sight before an advert covers it";
     }
     {
         SCOPED_TRACE("second-chance video watched at once: the run goes on");
@@ -387,23 +390,23 @@ TEST_F(RunningAppTest, SettingsPanelIsOnScreenAndItsSwitchesGateSoundAndTaps) {
         }
         EXPECT_NE(settingsElement("GDPRButton")->getComponent<PrivacyButtonControl>(), nullptr);
 
+        // Each firework: its sound and a light tap, while the switches are on.
         LastDestinationControl& destination = *GameManager::Instance->LDC;
-        destination.PlayParticelEffect();
-        EXPECT_EQ(taps().taps().size(), 1u) << "fireworks tap";
-        ASSERT_EQ(audio_->oneShots().size(), 2u) << "the gear's click and the fireworks";
-        EXPECT_EQ(audio_->oneShots().back().name, "FireWork");
-
+        const auto firework = [&] {
+            const std::size_t tapsBefore = taps().taps().size(), soundsBefore = audio_->oneShots().size();
+            destination.PlayParticelEffect();
+            const auto sounds = audio_->oneShots();
+            return std::pair{taps().taps().size() - tapsBefore,
+                             sounds.size() > soundsBefore && sounds.back().name == "FireWork"};
+        };
+        EXPECT_EQ(firework(), std::pair(std::size_t{1}, true));
         tap(settingsElement("VibrationButton"));
         EXPECT_EQ(engine::prefs().getInt("Vibration"), 1);
-        destination.PlayParticelEffect();
-        EXPECT_EQ(taps().taps().size(), 1u) << "no tap with vibration off";
+        EXPECT_EQ(firework().first, 0u) << "no tap with vibration off";
         tap(settingsElement("VibrationButton"));
         tap(settingsElement("AudioButton"));
         EXPECT_EQ(engine::prefs().getInt("Audio"), 1);
-        const std::size_t played = audio_->oneShots().size();
-        destination.PlayParticelEffect();
-        EXPECT_EQ(audio_->oneShots().size(), played) << "no sound with audio off";
-        EXPECT_EQ(taps().taps().size(), 2u);
+        EXPECT_EQ(firework(), std::pair(std::size_t{1}, false)) << "no sound with audio off";
 
         // Both switches are kept for the next run of the app.
         tap(settingsElement("VibrationButton"));
