@@ -11,6 +11,7 @@
 #include "engine/haptics/haptics.h"
 #include "engine/input/input.h"
 #include "engine/platform_sdl/sdl_app.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/services/ad_overlay.h"
 #include "engine/services/desktop_host.h"
@@ -32,6 +33,7 @@
 #include "screens/GameOverPanelControl.h"
 #include "screens/HomePanelControl.h"
 #include "taxi/TargetWalker.h"
+#include "tests/core/shipped_game_test.h"
 #include "tests/engine/store/temp_dir.h"
 
 #include <algorithm>
@@ -43,23 +45,11 @@
 
 namespace {
 
-const std::filesystem::path kSourceRoot =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr engine::Vec2 kMiddle{270, 560};
 
-class RunningAppTest : public ::testing::Test {
+class RunningAppTest : public ShippedGameTest {
 protected:
-    static void SetUpTestSuite() {
-        ContentErrors errors;
-        data_ = new GameData(GameData::load(kSourceRoot, errors));
-        ASSERT_TRUE(errors.empty()) << errors.messages().front();
-    }
-    static void TearDownTestSuite() {
-        delete data_;
-        data_ = nullptr;
-    }
-
     RunningAppTest() {
         previousHaptics_ = engine::installHaptics(std::make_unique<engine::RecordingHaptics>());
         engine::Screen::setSize(540, 960);
@@ -94,7 +84,8 @@ protected:
         auto recording = std::make_unique<engine::RecordingAudio>(world_->time());
         audio_ = recording.get();
         installGameSystems(*world_, app_->renderer(), std::move(recording));
-        registerGameScenes(*world_, *data_);
+        world_->system<engine::Renderer>()->drawOnFrameEnd = false; // drawn when a picture is looked at
+        registerGameScenes(*world_, data());
         world_->loadSceneNow(kStartScene);
         run(2 * kFrame);
         ASSERT_NE(GameManager::Instance, nullptr);
@@ -206,7 +197,6 @@ protected:
     std::unique_ptr<AutoPlayer> bot_;
 
 private:
-    static inline GameData* data_ = nullptr;
     std::unique_ptr<engine::PrefStore> previousPrefs_;
     std::unique_ptr<engine::NativeHost> previousHost_;
     std::unique_ptr<engine::Haptics> previousHaptics_;
