@@ -35,6 +35,7 @@
 #include "taxi/TargetWalker.h"
 #include "tests/core/shipped_game_test.h"
 #include "tests/engine/store/temp_dir.h"
+#include "tests/platform/shown_advert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,14 +130,7 @@ protected:
         release(at);
         frame();
     }
-    engine::AdOverlay* advert() {
-        for (engine::GameObject* o : world_->objects()) {
-            if (auto* overlay = o->getComponent<engine::AdOverlay>(); overlay && !o->destroyed()) {
-                return overlay;
-            }
-        }
-        return nullptr;
-    }
+    engine::AdOverlay* advert() { return shownAdvert(*world_); }
     bool covered() {
         engine::AdOverlay* shown = advert();
         return shown && shown->covering();

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/platform/BridgeFixture.h"
+#include "tests/platform/shown_advert.h"
 
 namespace {
 
@@ -30,14 +31,7 @@ protected:
             frame();
         }
     }
-    engine::AdOverlay* overlay() {
-        for (engine::GameObject* o : world().objects()) {
-            if (auto* found = o->getComponent<engine::AdOverlay>(); found && !o->destroyed()) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
+    engine::AdOverlay* overlay() { return shownAdvert(world()); }
     /// Taps the overlay's close button through the pointer, as a player would.
     void tapClose() {
         engine::GameObject* close = nullptr;
@@ -130,14 +124,7 @@ protected:
         }
     }
     std::vector<std::string> replies() { return inbox->takeAll(); }
-    engine::AdOverlay* overlay() {
-        for (engine::GameObject* o : world.objects()) {
-            if (auto* found = o->getComponent<engine::AdOverlay>(); found && !o->destroyed()) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
+    engine::AdOverlay* overlay() { return shownAdvert(world); }
     bool covered() {
         engine::AdOverlay* shown = overlay();
         return shown && shown->covering();
