@@ -82,7 +82,7 @@ void buildGameScene(engine::World& world, const GameData& data) {
     world.createObject("DeviceSupport").addComponent<DeviceSupport>();
     world.createObject("TimerManager").addComponent<TimerManager>();
     world.createObject("LeaderBoardManager").addComponent<LeaderBoardManager>();
-    // The canvases draw in screen space; the interface camera's object is the app-wide keeper.
+    // The interface camera, kept for the whole run; the canvases draw in screen space without it.
     world.createObject("UICamera").addComponent<UICameraControl>();
     buildHomePanelCanvas(world, art);
 

@@ -520,8 +520,8 @@ SettingsPanelControl& buildSettingsPanel(GameCanvasControl& hud, const ScreenArt
     };
     Image* optionImages[4];
     for (int i = 0; i < 4; ++i) {
-        RectTransform& rect =
-            element(root, options[i].name, kCenter, {-170.0f - 155.0f * static_cast<float>(i), 0}, {135, 142});
+        RectTransform& rect = element(root, options[i].name, kCenter,
+                                      {-170.0f - 155.0f * static_cast<float>(i), 0}, {135, 142});
         optionImages[i] = &image(rect, *options[i].sprite);
         button(rect, [press = options[i].press] {
             if (SettingsPanelControl* settings = SettingsPanelControl::Instance.get()) {

@@ -22,9 +22,9 @@
 #include "level/content/LevelContent.h"
 #include "screens/GameCanvasControl.h"
 #include "screens/HomePanelControl.h"
-#include "tests/core/shipped_game_test.h"
 #include "taxi/CarChanger.h"
 #include "taxi/TargetWalker.h"
+#include "tests/core/shipped_game_test.h"
 
 #include <chrono>
 #include <filesystem>

@@ -19,11 +19,11 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "garage/NetworkAccess.h"
 #include "garage/GarageControl.h"
+#include "garage/NetworkAccess.h"
 #include "garage/RewardedVideoButtonControl.h"
-#include "level/content/ContentErrors.h"
 #include "level/LastDestinationControl.h"
+#include "level/content/ContentErrors.h"
 #include "level/content/LevelContent.h"
 #include "platform/AppVersion.h"
 #include "platform/PrivacyButtonControl.h"
@@ -41,8 +41,8 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <utility>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -210,9 +210,11 @@ TEST_F(RunningAppTest, ANewPlayersJourney) {
         run(30.0f);
         EXPECT_FALSE(taxi().GameOver) << "no crash";
         EXPECT_EQ(engine::prefs().getInt("GamesPlayed"), 0);
-        EXPECT_LT(engine::distance(taxi().transform().position(), start), 0.1f) << "the taxi waits at the start";
+        EXPECT_LT(engine::distance(taxi().transform().position(), start), 0.1f)
+            << "the taxi waits at the start";
         EXPECT_TRUE(HomePanelControl::Instance && HomePanelControl::Instance->gameObject().activeSelf());
-        EXPECT_TRUE(settingsElement("SettingsButton") && settingsElement("SettingsButton")->activeInHierarchy());
+        EXPECT_TRUE(settingsElement("SettingsButton") &&
+                    settingsElement("SettingsButton")->activeInHierarchy());
     }
     {
         SCOPED_TRACE("first touch: the taxi drives off with its engine sound");
@@ -223,7 +225,8 @@ TEST_F(RunningAppTest, ANewPlayersJourney) {
         EXPECT_TRUE(audio_->engineRunning());
         EXPECT_GT(audio_->engineFrames(), 30) << "engine sound frames while the taxi speeds up";
         EXPECT_FALSE(HomePanelControl::Instance && HomePanelControl::Instance->gameObject().activeSelf());
-        EXPECT_FALSE(SettingsPanelControl::Instance->gameObject().activeSelf()) << "settings go with the home";
+        EXPECT_FALSE(SettingsPanelControl::Instance->gameObject().activeSelf())
+            << "settings go with the home";
         release();
         frame();
     }
@@ -281,7 +284,8 @@ TEST_F(RunningAppTest, ANewPlayersJourney) {
         SCOPED_TRACE("second-chance video watched at once: the run goes on");
         const int played = engine::prefs().getInt("GamesPlayed");
         skipInterstitial();
-        ASSERT_TRUE(runUntil([&] { return scaledUp(levelEnd().SecondChancePanel.get()); }, 3.0f)) << "the offer";
+        ASSERT_TRUE(runUntil([&] { return scaledUp(levelEnd().SecondChancePanel.get()); }, 3.0f))
+            << "the offer";
         tap(levelEnd().SecondChancePanel->transform().findDescendant("SecondChanceButton"));
         watchVideo();
         run(2.5f);
@@ -347,9 +351,7 @@ TEST_F(RunningAppTest, ANewPlayersJourney) {
 // The settings button and its unfolded options lie on screen, clear of the home buttons, at the
 // phone shapes; the switches are stored and gate the fireworks' sound and tap.
 TEST_F(RunningAppTest, SettingsPanelIsOnScreenAndItsSwitchesGateSoundAndTaps) {
-    const struct {
-        int width, height;
-    } shapes[] = {{540, 960}, {480, 960}, {720, 960}};
+    const struct { int width, height; } shapes[] = {{540, 960}, {480, 960}, {720, 960}};
     for (const auto& shape : shapes) {
         SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
         launch(shape.width, shape.height);

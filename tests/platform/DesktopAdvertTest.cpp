@@ -174,7 +174,8 @@ TEST_F(DesktopHostTest, EveryRequestGetsExactlyOneReplyEvenWhileAnAdvertShows) {
         EXPECT_TRUE(replies().empty());
     }
     // Commands that show nothing get no reply.
-    for (const char* other : {R"({"cmd":"2","exit":"0"})", R"({"cmd":"10"})", R"({"cmd":"11"})", "not json"}) {
+    for (const char* other :
+         {R"({"cmd":"2","exit":"0"})", R"({"cmd":"10"})", R"({"cmd":"11"})", "not json"}) {
         host.send(other);
         run(0.1f);
         EXPECT_TRUE(replies().empty()) << other;
@@ -234,7 +235,8 @@ TEST_F(DesktopHostTest, WhileAnAdvertShowsGameTimeStandsStillAndTouchesReachOnly
 
 TEST_F(PacedDesktopHostTest, InterstitialsAreRareAndComeAMomentAfterTheRequest) {
     host.send(kInterstitial);
-    EXPECT_EQ(replies(), std::vector<std::string>{R"({"cmd":"9","flag":"0"})"}) << "none in the first minutes";
+    EXPECT_EQ(replies(), std::vector<std::string>{R"({"cmd":"9","flag":"0"})"})
+        << "none in the first minutes";
     EXPECT_FALSE(overlay());
     host.send(kVideo);
     run(0.1f);
