@@ -169,6 +169,21 @@ protected:
         SettingsPanelControl* panel = SettingsPanelControl::Instance.get();
         return panel ? panel->transform().findDescendant(name) : nullptr;
     }
+    /// Pixels of the cash effect's yellow in a frame drawn now, over and around `element`.
+    int effectPixelsAbove(const engine::GameObject& element) {
+        auto& renderer = *world_->system<engine::Renderer>();
+        renderer.draw();
+        const engine::FrameImage frame = renderer.readPixels();
+        const engine::Vec2 at = element.getComponent<engine::RectTransform>()->screenPosition();
+        int count = 0;
+        for (int y = static_cast<int>(at.y) - 200; y <= static_cast<int>(at.y) + 60; ++y) {
+            for (int x = static_cast<int>(at.x) - 150; x <= static_cast<int>(at.x) + 150; ++x) {
+                const engine::Color c = frame.at(x, y);
+                count += c.r > 0.9f && c.g > 0.7f && c.b < 0.45f ? 1 : 0;
+            }
+        }
+        return count;
+    }
     /// Whether any sound was played or any loop is audible.
     bool anySound() const {
         if (!audio_->oneShots().empty() || audio_->engineFrames() > 0) {
@@ -316,10 +331,13 @@ TEST_F(RunningAppTest, ANewPlayersJourney) {
         ASSERT_NE(GarageControl::Instance, nullptr);
         const int cash = engine::prefs().getInt("Cash");
         run(0.5f);
-        tap(&GarageControl::Instance->CashRewardedButton->gameObject());
+        engine::GameObject& videoButton = GarageControl::Instance->CashRewardedButton->gameObject();
+        const int yellowBefore = effectPixelsAbove(videoButton);
+        tap(&videoButton);
         watchVideo();
         ASSERT_TRUE(runUntil([&] { return engine::prefs().getInt("Cash") == cash + 100; }, 4.0f)) << "+100";
-        EXPECT_NE(world_->find("Money Text"), nullptr) << "the +$100 effect";
+        run(0.5f);
+        EXPECT_GT(effectPixelsAbove(videoButton), yellowBefore + 400) << "the +$100 and its coins are seen";
         tap(GarageControl::Instance->transform().findDescendant("Back Button"));
         EXPECT_TRUE(HomePanelControl::Instance->gameObject().activeSelf());
     }
