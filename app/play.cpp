@@ -15,6 +15,7 @@
 #include "engine/core/paths.h"
 #include "engine/core/world.h"
 #include "engine/debug/frame_stats.h"
+#include "engine/haptics/controller_rumble.h"
 #include "engine/platform_sdl/sdl_app.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -307,6 +308,11 @@ int runWindowedGame(const CommandLine& options) {
     if (!game) {
         return 1;
     }
+    // A controller that rumbles gets the game's haptic taps; it goes before the window closes.
+    struct Rumble {
+        Rumble() { engine::installHaptics(std::make_unique<engine::ControllerRumble>()); }
+        ~Rumble() { engine::installHaptics(nullptr); }
+    } rumble;
     for (double wait = 0; (wait = game->frame()) >= 0;) {
         if (wait > 0.001) {
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));

@@ -290,19 +290,18 @@ void GameOverPanelControl::OnCollect2XbuttonPressed() {
 }
 
 void GameOverPanelControl::Give2XMoney() {
+    doubleRewardOwed_ = !Money2XCollected;
     startRoutine(StartGive2XMoney());
 }
 
-engine::Routine GameOverPanelControl::StartGive2XMoney() {
-    co_await engine::WaitSeconds{2.0f};
+bool GameOverPanelControl::payDoubleReward() {
+    doubleRewardOwed_ = false;
     // A second rewarded close (two presses inside the wait) must not pay the double again.
     if (Money2XCollected) {
-        co_return;
+        return false;
     }
-    engine::World& w = world();
     Money2XCollected = true;
-    engine::Image* doubleButton = DoubleEarningButton.get();
-    if (doubleButton) {
+    if (engine::Image* doubleButton = DoubleEarningButton.get()) {
         setScale(&doubleButton->gameObject(), 0.9f);
         if (auto* button = doubleButton->gameObject().getComponent<engine::Button>()) {
             button->setInteractable(false);
@@ -312,7 +311,7 @@ engine::Routine GameOverPanelControl::StartGive2XMoney() {
     }
     GameCanvasControl* canvas = GCC.get();
     if (!canvas) {
-        co_return;
+        return false;
     }
     canvas->updateCashAmount(canvas->CashCollectedInThisRun);
     if (engine::Text* amount = CashEarnedText.get()) {
@@ -320,15 +319,30 @@ engine::Routine GameOverPanelControl::StartGive2XMoney() {
             counter->endValue = canvas->CashCollectedInThisRun;
         }
     }
+    return true;
+}
+
+engine::Routine GameOverPanelControl::StartGive2XMoney() {
+    co_await engine::WaitSeconds{2.0f};
+    if (!payDoubleReward()) {
+        co_return;
+    }
+    engine::Image* doubleButton = DoubleEarningButton.get();
+    GameCanvasControl* canvas = GCC.get();
     if (doubleButton) {
         if (auto* rect = doubleButton->gameObject().getComponent<engine::RectTransform>()) {
-            ShowMoneyEffect(w, MoneyParticle, MoneyText, *rect, 21, canvas->CashCollectedInThisRun / 2, 1.0f);
+            ShowMoneyEffect(world(), MoneyParticle, MoneyText, *rect, 21, canvas->CashCollectedInThisRun / 2,
+                            1.0f);
         }
     }
     HapticFeedback(engine::HapticStyle::LightImpact);
 }
 
 void GameOverPanelControl::OnLevelCOmpleteButtonPressed() {
+    // A tap while the watched video's reward still waits pays it before the level goes.
+    if (doubleRewardOwed_) {
+        payDoubleReward();
+    }
     engine::PrefStore& store = engine::prefs();
     DeviceSupport* device = DeviceSupport::Instance;
     const int played = device ? device->GamesPlayed : 0;

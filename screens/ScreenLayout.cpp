@@ -1,5 +1,6 @@
 #include "screens/ScreenLayout.h"
 
+#include "audio/SettingsPanelControl.h"
 #include "audio/SoundLibrary.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
@@ -14,6 +15,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "garage/NetworkAccess.h"
+#include "platform/AppVersion.h"
+#include "platform/PrivacyButtonControl.h"
+#include "platform/URLButton.h"
 #include "screens/CanvasSplash.h"
 #include "screens/CashAnimation.h"
 #include "screens/CashDisplay.h"
@@ -413,4 +418,80 @@ void buildStartScene(engine::World& world, const ScreenArt& art) {
     control.splash_iPhone = phone;
     control.splash_iPad = pad;
     root.setActive(true);
+}
+
+SettingsPanelControl& buildSettingsPanel(GameCanvasControl& hud, const ScreenArt& art) {
+    GameObject& canvas = hud.gameObject();
+    // Over the level and the touch area, under the level-end panel and the fade overlay.
+    RectTransform& panel = element(canvas, "SettingsPanel", {1, 0}, {-130, 150}, {160, 160});
+    if (GameObject* levelEnd = canvas.transform().findDescendant("GameOverPanel")) {
+        panel.transform().setSiblingIndex(levelEnd->transform().siblingIndex());
+    }
+    GameObject& root = panel.gameObject();
+    root.setActive(false);
+
+    // The strip grows leftwards from under the button.
+    RectTransform& strip = element(root, "SettingsBG", kCenter, {70, 0}, {770, 150});
+    strip.pivot = {1, 0.5f};
+    Image& stripImage = image(strip, art.pill, faded(kInk, 0.78f), true);
+    strip.transform().setLocalScale({0, 1, 1});
+
+    struct Option {
+        const char* name;
+        const engine::Sprite* sprite;
+        void (SettingsPanelControl::*press)();
+    };
+    const Option options[] = {
+        {"AudioButton", &art.optionSound, &SettingsPanelControl::OnAudioButtonPressed},
+        {"VibrationButton", &art.optionVibration, &SettingsPanelControl::OnVibrationButtonPressed},
+        {"RestorePurchaseButton", &art.optionRestore, &SettingsPanelControl::OnRestoreButtonPressed},
+        {"GDPRButton", &art.optionPrivacy, &SettingsPanelControl::OnGDPRButtonPressed},
+    };
+    Image* optionImages[4];
+    for (int i = 0; i < 4; ++i) {
+        RectTransform& rect = element(root, options[i].name, kCenter,
+                                      {-170.0f - 155.0f * static_cast<float>(i), 0}, {135, 142});
+        optionImages[i] = &image(rect, *options[i].sprite);
+        button(rect, [press = options[i].press] {
+            if (SettingsPanelControl* settings = SettingsPanelControl::Instance.get()) {
+                (settings->*press)();
+            }
+        });
+        setScale(rect.gameObject(), 0);
+    }
+    optionImages[3]->gameObject().addComponent<PrivacyButtonControl>();
+
+    RectTransform& gear = element(root, "SettingsButton", kCenter, {0, 0}, {160, 160});
+    Image& gearImage = image(gear, art.settingsButton);
+    button(gear, [] {
+        if (SettingsPanelControl* settings = SettingsPanelControl::Instance.get()) {
+            settings->OnSettingsButtonPressed();
+        }
+    });
+
+    auto& control = root.addComponent<SettingsPanelControl>();
+    control.settingsButton = gearImage;
+    control.SettingsBG = stripImage;
+    control.AudioButton = *optionImages[0];
+    control.VibrationButton = *optionImages[1];
+    control.RestorePurchaseButton = *optionImages[2];
+    control.GDPRButton = *optionImages[3];
+    root.setActive(true);
+    hud.SPC = control;
+    return control;
+}
+
+void buildHomeFoot(HomePanelControl& home, const ScreenArt& art) {
+    GameObject& root = home.gameObject();
+    RectTransform& version = element(root, "AppVersion", kBottom, {0, 36}, {400, 48});
+    text(version, "", 32, faded(kWhite, 0.85f), faded(kInk, 0.6f));
+    version.gameObject().addComponent<AppVersion>();
+
+    // The link opens the address held by its first child (unseen); the second is what the player reads.
+    RectTransform& link = element(root, "StudioLink", {0, 0}, {120, 150}, {190, 84});
+    image(link, art.pill, faded(kInk, 0.6f), true).raycastTarget = true;
+    text(stretched(link.gameObject(), "Address"), NetworkAccess::socialPageAddress(), 1, Color{0, 0, 0, 0});
+    text(stretched(link.gameObject(), "Label"), "关注我们", 38, kWhite);
+    link.gameObject().addComponent<engine::Button>();
+    link.gameObject().addComponent<URLButton>();
 }

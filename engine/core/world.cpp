@@ -313,13 +313,15 @@ template <class Fn> void World::forEachRunning(const std::vector<Component*>& li
 
 void World::step(float frameSeconds) {
     ++time_.frameCount;
-    time_.deltaTime = frameSeconds;
-    time_.time += frameSeconds;
+    const float gameSeconds = frameSeconds * time_.timeScale;
+    time_.unscaledDeltaTime = frameSeconds;
+    time_.deltaTime = gameSeconds;
+    time_.time += gameSeconds;
     time_.realtimeSinceStartup = options_.realClock() - realStart_;
 
     runStarts();
 
-    accumulator_ += frameSeconds;
+    accumulator_ += gameSeconds;
     const double fixed = time_.fixedDeltaTime;
     int steps = 0;
     const double physicsStart = steadySeconds();
@@ -338,12 +340,12 @@ void World::step(float frameSeconds) {
         accumulator_ = std::min(accumulator_, fixed);
     }
     time_.inFixedStep = false;
-    time_.deltaTime = frameSeconds;
+    time_.deltaTime = gameSeconds;
 
     forEachRunning(updaters_, [](Component& c) { c.update(); });
     routines_.run();
     delayedCalls_.run(time_.time);
-    tweens_.update(frameSeconds);
+    tweens_.update(gameSeconds);
     forEachRunning(lateUpdaters_, [](Component& c) { c.lateUpdate(); });
     for (const auto& s : systems_) {
         s->frameEnd();

@@ -58,6 +58,9 @@ public:
     static World* current();
 
     const Time& time() const { return time_; }
+    /// Sets how fast game time runs from the next frame on: 0 stands every clock, physics step, routine,
+    /// delayed call and tween still while updates still run (with a frame time of 0).
+    void setTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
     /// Real seconds since the world started, read from the real clock now (not at the frame start).
     double realtimeNow() const { return options_.realClock() - realStart_; }
     Random& random() { return random_; }
@@ -103,7 +106,7 @@ public:
     std::uint64_t addSceneLoadedListener(std::function<void(int)> listener);
     void removeSceneLoadedListener(std::uint64_t id);
 
-    /// Runs one frame of `frameSeconds` of game time.
+    /// Runs one frame of `frameSeconds` of real time (game time: that times the time scale).
     void step(float frameSeconds);
     /// Wall seconds the last `step` spent in its physics steps (fixedUpdate moments and systems).
     double physicsSeconds() const { return physicsSeconds_; }
