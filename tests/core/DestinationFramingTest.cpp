@@ -5,6 +5,7 @@
 // can end, is met.
 
 #include "scene_view.h"
+#include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_raster.h"
 #include "engine/render/world_text.h"
@@ -119,12 +120,15 @@ TEST_P(DestinationFramingAtAspect, TheWholeDestinationIsSeenAtTheLastStop) {
         }
         parts.emplace_back("name", textBox(*sign.locationText));
 
-        // The taxi stands with its front at the last drop-off's stop marker.
+        // The taxi stands with its front at the last drop-off's stop line.
         ASSERT_FALSE(record.dropOffs.empty());
         engine::GameObject* stop = record.dropOffs.back().object->transform().findDescendant("StopMarker");
         ASSERT_NE(stop, nullptr);
+        const auto* line = stop->getComponent<engine::BoxCollider>();
+        ASSERT_NE(line, nullptr);
         const Polyline way = road();
-        const float atStop = arcLengthNearest(way, stop->transform().position()) - kTaxiHalf;
+        const float atStop =
+            arcLengthNearest(way, stop->transform().transformPoint(line->offset())) - line->size().y / 2 - kTaxiHalf;
         const float atFinish = arcLengthNearest(way, record.finish->transform().position()) - kTaxiHalf;
         ASSERT_LT(atStop, atFinish) << "the last stop comes before the finish";
         const Vec3 taxi = pointAt(way, atStop), lead = leadAt(way, atStop);
