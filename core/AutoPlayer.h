@@ -86,8 +86,8 @@ private:
 
 /// A player made of code: presses and releases the pointer through the world's input like a finger,
 /// holding the screen to drive and letting go to let crossing traffic by, taking the second chance and
-/// the double reward, and tapping continue or restart on the level-end panel. Call `beforeFrame` before
-/// every frame of the world.
+/// the double reward, tapping continue or restart on the level-end panel, and closing the membership
+/// panels. Call `beforeFrame` before every frame of the world.
 class AutoPlayer {
 public:
     /// Seconds a player takes to react to a view, and whether the double reward is taken.
@@ -117,6 +117,9 @@ private:
     /// Adds the lane a vehicle came out of (or widens what is known of it).
     void learnLane(const CrossingPlanner::Vehicle& start, double when);
     void levelEnd();
+    /// Collects the membership gift and closes the membership announcement, as a player does before
+    /// anything else can be touched; true while one of them is shown.
+    bool dismissMembershipPanels();
     /// Taps the centre of `target` (press now, release next frame) when it is under the pointer there.
     bool tap(engine::GameObject& target);
     void press(engine::Vec2 at);
