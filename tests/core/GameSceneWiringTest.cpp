@@ -31,8 +31,7 @@
 
 namespace {
 
-const std::filesystem::path kSourceRoot =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+const std::filesystem::path kSourceRoot = std::filesystem::path(CURBSIDE_SOURCE_DIR);
 constexpr float kFrame = 1.0f / 60.0f;
 
 /// The real game scene built from the real data, headless (no renderer, no sound), with pointer

@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::filesystem::path kRoot = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+const std::filesystem::path kRoot = std::filesystem::path(CURBSIDE_SOURCE_DIR);
 
 TEST(CarCatalogueTest, ShippedCatalogueLoadsEveryCarWithItsArt) {
     ContentErrors errors;
