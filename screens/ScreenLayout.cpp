@@ -42,7 +42,6 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kGreen = Color::hex(0x34D17F);
 constexpr Color kGreenLip = Color::hex(0x1F9E5F);
 constexpr Color kYellow = Color::hex(0xFFD34D);
-constexpr Color kCoral = Color::hex(0xFF5A5F);
 constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr Vec2 kTop{0.5f, 1};
 constexpr Vec2 kBottom{0.5f, 0};

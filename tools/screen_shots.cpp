@@ -30,6 +30,7 @@
 #include "taxi/TargetWalker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -51,7 +52,7 @@ struct Shooter {
     bool ok = true;
 
     void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) {
+        for (long i = 0; i < std::lround(seconds * 60); ++i) {
             world.step(kFrame);
         }
     }
