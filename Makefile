@@ -3,8 +3,11 @@ JOBS ?= $(shell nproc)
 
 .PHONY: play test web web-serve bench-web deps build-release build-dev bench soak-store soak-autoplay fuzz package tidy autoplay-long
 
+# The dependencies: everything, or only what playing needs for `make play`. SKIP_DEPS=1 skips them.
+DEPS ?= dev
+play: DEPS = play
 deps:
-	bash scripts/install-deps.sh
+	bash scripts/install-deps.sh $(DEPS)
 
 build-release: deps
 	cmake --preset release

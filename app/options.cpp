@@ -233,7 +233,10 @@ std::string manPage() {
         }
         out << '\n' << escape(o.help) << '\n';
     }
-    out << ".SH FILES\n.TP\n$XDG_DATA_HOME/curbside/progress.db\nsaved progress (SQLite)\n"
+    out << ".SH FILES\n.TP\n/usr/games/curbside\nthe game, as the Debian package installs it (bin/curbside "
+           "under another prefix)\n"
+        << ".TP\n/usr/share/curbside\nthe game data, found at ../share/curbside from the game's folder\n"
+        << ".TP\n$XDG_DATA_HOME/curbside/progress.db\nsaved progress (SQLite)\n"
         << ".TP\n$XDG_CONFIG_HOME/curbside/player.conf\nwindow placement, fullscreen and volume\n"
         << ".SH EXIT STATUS\n0 on success, 1 when a run or a check fails, 2 for a bad option.\n";
     return out.str();

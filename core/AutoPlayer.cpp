@@ -327,7 +327,9 @@ private:
         return false;
     }
 
-    float lookTime(int look) const { return stepTime_[static_cast<std::size_t>(look * stepsPerLook_)]; }
+    float lookTime(int look) const {
+        return stepTime_[static_cast<std::size_t>(look) * static_cast<std::size_t>(stepsPerLook_)];
+    }
 
     bool held(const Plan& plan, int step) const {
         const float t = stepTime_[static_cast<std::size_t>(step)];

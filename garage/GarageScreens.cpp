@@ -54,8 +54,6 @@ constexpr Color kBackdrop = Color::hex(0x3B3F63);
 constexpr Color kNormalBand = kGreen;
 constexpr Color kVideoBand = kCoral;
 constexpr Color kVIPBand = Color::hex(0xE2B33C);
-/// Size of a car drawn on the canvas, per art pixel.
-constexpr float kCarScale = 0.85f;
 
 /// Everything the builders share: the world and the interface art.
 struct Kit {

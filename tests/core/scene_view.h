@@ -39,8 +39,7 @@ using engine::Vec2;
 using engine::Vec3;
 using Polyline = std::vector<Vec3>;
 
-inline const std::filesystem::path kSourceRoot =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+inline const std::filesystem::path kSourceRoot = std::filesystem::path(CURBSIDE_SOURCE_DIR);
 constexpr float kFrame = 1.0f / 60.0f;
 /// Half the road's width, and half the taxi's length.
 constexpr float kRoadHalf = 1.5f, kTaxiHalf = 1.1f;

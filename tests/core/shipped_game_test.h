@@ -12,7 +12,7 @@ class ShippedGameTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ContentErrors errors;
-        const auto root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+        const auto root = std::filesystem::path(CURBSIDE_SOURCE_DIR);
         data_ = new GameData(GameData::load(root, errors));
         ASSERT_TRUE(errors.empty()) << errors.messages().front();
     }

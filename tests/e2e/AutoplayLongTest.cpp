@@ -20,8 +20,7 @@
 
 namespace {
 
-const std::filesystem::path kSourceRoot =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+const std::filesystem::path kSourceRoot = std::filesystem::path(CURBSIDE_SOURCE_DIR);
 
 std::vector<std::uint64_t> seedsFrom(const char* text) {
     std::vector<std::uint64_t> seeds;

@@ -12,8 +12,7 @@
 
 namespace {
 
-const std::filesystem::path kSourceRoot =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+const std::filesystem::path kSourceRoot = std::filesystem::path(CURBSIDE_SOURCE_DIR);
 
 /// A fresh data directory, removed afterwards; the process store is put back too.
 class AutoplayTest : public ::testing::Test {

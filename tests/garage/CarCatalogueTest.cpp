@@ -10,8 +10,6 @@
 
 namespace {
 
-// From a header: a build through ccache's base_dir writes a source file's own __FILE__ relative to
-// the build folder.
 const std::filesystem::path& kRoot = content_test::kSourceRoot;
 
 TEST(CarCatalogueTest, ShippedCatalogueLoadsEveryCarWithItsArt) {

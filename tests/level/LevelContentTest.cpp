@@ -34,17 +34,16 @@ bool near(engine::Vec3 a, engine::Vec3 b, float tolerance) {
 
 } // namespace
 
-TEST_F(LevelContentTest, FilesLoadAndChainEveryTableLevel) {
+// The start-up checks include the joints of every piece and the headings of every table level's chain;
+// the chain's positions are the next test's.
+TEST_F(LevelContentTest, FilesLoadAndPassEveryStartUpCheck) {
     for (const std::string& message : errors_->messages()) {
         ADD_FAILURE() << message;
     }
     ContentErrors checks;
     content_->check(checks);
     for (const std::string& message : checks.messages()) {
-        // Art files come with the content; every other check must pass.
-        if (message.find(": sprite \"") == std::string::npos) {
-            ADD_FAILURE() << message;
-        }
+        ADD_FAILURE() << message;
     }
 }
 

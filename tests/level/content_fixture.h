@@ -15,8 +15,7 @@
 namespace content_test {
 
 /// The source tree, where content/ and assets/ are.
-inline const std::filesystem::path kSourceRoot =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+inline const std::filesystem::path kSourceRoot = std::filesystem::path(CURBSIDE_SOURCE_DIR);
 
 class ContentFixture : public ::testing::Test {
 protected:
