@@ -91,6 +91,7 @@ int runAutoplayGame(const CommandLine& options) {
     autoplay.seed = options.seed;
     autoplay.maxAttempts = options.maxAttempts;
     autoplay.moveOn = options.moveOn;
+    autoplay.player = options.player == "human" ? AutoPlayer::Player::Human : AutoPlayer::Player::Perfect;
     autoplay.contentDir = options.contentDir;
     autoplay.reportPath = options.report;
     autoplay.screenshot = options.screenshot;

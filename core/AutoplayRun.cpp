@@ -204,6 +204,10 @@ private:
 
 } // namespace
 
+const char* playerName(AutoPlayer::Player player) {
+    return player == AutoPlayer::Player::Human ? "human" : "perfect";
+}
+
 std::string AutoplayReport::json() const {
     nlohmann::json attemptsJson = nlohmann::json::array();
     for (const AutoplayAttempt& a : attempts) {
@@ -229,7 +233,8 @@ std::string AutoplayReport::json() const {
              {"rssKb", a.rssKb},
              {"crashes", crashes}});
     }
-    nlohmann::json out{{"seed", seed}, {"completed", completed}, {"attempts", attemptsJson}};
+    nlohmann::json out{
+        {"seed", seed}, {"player", playerName(player)}, {"completed", completed}, {"attempts", attemptsJson}};
     return out.dump();
 }
 
@@ -237,6 +242,7 @@ AutoplayReport playLevels(const AutoplayOptions& options, const GameData& data) 
     const LevelContent& content = *data.content;
     AutoplayReport report;
     report.seed = options.seed;
+    report.player = options.player;
     engine::Screen::setSize(options.width, options.height);
     // Only a screenshot needs a drawing target (offscreen); it outlives the world that draws into it.
     std::unique_ptr<engine::SdlApp> app;
@@ -255,7 +261,8 @@ AutoplayReport playLevels(const AutoplayOptions& options, const GameData& data) 
     engine::PrefStore& store = engine::prefs();
     store.setInt("CurrentLevel", options.firstLevel);
 
-    AutoPlayer bot(world, AutoPlayer::Options{.doubleReward = options.doubleReward});
+    AutoPlayer bot(world, AutoPlayer::Options{
+                              .doubleReward = options.doubleReward, .player = options.player, .seed = options.seed});
     AttemptTracker tracker(content, bot);
     int failures = 0;
     bool done = false;
@@ -357,8 +364,9 @@ int runAutoplay(const AutoplayOptions& options) {
         for (const AutoplayAttempt& a : report.attempts) {
             completed += a.result == "completed" ? 1 : 0;
         }
-        std::printf("curbside: autoplay levels %d-%d, seed %llu: %d of %zu attempts completed%s\n",
+        std::printf("curbside: autoplay levels %d-%d, seed %llu, %s player: %d of %zu attempts completed%s\n",
                     options.firstLevel, options.lastLevel, static_cast<unsigned long long>(options.seed),
+                    playerName(options.player),
                     completed, report.attempts.size(),
                     report.completed ? "" : " (run ended before the last level)");
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/AutoPlayer.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -33,7 +35,12 @@ struct AutoplayOptions {
     double attemptLimit = 600;
     /// Whether the bot takes the double reward.
     bool doubleReward = true;
+    /// Who plays: the perfect player or a person's limits.
+    AutoPlayer::Player player = AutoPlayer::Player::Perfect;
 };
+
+/// "perfect" or "human".
+const char* playerName(AutoPlayer::Player player);
 
 /// One attempt at one level, as the report lists it.
 struct AutoplayAttempt {
@@ -65,11 +72,12 @@ struct AutoplayAttempt {
 /// The whole run.
 struct AutoplayReport {
     std::uint64_t seed = 0;
+    AutoPlayer::Player player = AutoPlayer::Player::Perfect;
     std::vector<AutoplayAttempt> attempts;
     /// The last level of the range was completed (and so every level before it, unless `moveOn`
     /// skipped one).
     bool completed = false;
-    /// The report as JSON: {"seed":7,"attempts":[{"level":1,"result":"completed",...}]}.
+    /// The report as JSON: {"seed":7,"player":"perfect","attempts":[{"level":1,"result":"completed",...}]}.
     std::string json() const;
 };
 
