@@ -1,7 +1,6 @@
 #include "core/AutoPlayer.h"
 
 #include "core/ScreenView.h"
-
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
@@ -340,6 +339,15 @@ void AutoPlayer::learnLane(const CrossingPlanner::Vehicle& start, double when) {
     lane->last = when;
 }
 
+std::optional<AutoPlayer::Track> AutoPlayer::track(const engine::GameObject& vehicle) const {
+    for (const Seen& s : seen_) {
+        if (s.object.get() == &vehicle) {
+            return s.track;
+        }
+    }
+    return std::nullopt;
+}
+
 const std::vector<engine::Canvas*>& AutoPlayer::canvases() {
     if (!canvasesFound_) {
         canvasesFound_ = true;
@@ -390,11 +398,17 @@ void AutoPlayer::watchTraffic() {
             vehicle.velocity = body->velocity();
         }
         vehicle.velocity.z = 0;
-        moment_.sightings.push_back({object, vehicle, person && view_->shows(vehicle.box)});
+        const bool visible = person && view_->shows(vehicle.box);
+        moment_.sightings.push_back({object, vehicle, visible});
         // A vehicle that has just come out at the start of its lane shows where the lane begins, once it
         // is seen moving (a person learns lanes from what comes into sight instead).
         Seen now{engine::Ref<engine::GameObject>(*object), position, false, vehicle.box.centre,
                  world_.time().time};
+        now.track.velocity = vehicle.velocity;
+        now.track.inSightSince = before ? before->track.inSightSince : -1;
+        if (visible && now.track.inSightSince < 0) {
+            now.track.inSightSince = moment_.time;
+        }
         if (!before) {
             now.fresh = observed_ && !curving && !(control && control->hitByCar);
         } else if (before->fresh) {

@@ -52,6 +52,13 @@ public:
     bool secondChanceTapped() const { return secondChanceTapped_; }
     /// The pointer is down on the touch area.
     bool holding() const { return holding_; }
+    /// A vehicle on its way now as last looked at: when a person first had it in sight on this way
+    /// (negative: not yet, or the perfect player), and its velocity.
+    struct Track {
+        double inSightSince = -1;
+        engine::Vec3 velocity;
+    };
+    std::optional<Track> track(const engine::GameObject& vehicle) const;
 
 private:
     void drive();
@@ -104,6 +111,7 @@ private:
         bool fresh = false;
         engine::Vec3 origin;
         double originTime = 0;
+        Track track;
     };
     std::vector<Seen> seen_;
     /// A lane learnt from where its vehicles appear: vehicles may come out of it at any moment.

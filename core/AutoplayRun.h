@@ -42,6 +42,18 @@ struct AutoplayOptions {
 /// "perfect" or "human".
 const char* playerName(AutoPlayer::Player player);
 
+/// One crash of an attempt.
+struct AutoplayCrash {
+    /// Template index and kind of the crossing, as for the attempt.
+    std::optional<int> crossing;
+    std::string kind;
+    /// The lane the vehicle came from and its way: "lane 2 of 3, right to left", "train, ...".
+    std::string lane;
+    /// Seconds the vehicle had been in a person's sight on its way before the crash (negative: never;
+    /// the perfect player does not count).
+    double inSight = -1;
+};
+
 /// One attempt at one level, as the report lists it.
 struct AutoplayAttempt {
     int level = 0;
@@ -52,8 +64,7 @@ struct AutoplayAttempt {
     /// Kind of that crossing ("street", "bend", "flyover", "railway", or "road 46" for a road's own).
     std::string crossingKind;
     /// Every crash of the attempt, the one taken back by the second chance included.
-    std::vector<std::optional<int>> crashes;
-    std::vector<std::string> crashKinds;
+    std::vector<AutoplayCrash> crashes;
     bool secondChance = false;
     int delivered = 0;
     int passengers = 0;

@@ -48,8 +48,9 @@ const std::vector<engine::Rect>& ScreenView::covers() {
                 return;
             }
             float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
-            for (const engine::Vec2 corner : {engine::Vec2{r.x, r.y}, engine::Vec2{r.xMax(), r.y},
-                                              engine::Vec2{r.x, r.yMax()}, engine::Vec2{r.xMax(), r.yMax()}}) {
+            for (const engine::Vec2 corner :
+                 {engine::Vec2{r.x, r.y}, engine::Vec2{r.xMax(), r.y}, engine::Vec2{r.x, r.yMax()},
+                  engine::Vec2{r.xMax(), r.yMax()}}) {
                 const engine::Vec2 p = map.apply(corner);
                 x0 = std::min(x0, p.x);
                 x1 = std::max(x1, p.x);
@@ -87,6 +88,7 @@ bool ScreenView::shows(const CrossingPlanner::Box& box) {
     const engine::Vec3 y = box.axisY * box.halfY;
     const std::array<engine::Vec3, 5> points{box.centre, box.centre + x + y, box.centre + x - y,
                                              box.centre - x + y, box.centre - x - y};
-    return std::any_of(points.begin(), points.end(),
-                       [&](const engine::Vec3& p) { return seen(toScreen_.apply({p.x, p.y})); });
+    return std::any_of(points.begin(), points.end(), [&](const engine::Vec3& p) {
+        return seen(toScreen_.apply({p.x, p.y}));
+    });
 }
