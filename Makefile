@@ -55,4 +55,4 @@ autoplay-long: build-release
 	CURBSIDE_AUTOPLAY_LONG=$(AUTOPLAY_LEVELS) CURBSIDE_AUTOPLAY_SEEDS=$(AUTOPLAY_SEEDS) \
 	CURBSIDE_AUTOPLAY_HUMAN_SEEDS=$(AUTOPLAY_HUMAN_SEEDS) \
 	CURBSIDE_AUTOPLAY_SUMMARY=$(CURDIR)/docs/AUTOPLAY.md \
-	./build/release/tests/curbside_tests --gtest_filter='AutoplayLong.*'
+	sh -c 'cd build/release && ./tests/curbside_tests --gtest_filter=AutoplayLong.*'

@@ -1,5 +1,6 @@
 #include "core/AutoPlayer.h"
 
+#include "core/GameManager.h"
 #include "core/ScreenView.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "level/FollowPath.h"
+#include "level/GenerateRoad.h"
 #include "level/PathPoints.h"
 #include "screens/GameCanvasControl.h"
 #include "screens/GameOverPanelControl.h"
@@ -55,14 +57,14 @@ AutoPlayer::AutoPlayer(engine::World& world, Options options)
     loadListener_ = world_.addSceneLoadedListener([this](int) {
         // A new load: nothing of the previous scene is held or tapped any more.
         pieces_.clear();
-        seen_.clear();
+        known_.clear();
+        look_ = 0;
+        basis_ = {};
         lanes_.clear();
         observed_ = false;
         plan_.reset();
         sight_.clear();
         timing_.clear();
-        canvases_.clear();
-        canvasesFound_ = false;
         secondChanceTapped_ = false;
         doubleTapped_ = false;
         viewSeen_ = -1;
@@ -159,18 +161,92 @@ void AutoPlayer::drive() {
         follow(false, 1e9f);
         return;
     }
-    // Keep to the schedule chosen before while it stays clear, so the hold does not flicker.
+    ++driven_;
     const double now = world_.time().time;
-    std::optional<CrossingPlanner::Plan> kept = plan_;
-    if (kept) {
-        kept->switchAt = static_cast<float>(planSwitch_ - now);
-        if (kept->switchAt <= 0) {
-            kept = CrossingPlanner::Plan{!kept->holdFirst, 1e9f};
+    if (!planHolds(*taxi)) {
+        // Keep to the schedule chosen before while it stays clear, so the hold does not flicker.
+        std::optional<CrossingPlanner::Plan> kept = plan_;
+        if (kept) {
+            kept->switchAt = static_cast<float>(planSwitch_ - now);
+            if (kept->switchAt <= 0) {
+                kept = CrossingPlanner::Plan{!kept->holdFirst, 1e9f};
+            }
+        }
+        const CrossingPlanner::Taxi state = taxiState();
+        plan_ = planner_.choose(state, vehicles_, kept ? &*kept : nullptr);
+        planSwitch_ = now + plan_->switchAt;
+        ++plans_;
+        basis_.time = now;
+        basis_.speed = state.speed;
+        basis_.stretch = planner_.reachOf(state);
+        basis_.vehicles.clear();
+        for (std::size_t i = 0; i < vehicles_.size(); ++i) {
+            basis_.vehicles.push_back(
+                {ids_[i], vehicles_[i], planner_.mayMeet(basis_.stretch, vehicles_[i])});
+        }
+        std::sort(basis_.vehicles.begin(), basis_.vehicles.end(),
+                  [](const Basis::Entry& a, const Basis::Entry& b) { return a.id < b.id; });
+    }
+    const float switchAt = static_cast<float>(planSwitch_ - now);
+    follow(plan_->holdFirst == (switchAt > 0), switchAt > 0 ? switchAt : 1e9f);
+    // The taxi's speed after this frame's physics step, as the plan drives it.
+    basis_.speed =
+        CrossingPlanner::nextSpeed(planner_.tuning(), basis_.speed, plan_->holdFirst == (switchAt > 0));
+}
+
+bool AutoPlayer::planHolds(const TargetWalker& taxi) const {
+    const double now = world_.time().time;
+    // Looked at again every so often (the horizon moves on), at the plan's switch, and when the taxi
+    // does not go as planned (a stop, a start from a stop, a late finger).
+    constexpr double kFresh = 0.5;
+    constexpr float kSpeedSlack = 0.05f, kPlaceSlack = 0.05f, kPaceSlack = 0.5f;
+    if (!plan_ || basis_.time < 0 || now - basis_.time >= kFresh - 1e-6 || planSwitch_ - now <= 1e-6 ||
+        std::abs(taxi.m_speed - basis_.speed) > kSpeedSlack) {
+        return false;
+    }
+    // Room the taxi's reach has grown by since: the road it can cover in that time.
+    const float grown = planner_.tuning().maxSpeed * static_cast<float>(kFresh);
+    const float since = static_cast<float>(now - basis_.time);
+    std::size_t matched = 0;
+    for (std::size_t i = 0; i < vehicles_.size(); ++i) {
+        const CrossingPlanner::Vehicle& vehicle = vehicles_[i];
+        const auto it = std::lower_bound(basis_.vehicles.begin(), basis_.vehicles.end(), ids_[i],
+                                         [](const Basis::Entry& e, std::uintptr_t id) { return e.id < id; });
+        if (it == basis_.vehicles.end() || it->id != ids_[i]) {
+            if (planner_.mayMeet(basis_.stretch, vehicle, grown)) {
+                return false; // a new one that can come near
+            }
+            continue;
+        }
+        ++matched;
+        const CrossingPlanner::Vehicle& then = it->vehicle;
+        if (!it->near && !planner_.mayMeet(basis_.stretch, vehicle, grown)) {
+            continue;
+        }
+        if (vehicle.stream != then.stream) {
+            return false;
+        }
+        // Where it was seen going (a stream: the same lane, its vehicles out no sooner).
+        const Vec3 expected = vehicle.stream ? then.box.centre : then.box.centre + then.velocity * since;
+        const float delay = vehicle.stream ? std::max(then.delay - since, 0.0f) : 0;
+        if (engine::distance(vehicle.box.centre, expected) > kPlaceSlack ||
+            engine::distance(vehicle.velocity, then.velocity) > kPaceSlack ||
+            std::abs(vehicle.box.halfX - then.box.halfX) > kPlaceSlack ||
+            std::abs(vehicle.box.halfY - then.box.halfY) > kPlaceSlack ||
+            std::abs(vehicle.delay - delay) > 1e-3f) {
+            return false;
         }
     }
-    plan_ = planner_.choose(taxiState(), vehicles_, kept ? &*kept : nullptr);
-    planSwitch_ = now + plan_->switchAt;
-    follow(plan_->holdFirst, plan_->switchAt);
+    // One that could come near has gone.
+    if (matched != basis_.vehicles.size()) {
+        for (const Basis::Entry& e : basis_.vehicles) {
+            if (e.near &&
+                std::none_of(ids_.begin(), ids_.end(), [&](std::uintptr_t id) { return id == e.id; })) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 void AutoPlayer::follow(bool hold, float switchAt) {
@@ -340,24 +416,11 @@ void AutoPlayer::learnLane(const CrossingPlanner::Vehicle& start, double when) {
 }
 
 std::optional<AutoPlayer::Track> AutoPlayer::track(const engine::GameObject& vehicle) const {
-    for (const Seen& s : seen_) {
-        if (s.object.get() == &vehicle) {
-            return s.track;
-        }
+    const auto it = known_.find(&vehicle);
+    if (it == known_.end() || it->second.look != look_ || it->second.object.get() != &vehicle) {
+        return std::nullopt;
     }
-    return std::nullopt;
-}
-
-const std::vector<engine::Canvas*>& AutoPlayer::canvases() {
-    if (!canvasesFound_) {
-        canvasesFound_ = true;
-        for (engine::GameObject* object : world_.objects()) {
-            if (auto* canvas = object->getComponent<engine::Canvas>()) {
-                canvases_.push_back(canvas);
-            }
-        }
-    }
-    return canvases_;
+    return it->second.track;
 }
 
 void AutoPlayer::watchTraffic() {
@@ -365,74 +428,90 @@ void AutoPlayer::watchTraffic() {
     moment_.time = world_.time().time;
     moment_.sightings.clear();
     if (person) {
-        view_->look(world_, canvases());
+        canvases_ = engine::Canvas::enabled(world_);
+        view_->look(world_, canvases_);
         moment_.low = view_->low();
         moment_.high = view_->high();
     }
-    std::vector<Seen> seen;
+    ++look_;
+    // Every vehicle of the level is made under the road builder's container.
+    const GameManager* manager = GameManager::Instance;
+    const GenerateRoad* road = manager ? manager->RG.get() : nullptr;
+    const engine::GameObject* container = road ? road->EnemyCarsContainer.get() : nullptr;
+    if (!container) {
+        observed_ = true;
+        return;
+    }
+    const engine::Transform& cars = container->transform();
     const float frame = world_.time().deltaTime;
-    for (engine::GameObject* object : world_.findAllWithTag("EnemyCar")) {
-        const auto* collider = object->getComponent<engine::BoxCollider>();
-        if (!collider || !collider->isActiveAndEnabled()) {
+    for (std::size_t i = 0; i < cars.childCount(); ++i) {
+        engine::GameObject* object = &cars.getChild(i).gameObject();
+        if (!object->activeInHierarchy()) {
             continue;
         }
-        const auto* control = object->getComponent<EnemyCarControl>();
+        Known& known = known_[object];
+        if (known.object.get() != object) {
+            // First seen, or a new object where a destroyed one was.
+            known =
+                Known{engine::Ref<engine::GameObject>(*object), object->getComponent<engine::BoxCollider>(),
+                      object->getComponent<EnemyCarControl>(), object->getComponent<engine::Rigidbody>()};
+        }
+        const engine::BoxCollider* collider = known.collider;
+        if (!collider || !collider->isActiveAndEnabled() || !object->compareTag("EnemyCar")) {
+            continue;
+        }
+        const EnemyCarControl* control = known.control;
         if (control && control->CS && control->CS->isFlyOver) {
             continue; // on the bridge, above the taxi
         }
         CrossingPlanner::Vehicle vehicle{boxOf(*object, *collider), {}};
         const Vec3 position = object->transform().position();
-        const Seen* before = nullptr;
-        for (const Seen& s : seen_) {
-            if (s.object.get() == object && engine::distance(s.position, position) < 1) {
-                before = &s;
-            }
-        }
+        const bool before = known.look + 1 == look_ && engine::distance(known.position, position) < 1;
         const bool curving = control && control->followPath;
         if (curving) {
             // A car on a curve: its velocity from where it was a frame ago.
             if (before && frame > 0) {
-                vehicle.velocity = (position - before->position) * (1 / frame);
+                vehicle.velocity = (position - known.position) * (1 / frame);
             }
-        } else if (const auto* body = object->getComponent<engine::Rigidbody>()) {
-            vehicle.velocity = body->velocity();
+        } else if (known.body) {
+            vehicle.velocity = known.body->velocity();
         }
         vehicle.velocity.z = 0;
         const bool visible = person && view_->shows(vehicle.box);
         moment_.sightings.push_back({object, vehicle, visible});
         // A vehicle that has just come out at the start of its lane shows where the lane begins, once it
         // is seen moving (a person learns lanes from what comes into sight instead).
-        Seen now{engine::Ref<engine::GameObject>(*object), position, false, vehicle.box.centre,
-                 world_.time().time};
-        now.track.velocity = vehicle.velocity;
-        now.track.inSightSince = before ? before->track.inSightSince : -1;
-        if (visible && now.track.inSightSince < 0) {
-            now.track.inSightSince = moment_.time;
-        }
         if (!before) {
-            now.fresh = observed_ && !curving && !(control && control->hitByCar);
-        } else if (before->fresh) {
-            now.origin = before->origin;
-            now.originTime = before->originTime;
-            now.fresh = vehicle.velocity.length() < 0.5f;
-            if (!now.fresh && !person) {
+            known.fresh = observed_ && !curving && !(control && control->hitByCar);
+            known.origin = vehicle.box.centre;
+            known.originTime = world_.time().time;
+            known.track.inSightSince = -1;
+        } else if (known.fresh) {
+            known.fresh = vehicle.velocity.length() < 0.5f;
+            if (!known.fresh && !person) {
                 CrossingPlanner::Vehicle start = vehicle;
-                start.box.centre = before->origin;
-                learnLane(start, before->originTime);
+                start.box.centre = known.origin;
+                learnLane(start, known.originTime);
             }
         }
-        seen.push_back(now);
+        known.look = look_;
+        known.position = position;
+        known.track.velocity = vehicle.velocity;
+        if (visible && known.track.inSightSince < 0) {
+            known.track.inSightSince = moment_.time;
+        }
     }
-    seen_ = std::move(seen);
     observed_ = true;
 }
 
 void AutoPlayer::perceive() {
     vehicles_.clear();
+    ids_.clear();
     const double now = world_.time().time;
     if (options_.player == Player::Perfect) {
         for (const DelayedSight::Sighting& s : moment_.sightings) {
             vehicles_.push_back(s.vehicle);
+            ids_.push_back(reinterpret_cast<std::uintptr_t>(s.id));
         }
     } else {
         // A vehicle coming into sight shows a lane whose vehicles come on screen where its way enters
@@ -442,16 +521,18 @@ void AutoPlayer::perceive() {
                 learnLane(entry->vehicle, m.time - entry->secondsBefore);
             }
         });
-        sight_.vehicles(now, vehicles_);
+        sight_.vehicles(now, vehicles_, ids_);
     }
     // What may come out of each lane: nothing before the shortest gap seen there has passed since the
     // last vehicle (a second while no gap has been seen), then anything.
-    for (const Lane& lane : lanes_) {
+    for (std::size_t i = 0; i < lanes_.size(); ++i) {
+        const Lane& lane = lanes_[i];
         CrossingPlanner::Vehicle stream = lane.spawn;
         stream.velocity = stream.velocity * (lane.speed / stream.velocity.length());
         stream.stream = true;
         const double gap = lane.gap > 0 ? lane.gap : 1.0;
         stream.delay = static_cast<float>(std::max(lane.last + gap - now, 0.0));
         vehicles_.push_back(stream);
+        ids_.push_back(i + 1); // no object lies at so low an address
     }
 }

@@ -10,15 +10,20 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
+class BoxCollider;
 class Canvas;
 class GameObject;
+class Rigidbody;
 class World;
 } // namespace engine
 
+class EnemyCarControl;
 class ScreenView;
+class TargetWalker;
 
 /// A player made of code: presses and releases the pointer through the world's input like a finger,
 /// holding the screen to drive and letting go to let crossing traffic by, taking the second chance and
@@ -59,6 +64,9 @@ public:
         engine::Vec3 velocity;
     };
     std::optional<Track> track(const engine::GameObject& vehicle) const;
+    /// Frames driven since the start, and how many of them made a new plan (the others kept theirs).
+    std::uint64_t framesDriven() const { return driven_; }
+    std::uint64_t plansMade() const { return plans_; }
 
 private:
     void drive();
@@ -82,8 +90,6 @@ private:
     void release();
     CrossingPlanner::Taxi taxiState();
     const std::vector<engine::Vec3>& piecePoints(std::size_t index);
-    /// The canvases of the current load, found on first use.
-    const std::vector<engine::Canvas*>& canvases();
 
     engine::World& world_;
     Options options_;
@@ -103,9 +109,14 @@ private:
     engine::Vec2 pointer_{};
     /// Road piece index to its sampled points, for the current load.
     std::map<std::size_t, std::vector<engine::Vec3>> pieces_;
-    /// Where each vehicle was in the previous frame.
-    struct Seen {
+    /// What is known of each vehicle of the current load: its parts, and where it was at the last look
+    /// it was seen in.
+    struct Known {
         engine::Ref<engine::GameObject> object;
+        const engine::BoxCollider* collider = nullptr;
+        const EnemyCarControl* control = nullptr;
+        const engine::Rigidbody* body = nullptr;
+        std::uint64_t look = 0;
         engine::Vec3 position;
         /// Came out at the start of its lane (at `origin`) and not yet seen moving.
         bool fresh = false;
@@ -113,7 +124,9 @@ private:
         double originTime = 0;
         Track track;
     };
-    std::vector<Seen> seen_;
+    std::unordered_map<const engine::GameObject*, Known> known_;
+    /// Looks taken since the load (the first is 1).
+    std::uint64_t look_ = 0;
     /// A lane learnt from where its vehicles appear: vehicles may come out of it at any moment.
     struct Lane {
         CrossingPlanner::Vehicle spawn;
@@ -124,8 +137,30 @@ private:
     };
     std::vector<Lane> lanes_;
     bool observed_ = false;
-    /// The vehicles what the player goes by is made of.
+    /// The vehicles what the player goes by is made of, and which each is (its object, or a lane's
+    /// stream by the lane's number).
     std::vector<CrossingPlanner::Vehicle> vehicles_;
+    std::vector<std::uintptr_t> ids_;
+    /// What the plan followed was made from: when, the taxi's speed as the plan makes it (stepped on
+    /// each frame), the stretch of road then in reach, and the vehicles then (sorted by id; whether
+    /// each could come near).
+    struct Basis {
+        double time = -1;
+        float speed = 0;
+        CrossingPlanner::Reach stretch;
+        struct Entry {
+            std::uintptr_t id = 0;
+            CrossingPlanner::Vehicle vehicle;
+            bool near = false;
+        };
+        std::vector<Entry> vehicles;
+    };
+    Basis basis_;
+    /// Whether the plan followed still holds: nothing that can come near has come, gone or left the way
+    /// it was seen going, the taxi goes as planned, its switch is not due and it is fresh enough.
+    bool planHolds(const TargetWalker& taxi) const;
+    /// Plans made, and frames driven on a plan.
+    std::uint64_t plans_ = 0, driven_ = 0;
 
     /// For a person: the screen now, what of it is seen a reaction time later, and the finger's timing.
     DelayedSight::Moment moment_;
@@ -133,5 +168,4 @@ private:
     HoldTiming timing_;
     std::unique_ptr<ScreenView> view_;
     std::vector<engine::Canvas*> canvases_;
-    bool canvasesFound_ = false;
 };

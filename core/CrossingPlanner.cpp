@@ -300,12 +300,7 @@ private:
     /// The physics steps between `look` and the next.
     void advance(State& state, const Plan& plan, int look) const {
         for (int i = 0; i < stepsPerLook_; ++i) {
-            if (held(plan, look * stepsPerLook_ + i)) {
-                state.speed = std::min(state.speed + k_.accelerate * kPhysicsStep, k_.maxSpeed);
-            } else if (state.speed != 0) {
-                state.speed -= kPhysicsStep * (k_.brakeFactor * state.speed + k_.brakeConstant);
-                state.speed = std::max(state.speed, k_.minSpeed);
-            }
+            state.speed = CrossingPlanner::nextSpeed(k_, state.speed, held(plan, look * stepsPerLook_ + i));
             state.walk.step(state.speed * kPhysicsStep);
         }
     }
@@ -401,11 +396,45 @@ CrossingPlanner::Contact CrossingPlanner::firstContact(const Taxi& taxi, const s
     return ContactSweep(tuning_, taxi, vehicles).contact(plan);
 }
 
+float CrossingPlanner::nextSpeed(const Tuning& tuning, float speed, bool held) {
+    if (held) {
+        return std::min(speed + tuning.accelerate * kPhysicsStep, tuning.maxSpeed);
+    }
+    if (speed == 0) {
+        return 0;
+    }
+    speed -= kPhysicsStep * (tuning.brakeFactor * speed + tuning.brakeConstant);
+    return std::max(speed, tuning.minSpeed);
+}
+
+CrossingPlanner::Reach CrossingPlanner::reachOf(const Taxi& taxi) const {
+    const float lookAhead = tuning_.horizon + tuning_.tail;
+    Reach stretch;
+    stretch.pad = std::sqrt(taxi.halfX * taxi.halfX + taxi.halfY * taxi.halfY) + std::abs(taxi.offset.x) +
+                  std::abs(taxi.offset.y) + tuning_.margin + tuning_.marginPerSecond * lookAhead;
+    float length = 0;
+    for (std::size_t i = 0; i < taxi.path.size() && length <= tuning_.maxSpeed * lookAhead; ++i) {
+        length += i > 0 ? engine::distance(taxi.path[i - 1], taxi.path[i]) : 0;
+        stretch.low = {std::min(stretch.low.x, taxi.path[i].x), std::min(stretch.low.y, taxi.path[i].y), 0};
+        stretch.high = {std::max(stretch.high.x, taxi.path[i].x), std::max(stretch.high.y, taxi.path[i].y),
+                        0};
+    }
+    return stretch;
+}
+
+bool CrossingPlanner::mayMeet(const Reach& stretch, const Vehicle& vehicle, float extra) const {
+    const float lookAhead = tuning_.horizon + tuning_.tail;
+    const Vec3 from = vehicle.box.centre;
+    const Vec3 to = from + vehicle.velocity * lookAhead;
+    const float pad = radius(vehicle.box) + stretch.pad + extra;
+    return std::min(from.x, to.x) - pad <= stretch.high.x && std::max(from.x, to.x) + pad >= stretch.low.x &&
+           std::min(from.y, to.y) - pad <= stretch.high.y && std::max(from.y, to.y) + pad >= stretch.low.y;
+}
+
 CrossingPlanner::Plan CrossingPlanner::choose(const Taxi& taxi, const std::vector<Vehicle>& vehicles,
                                               const Plan* kept) const {
     const float horizon = tuning_.horizon;
     const float never = horizon + tuning_.tail + 1;
-    const float lookAhead = horizon + tuning_.tail;
     // Plans in order of preference: go on; go on, then brake in time (the later the better); wait,
     // then go (the sooner the better); wait.
     static constexpr std::array<float, 10> kSwitches{3.0f, 2.5f,  2.0f, 1.5f, 1.25f,
@@ -427,23 +456,10 @@ CrossingPlanner::Plan CrossingPlanner::choose(const Taxi& taxi, const std::vecto
         plans.push_back({false, 1e9f});
     }
     // Only vehicles that can come near the stretch of road the taxi can reach matter.
-    const float taxiReach = std::sqrt(taxi.halfX * taxi.halfX + taxi.halfY * taxi.halfY) +
-                            std::abs(taxi.offset.x) + std::abs(taxi.offset.y) + tuning_.margin +
-                            tuning_.marginPerSecond * lookAhead;
-    Vec3 low{1e9f, 1e9f, 0}, high{-1e9f, -1e9f, 0};
-    float length = 0;
-    for (std::size_t i = 0; i < taxi.path.size() && length <= tuning_.maxSpeed * lookAhead; ++i) {
-        length += i > 0 ? engine::distance(taxi.path[i - 1], taxi.path[i]) : 0;
-        low = {std::min(low.x, taxi.path[i].x), std::min(low.y, taxi.path[i].y), 0};
-        high = {std::max(high.x, taxi.path[i].x), std::max(high.y, taxi.path[i].y), 0};
-    }
+    const Reach stretch = reachOf(taxi);
     std::vector<Vehicle> near;
     for (const Vehicle& vehicle : vehicles) {
-        const Vec3 from = vehicle.box.centre;
-        const Vec3 to = from + vehicle.velocity * lookAhead;
-        const float pad = radius(vehicle.box) + taxiReach;
-        if (std::min(from.x, to.x) - pad <= high.x && std::max(from.x, to.x) + pad >= low.x &&
-            std::min(from.y, to.y) - pad <= high.y && std::max(from.y, to.y) + pad >= low.y) {
+        if (mayMeet(stretch, vehicle)) {
             near.push_back(vehicle);
         }
     }

@@ -65,6 +65,19 @@ public:
         float exposed = 0;
     };
     Contact firstContact(const Taxi& taxi, const std::vector<Vehicle>& vehicles, const Plan& plan) const;
+    /// The stretch of road the taxi can reach within the horizon and tail: the box around its path there,
+    /// and the room its own box takes around that.
+    struct Reach {
+        engine::Vec3 low{1e9f, 1e9f, 0}, high{-1e9f, -1e9f, 0};
+        float pad = 0;
+    };
+    Reach reachOf(const Taxi& taxi) const;
+    /// Whether a vehicle can come near that stretch (widened by `extra`) within the horizon and tail;
+    /// `choose` leaves the others out.
+    bool mayMeet(const Reach& stretch, const Vehicle& vehicle, float extra = 0) const;
+    /// The taxi's speed after one physics step from `speed`, held or let go.
+    static float nextSpeed(const Tuning& tuning, float speed, bool held);
+    const Tuning& tuning() const { return tuning_; }
     /// Where a vehicle's box is `t` seconds from now (a stream's: only once its delay is over).
     static Box at(const Vehicle& vehicle, float t);
     /// Whether two boxes overlap (separating axes).

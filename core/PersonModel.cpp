@@ -48,7 +48,8 @@ void DelayedSight::see(const Moment& moment, const CameIntoSight& cameIntoSight)
     }
 }
 
-void DelayedSight::vehicles(double now, std::vector<CrossingPlanner::Vehicle>& out) const {
+void DelayedSight::vehicles(double now, std::vector<CrossingPlanner::Vehicle>& out,
+                            std::vector<std::uintptr_t>& ids) const {
     if (!perceived_) {
         return;
     }
@@ -58,6 +59,7 @@ void DelayedSight::vehicles(double now, std::vector<CrossingPlanner::Vehicle>& o
             CrossingPlanner::Vehicle vehicle = s.vehicle;
             vehicle.box.centre = vehicle.box.centre + vehicle.velocity * since;
             out.push_back(vehicle);
+            ids.push_back(reinterpret_cast<std::uintptr_t>(s.id));
         }
     }
 }

@@ -44,8 +44,9 @@ public:
     /// Takes in the screen at `moment.time` (now). The moments at least a reaction time old go by in
     /// order: `cameIntoSight` hears of what came into sight in each.
     void see(const Moment& moment, const CameIntoSight& cameIntoSight);
-    /// Appends the vehicles in sight in the last moment gone by, carried on to `now`.
-    void vehicles(double now, std::vector<CrossingPlanner::Vehicle>& out) const;
+    /// Appends the vehicles in sight in the last moment gone by, carried on to `now`, and their ids.
+    void vehicles(double now, std::vector<CrossingPlanner::Vehicle>& out,
+                  std::vector<std::uintptr_t>& ids) const;
 
     /// Where a vehicle was when its centre crossed into the view `low`-`high`, tracing its way back,
     /// and how long before; nothing for a vehicle standing still.

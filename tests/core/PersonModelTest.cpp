@@ -33,11 +33,13 @@ TEST(DelayedSightTest, SeesWhatTheScreenShowedAReactionTimeBefore) {
         moment.sightings.push_back({&id, carAt(at, {5, 0, 0}), t >= 1 - 1e-9 && t < 2 - 1e-9});
         sight.see(moment, [&](const Vehicle&, const DelayedSight::Moment& m) { cameAt.push_back(m.time); });
         std::vector<Vehicle> seen;
-        sight.vehicles(t, seen);
+        std::vector<std::uintptr_t> ids;
+        sight.vehicles(t, seen, ids);
         const bool expected = t >= 1.25 - 1e-9 && t < 2.25 - 1e-9;
         ASSERT_EQ(seen.size(), expected ? 1u : 0u) << "t = " << t;
         if (expected) {
             EXPECT_NEAR(seen[0].box.centre.x, at.x, 1e-3f) << "carried on to now, t = " << t;
+            EXPECT_EQ(ids[0], reinterpret_cast<std::uintptr_t>(&id));
         }
     }
     ASSERT_EQ(cameAt.size(), 1u);

@@ -96,8 +96,8 @@ TEST_F(AutoplayTest, PlaysLevelsOneToTwelve) {
     EXPECT_EQ(stored("GamesPlayed"), static_cast<int>(r["attempts"].size()));
 }
 
-// The person's model plays levels 1 to 3 with seed 1. It completes each within five tries; level 1
-// takes three (the first two cars that end a try come into sight under a second before they hit).
+// The person's model plays levels 1 to 3 with seed 1. It completes each within five tries, level 1 only
+// at the fourth: the cars that end its tries come into sight under a second before they hit.
 TEST_F(AutoplayTest, PersonsModelPlaysLevelsOneToThree) {
     AutoplayOptions o = options(1, 3, 1);
     o.player = AutoPlayer::Player::Human;
