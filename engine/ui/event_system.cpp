@@ -46,7 +46,6 @@ template <class Handler, class Call> void send(GameObject* object, Call call) {
 
 Graphic* EventSystem::raycast(Vec2 screen) const {
     std::vector<Canvas*> canvases = Canvas::enabled(world_);
-    std::erase_if(canvases, [](const Canvas* canvas) { return !canvas->isActiveAndEnabled(); });
     // The canvas drawn last is on top.
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder() != b->sortingOrder() ? a->sortingOrder() > b->sortingOrder()
