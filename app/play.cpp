@@ -1,6 +1,8 @@
 #include "app/play.h"
 
+#include "app/key_marks.h"
 #include "app/options.h"
+#include "audio/SettingsPanelControl.h"
 #include "audio/SoundLibrary.h"
 #include "core/AutoplayRun.h"
 #include "core/DebugOverlay.h"
@@ -26,6 +28,24 @@
 #include <cstdio>
 
 namespace {
+
+/// The stored sound switch ("Audio", 0 for on) silences everything the game plays.
+void applySoundSwitch(engine::World& world) {
+    if (auto* audio = world.system<engine::AudioSystem>()) {
+        audio->setMuted(engine::prefs().getInt("Audio") != 0);
+    }
+}
+
+/// The M key: the settings' sound switch, kept across restarts.
+void toggleSoundSwitch(engine::World& world) {
+    if (SettingsPanelControl* settings = SettingsPanelControl::Instance.get()) {
+        settings->OnAudioButtonPressed();
+    } else {
+        engine::PrefStore& store = engine::prefs();
+        store.setInt("Audio", store.getInt("Audio") == 0 ? 1 : 0);
+    }
+    applySoundSwitch(world);
+}
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -138,6 +158,8 @@ int runWindowedGame(const CommandLine& options) {
     engine::World world(engine::World::Options{.seed = options.seed});
     installGameSystems(world, app->renderer(), engine::SdlAudio::open());
     world.system<engine::AudioSystem>()->setMasterVolume(app->config().masterVolume);
+    applySoundSwitch(world);
+    app->onMuteKey = toggleSoundSwitch;
     auto& renderer = *world.system<engine::Renderer>();
     renderer.drawOnFrameEnd = false;
     DebugOverlay& overlay = addFrontEndObjects(world, options.debugOverlay);
@@ -165,6 +187,7 @@ int runWindowedGame(const CommandLine& options) {
         }
         overlay.refresh();
         renderer.draw();
+        drawKeyMarks(app->renderer(), app->keyPaused(), engine::prefs().getInt("Audio") != 0);
         app->present();
         const double wait = kFrame - owed - (now() - t);
         if (wait > 0.001) {

@@ -41,6 +41,7 @@ void installGameSystems(engine::World& world, SDL_Renderer* target,
         world.addSystem<engine::AudioSystem>(std::move(audio));
     }
     if (target) {
-        world.addSystem<engine::Renderer>(world, target);
+        // A phone game: on a window wider than a 3:4 tablet it stands in a portrait column.
+        world.addSystem<engine::Renderer>(world, target).widestShape = 3.0f / 4.0f;
     }
 }

@@ -4,10 +4,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 
-class TargetWalker;
-
 /// The splash over the first seconds of the game: the phone or the tablet picture by screen shape,
-/// gone after four seconds. The level waits under it: the taxi is held until the player can see it.
+/// gone after four seconds.
 class CanvasSplash : public engine::Component {
 public:
     /// Height over width below which the tablet splash is shown.
@@ -20,10 +18,6 @@ public:
     engine::Ref<engine::GameObject> iPadSplash;
 
     void awake() override;
-    void fixedUpdate() override;
-    /// Deactivates the splash object and lets the held taxi go.
+    /// Deactivates the splash object.
     void LoadGame();
-
-private:
-    engine::Ref<TargetWalker> heldTaxi_;
 };

@@ -5,6 +5,7 @@
 #include "audio/SettingsPanelControl.h"
 #include "engine/core/transform_tweens.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/render/render_tweens.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/store/pref_store.h"
@@ -105,6 +106,11 @@ void GameCanvasControl::onApplicationPause(bool paused) {
         }
     } else {
         permitTouching = true;
+        // A finger still on the screen drives on after the pause.
+        auto* input = world().system<engine::Input>();
+        if (TargetWalker* car = Car.get(); car && input && input->pointerHeld()) {
+            car->TouchDetected = true;
+        }
     }
 }
 

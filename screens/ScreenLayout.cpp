@@ -210,21 +210,21 @@ void buildTopPanel(GameObject& root, GameCanvasControl& hud, const ScreenArt& ar
 }
 
 void buildCityIntro(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
-    // The taxi waits between the middle of the screen (at its start) and a fifth of the height above it
-    // (once the camera follows), with its passenger's bubble under it: the badge stands above the taxi,
-    // the lines under the bubble and over the tap hint.
+    // The taxi waits low on the screen, behind the start line: the badge stands high over the road, the
+    // lines in the middle, clear of the start line's banner and the tap hint.
     RectTransform& badge = element(root, "CityNameImage", kCenter, {0, 532}, {300, 330});
     hud.CityNameImage = image(badge, art.badges[0]);
     hud.CityNameText =
-        text(element(root, "CityNameText", kCenter, {0, -170}, {1000, 130}), "", 96, kInk, kWhite);
+        text(element(root, "CityNameText", kCenter, {0, 30}, {1000, 130}), "", 96, kInk, kWhite);
     hud.CurrentLevelText =
-        text(element(root, "CurrentLevelText", kCenter, {0, -266}, {900, 90}), "", 66, kInk, kWhite);
-    hud.CompletionText = text(element(root, "CompletionText", kCenter, {0, -338}, {1000, 70}), "", 44, kWhite,
+        text(element(root, "CurrentLevelText", kCenter, {0, -66}, {900, 90}), "", 66, kInk, kWhite);
+    hud.CompletionText = text(element(root, "CompletionText", kCenter, {0, -138}, {1000, 70}), "", 44, kWhite,
                               faded(kInk, 0.85f));
 }
 
 void buildPickUpPanel(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
-    RectTransform& panel = element(root, "PickUpPanel", kCenter, {0, 440}, {940, 250});
+    // Over the top band, so that the call never covers the road ahead.
+    RectTransform& panel = element(root, "PickUpPanel", kTop, {0, -125}, {940, 250});
     image(panel, art.panel, kWhite, true);
     RectTransform& faceRing = element(panel.gameObject(), "Face", {0, 0.5f}, {150, 0}, {180, 180});
     image(faceRing, art.disc, Color::hex(0xFFE9A8));

@@ -6,7 +6,10 @@
 
 class TargetWalker;
 
-/// The main camera's follower: once started, keeps the taxi where it was on screen.
+/// The main camera's follower: once started, keeps the taxi where it was on screen. Until the first
+/// follow it stands over the start line, which sits `StartLineBelowCentre` of the view's half height
+/// below the middle: the framing the taxi keeps while it is followed. While following, the view also
+/// leads the way the taxi drives, so that a sideways or downward stretch shows as much road ahead.
 class Cam : public engine::Component {
 public:
     /// The taxi.
@@ -18,6 +21,14 @@ public:
     /// Taxi position minus camera position when the follow started.
     float xoff = 0;
     float yoff = 0;
+    /// The start line the standing camera frames (none: the camera stands where the scene put it).
+    engine::Ref<engine::Transform> StartLine;
+    /// How far below the view's middle the start line sits, as a fraction of the half height.
+    float StartLineBelowCentre = 0.45f;
+    /// Lead across the screen for a taxi driving sideways, as a fraction of the view's half width.
+    float LeadAcross = 0.6f;
+    /// Seconds in which the lead follows a change of heading (about two thirds of the way).
+    float LeadSeconds = 0.5f;
 
     /// Takes the transforms and places the map (needs `Car`, so it runs before the first frame).
     void start() override;
@@ -25,9 +36,15 @@ public:
     void StartFollowCamera();
     /// Follows the taxi after every other per-frame work.
     void lateUpdate() override;
+    /// Where the view's centre settles relative to its followed framing for a taxi heading `heading`
+    /// (a unit vector): nothing when it drives up, the taxi raised to the middle and moved aside when it
+    /// drives sideways, raised to the upper part when it drives down.
+    engine::Vec3 LeadFor(engine::Vec3 heading) const;
 
 private:
     engine::Transform* thisCam = nullptr;
     engine::Ref<engine::Transform> thisCar;
     engine::Vec3 offset;
+    engine::Vec3 lead_;
+    bool followedOnce_ = false;
 };

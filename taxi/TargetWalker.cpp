@@ -153,6 +153,10 @@ void TargetWalker::fixedUpdate() {
         if (m_speed >= 3) {
             m_speed = 3;
         }
+    } else if (!cityPanelShown && !TouchDetected) {
+        // Until the level's first touch the taxi stands at the start, lit, under the home screen.
+        m_speed = 0;
+        turnONlight();
     } else if (TouchDetected && !stopAction) {
         turnOfflight();
         if (!cityPanelShown) {

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/render/renderer.h"
 
 #include <SDL2/SDL.h>
 #include <cstdlib>
@@ -117,6 +118,20 @@ Vec2 SdlApp::toPixels(float x, float y) const {
     return {x * out.x / static_cast<float>(std::max(ww, 1)), y * out.y / static_cast<float>(std::max(wh, 1))};
 }
 
+Vec2 SdlApp::toColumn(const World& world, Vec2 pixels) {
+    const Renderer* renderer = world.system<Renderer>();
+    const Rect column = renderer ? renderer->column() : Rect{};
+    return {pixels.x - column.x, pixels.y - column.y};
+}
+
+Vec2 SdlApp::columnCentre(const World& world) const {
+    const Renderer* renderer = world.system<Renderer>();
+    const Vec2 size = renderer && renderer->column().width > 0
+                          ? Vec2{renderer->column().width, renderer->column().height}
+                          : outputSize();
+    return size * 0.5f;
+}
+
 bool SdlApp::pumpEvents(World& world) {
     Input* input = world.system<Input>();
     SDL_Event e;
@@ -130,13 +145,15 @@ bool SdlApp::pumpEvents(World& world) {
         case SDL_MOUSEBUTTONUP:
             // Touches arrive as finger events; their mouse copies are dropped.
             if (input && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                const Vec2 p = toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                const Vec2 p =
+                    toColumn(world, toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 e.type == SDL_MOUSEBUTTONDOWN ? input->pressPointer(p) : input->releasePointer(p);
             }
             break;
         case SDL_MOUSEMOTION:
             if (input && e.motion.which != SDL_TOUCH_MOUSEID) {
-                input->movePointer(toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                input->movePointer(toColumn(
+                    world, toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
             }
             break;
         case SDL_FINGERDOWN:
@@ -144,7 +161,7 @@ bool SdlApp::pumpEvents(World& world) {
         case SDL_FINGERUP:
             if (input) {
                 const Vec2 size = outputSize();
-                const Vec2 p{e.tfinger.x * size.x, e.tfinger.y * size.y};
+                const Vec2 p = toColumn(world, {e.tfinger.x * size.x, e.tfinger.y * size.y});
                 if (e.type == SDL_FINGERDOWN) {
                     if (!input->pointerHeld()) {
                         input->pressPointer(p);
@@ -178,7 +195,7 @@ bool SdlApp::pumpEvents(World& world) {
         case SDL_CONTROLLERBUTTONUP:
             if (input && e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
                 if (e.type == SDL_CONTROLLERBUTTONDOWN) {
-                    input->pressHoldButton(Input::HoldButton::ControllerA, outputSize() * 0.5f);
+                    input->pressHoldButton(Input::HoldButton::ControllerA, columnCentre(world));
                 } else {
                     input->releaseHoldButton(Input::HoldButton::ControllerA);
                 }
@@ -221,7 +238,7 @@ void SdlApp::handleKey(World& world, const SDL_Event& e) {
         break;
     case SDLK_SPACE:
         if (input) {
-            input->pressHoldButton(Input::HoldButton::Space, outputSize() * 0.5f);
+            input->pressHoldButton(Input::HoldButton::Space, columnCentre(world));
         }
         break;
     case SDLK_p:
@@ -231,7 +248,9 @@ void SdlApp::handleKey(World& world, const SDL_Event& e) {
         }
         break;
     case SDLK_m:
-        if (auto* audio = world.system<AudioSystem>()) {
+        if (onMuteKey) {
+            onMuteKey(world);
+        } else if (auto* audio = world.system<AudioSystem>()) {
             audio->setMuted(!audio->muted());
         }
         break;

@@ -4,6 +4,7 @@
 #include "engine/services/player_config.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,10 @@ public:
 
     /// True between a P press and the next (or while minimised): the loop should not step the World.
     bool paused() const { return keyPaused_ || minimised_; }
+    /// True between a P press and the next: the front end shows that the game is paused.
+    bool keyPaused() const { return keyPaused_; }
+    /// What the M key does; without one it mutes and unmutes the World's audio.
+    std::function<void(World&)> onMuteKey;
     /// True between an F1 press and the next: the front end shows its debug overlay.
     bool debugOverlay() const { return debugOverlay_; }
     /// The player config as loaded and as the window changed it since (defaults without a file).
@@ -73,7 +78,11 @@ public:
 
 private:
     SdlApp() = default;
+    /// Window coordinates to pixels of the game's column.
     Vec2 toPixels(float x, float y) const;
+    /// Output pixels to pixels of the part of the output the World's renderer draws on.
+    static Vec2 toColumn(const World& world, Vec2 pixels);
+    Vec2 columnCentre(const World& world) const;
     void handleKey(World& world, const SDL_Event& e);
     void handleWindowEvent(World& world, const SDL_Event& e);
     void rememberWindowPlacement();

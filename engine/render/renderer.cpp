@@ -65,8 +65,10 @@ void Renderer::frameEnd() {
 void Renderer::draw() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(target_, &w, &h);
-    output_ = {static_cast<float>(w), static_cast<float>(h)};
-    Screen::setSize(w, h);
+    const Rect column = Screen::portraitColumn({static_cast<float>(w), static_cast<float>(h)}, widestShape);
+    column_ = column;
+    output_ = {column.width, column.height};
+    Screen::setSize(static_cast<int>(column.width), static_cast<int>(column.height));
 
     camera_ = Camera::main(world_);
     Color background = camera_ ? camera_->backgroundColor : Camera{}.backgroundColor;
@@ -77,10 +79,20 @@ void Renderer::draw() {
         pixelsPerUnit_ = output_.y / 10.0f;
         worldToScreen_ = {pixelsPerUnit_, 0, 0, -pixelsPerUnit_, output_.x / 2, output_.y / 2};
     }
+    SDL_RenderSetViewport(target_, nullptr);
     SDL_RenderSetClipRect(target_, nullptr);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    if (column.width < static_cast<float>(w)) {
+        SDL_SetRenderDrawColor(target_, toByte(backdrop.r), toByte(backdrop.g), toByte(backdrop.b), 255);
+        SDL_RenderClear(target_);
+    }
+    // Everything below is drawn in the column's own pixels.
+    const SDL_Rect viewport{static_cast<int>(column.x), static_cast<int>(column.y),
+                            static_cast<int>(column.width), static_cast<int>(column.height)};
+    SDL_RenderSetViewport(target_, &viewport);
     SDL_SetRenderDrawColor(target_, toByte(background.r), toByte(background.g), toByte(background.b), 255);
-    SDL_RenderClear(target_);
+    const SDL_Rect whole{0, 0, viewport.w, viewport.h};
+    SDL_RenderFillRect(target_, &whole);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
 
     order_.assign(renderables_.begin(), renderables_.end());
@@ -98,6 +110,7 @@ void Renderer::draw() {
         r->render(*this);
         SDL_RenderSetClipRect(target_, nullptr);
     }
+    SDL_RenderSetViewport(target_, nullptr);
     cache_->endFrame();
 }
 

@@ -51,7 +51,13 @@ public:
     void draw();
     /// The frame end draws only while this is set (on by default).
     bool drawOnFrameEnd = true;
-    /// Output size in pixels (kept in Screen as well).
+    /// The widest shape (width over height) drawn on; a wider output gets a centred column of that
+    /// shape with `backdrop` on both sides. 0 draws on the whole output.
+    float widestShape = 0;
+    Color backdrop = Color::hex(0x2E3448);
+    /// The part of the output drawn on in the last frame, in output pixels.
+    Rect column() const { return column_; }
+    /// Size in pixels of the part drawn on (kept in Screen as well).
     Vec2 outputSize() const { return output_; }
 
     /// The pixels of the last frame drawn.
@@ -102,6 +108,7 @@ private:
     Affine2 worldToScreen_;
     float pixelsPerUnit_ = 1;
     Vec2 output_;
+    Rect column_;
 };
 
 } // namespace engine

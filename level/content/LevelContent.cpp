@@ -220,7 +220,7 @@ GameManager& LevelContent::buildScene(engine::World& world, GameCanvasControl* h
     engine::GameObject& cameraObject = world.createObject("Main Camera");
     cameraObject.addComponent<engine::Camera>().orthographicSize = 8;
     auto& camera = cameraObject.addComponent<Cam>();
-    world.instantiate(points.StartLine);
+    camera.StartLine = world.instantiate(points.StartLine).transform();
     world.instantiate(points.Finish);
     engine::GameObject& root = world.createObject("Game Manager");
     root.setActive(false);

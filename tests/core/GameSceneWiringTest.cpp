@@ -126,17 +126,28 @@ private:
     std::unique_ptr<engine::NativeHost> previousHost_;
 };
 
-// The level waits under the splash: the taxi stands still until the splash goes, then rolls on.
-TEST_F(GameSceneWiringTest, TaxiWaitsUnderTheSplash) {
+// Left alone on a fresh store the level waits: no crash, no game counted, the taxi at its start.
+// The first hold on the screen sets it going.
+TEST_F(GameSceneWiringTest, TaxiStandsAtTheStartUntilTheFirstTouch) {
     startGame();
-    TargetWalker* taxi = GameManager::Instance->Car.get();
-    ASSERT_NE(taxi, nullptr);
-    const engine::Vec3 start = taxi->transform().position();
-    run(3.9f);
-    EXPECT_NEAR(engine::distance(taxi->transform().position(), start), 0, 1e-4f);
+    TargetWalker& car = taxi();
+    const engine::Vec3 start = car.transform().position();
+    run(30.0f);
+    EXPECT_FALSE(car.GameOver);
+    EXPECT_EQ(engine::prefs().getInt("GamesPlayed"), 0);
+    EXPECT_NEAR(engine::distance(car.transform().position(), start), 0, 1e-4f);
+    EXPECT_EQ(car.m_speed, 0);
+
+    auto* input = world_->system<engine::Input>();
+    const engine::Vec2 middle{540, 1150}; // the screen is 1080x1920
+    input->pressPointer(middle);
     run(1.0f);
-    EXPECT_TRUE(taxi->m_running);
-    EXPECT_GT(engine::distance(taxi->transform().position(), start), 0.5f);
+    input->releasePointer(middle);
+    world_->step(kFrame);
+    EXPECT_GT(engine::distance(car.transform().position(), start), 2.0f);
+    run(1.0f);
+    EXPECT_TRUE(car.m_speed >= car.m_MinSpeed || car.stopAction)
+        << "after the first touch it brakes to the slow roll";
 }
 
 TEST_F(GameSceneWiringTest, HomeGarageButtonOpensTheGarageAndBackReturnsToTheWaitingLevel) {

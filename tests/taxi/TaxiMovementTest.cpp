@@ -15,10 +15,12 @@ struct SpeedCase {
     bool finished;
     int steps;
     float expected;
+    /// The level's first touch has happened (before it the taxi stands at the start).
+    bool touchedBefore = true;
 };
 
 // Acceleration by 10/s capped at 20, braking by dt * (2v + 20) down to 2, the roll at 2, standing at 0,
-// and the cap at 3 after the finish.
+// the cap at 3 after the finish, and standing before the first touch.
 const SpeedCase kSpeedCases[] = {
     {"HoldFromOneGainsTenPerSecond", 1, true, false, 1, 1 + 10 * kDt},
     {"HoldForOneSecond", 1, true, false, 60, 11},
@@ -30,6 +32,7 @@ const SpeedCase kSpeedCases[] = {
     {"StandingStaysAtZero", 0, false, false, 30, 0},
     {"FinishCapsTwentyAtThree", 20, true, true, 1, 3},
     {"FinishKeepsASlowerSpeed", 2, true, true, 30, 2},
+    {"StandsBeforeTheFirstTouch", 5, false, false, 30, 0, false},
 };
 
 class SpeedTest : public TaxiScene, public ::testing::WithParamInterface<SpeedCase> {};
@@ -37,6 +40,7 @@ class SpeedTest : public TaxiScene, public ::testing::WithParamInterface<SpeedCa
 TEST_P(SpeedTest, SpeedAfterSteps) {
     const SpeedCase& c = GetParam();
     TargetWalker& taxi = makeTaxi(makeRoad(1, 10000));
+    taxi.TouchDetected = c.touchedBefore;
     step();
     taxi.m_speed = c.start;
     taxi.TouchDetected = c.held;
@@ -62,7 +66,9 @@ TEST_F(TaxiMovementTest, AStopHaltsTheTaxiAndHoldingCannotMoveIt) {
 
 TEST_F(TaxiMovementTest, SkidMarksAppearOnAFastReleaseAndAreLeftBehindAtTheMinimum) {
     TargetWalker& taxi = makeTaxi(makeRoad(1, 10000));
+    taxi.TouchDetected = true; // the level's first touch: from now on a release brakes to the slow roll
     step();
+    taxi.TouchDetected = false;
     taxi.m_speed = 20;
     step();
     ASSERT_TRUE(taxi.skidSpwned);

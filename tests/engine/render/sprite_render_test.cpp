@@ -1,5 +1,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_tweens.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "tests/engine/render/offscreen.h"
 
@@ -149,3 +150,31 @@ TEST(SpriteRenderTest, SvgArtIsRasterisedAtItsDrawnSize) {
 }
 
 } // namespace
+
+// A screen up to 3:4 is drawn whole; a wider one gets a centred 3:4 column with a backdrop on both sides,
+// and the screen size the canvases and the camera see is the column's.
+TEST(SpriteRenderTest, AWideOutputDrawsAPortraitColumnOverTheBackdrop) {
+    struct Case {
+        Vec2 output;
+        Rect column;
+    };
+    for (Case c : {Case{{540, 960}, {0, 0, 540, 960}}, Case{{1440, 1920}, {0, 0, 1440, 1920}},
+                   Case{{1920, 1080}, {555, 0, 810, 1080}}, Case{{1000, 1000}, {125, 0, 750, 1000}}}) {
+        EXPECT_EQ(Screen::portraitColumn(c.output, 0.75f), c.column) << c.output.x << "x" << c.output.y;
+    }
+    EXPECT_EQ(Screen::portraitColumn({1920, 1080}, 0), (Rect{0, 0, 1920, 1080})) << "no limit";
+
+    test::Offscreen view(400, 300);
+    addCamera(view.world, {0, 0, 0}, 1);
+    addSquare(view.world, {0, 0, 0}, {1, 1, 1, 1}, 0);
+    view.renderer().widestShape = 0.75f;
+    view.renderer().backdrop = {0, 0, 1, 1};
+    const FrameImage frame = view.frame();
+    EXPECT_EQ(Screen::width(), 225);
+    EXPECT_EQ(Screen::height(), 300);
+    expectColor(frame.at(20, 150), {0, 0, 1, 1});  // the backdrop, left
+    expectColor(frame.at(380, 150), {0, 0, 1, 1}); // and right
+    expectColor(frame.at(100, 20), kBlack);        // the column's own background
+    expectColor(frame.at(200, 150), {1, 1, 1, 1}); // the world, centred in the column
+    Screen::setSize(540, 960);
+}
