@@ -168,6 +168,7 @@ TEST(AutoplayLong, LevelsWithSeveralSeeds) {
        << "|---|---|---|---|---|---|---|---|---|---|\n";
     int completedRuns = 0, runs = 0, humanCompleted = 0, humanClean = 0, humanRuns = 0;
     std::vector<std::string> shortfalls;
+    int met = 0, metClean = 0;
     for (const auto& [level, s] : perfect) {
         std::string where;
         for (const auto& [name, count] : s.crossings) {
@@ -189,7 +190,9 @@ TEST(AutoplayLong, LevelsWithSeveralSeeds) {
         const double rate = h.runs > 0 ? static_cast<double>(h.completed) / h.runs : 0;
         const double cleanRate = h.runs > 0 ? static_cast<double>(h.clean) / h.runs : 0;
         const double target = level <= 10 ? 0.9 : 0.6;
-        if (rate < target || cleanRate < target) {
+        met += rate >= target ? 1 : 0;
+        metClean += cleanRate >= target ? 1 : 0;
+        if (rate < target) {
             shortfalls.push_back("level " + std::to_string(level) + ": " + fixed(rate * 100, 0) +
                                  " % completed, " + fixed(cleanRate * 100, 0) + " % clean (target " +
                                  fixed(target * 100, 0) + " %)" + (rate < 0.4 ? ", below 40 %" : ""));
@@ -200,7 +203,9 @@ TEST(AutoplayLong, LevelsWithSeveralSeeds) {
        << " first attempts completed, " << humanClean << " clean, " << fixed(humanWall, 0)
        << " s wall time.\n\n## Person's model against the targets\n\n"
        << "Targets: at least 90 % of the first attempts of each of levels 1 to 10 and at least 60 % of each "
-          "later level complete; none below 40 %. Levels short of them:\n\n";
+          "later level complete; none below 40 %. "
+       << met << " of " << perfect.size() << " levels meet them (" << metClean
+       << " without the second chance). Levels short of them:\n\n";
     for (const std::string& line : shortfalls) {
         md << "- " << line << "\n";
     }

@@ -96,8 +96,8 @@ TEST_F(AutoplayTest, PlaysLevelsOneToTwelve) {
     EXPECT_EQ(stored("GamesPlayed"), static_cast<int>(r["attempts"].size()));
 }
 
-// The person's model plays levels 1 to 3 with seed 1. It completes each within five tries, level 1 only
-// at the fourth: the cars that end its tries come into sight under a second before they hit.
+// The person's model plays levels 1 to 3 with seed 1 and completes each at the first try (level 2 only
+// by the second chance: the car that hits it has been in sight 1.6 s).
 TEST_F(AutoplayTest, PersonsModelPlaysLevelsOneToThree) {
     AutoplayOptions o = options(1, 3, 1);
     o.player = AutoPlayer::Player::Human;
@@ -118,8 +118,7 @@ TEST_F(AutoplayTest, PersonsModelPlaysLevelsOneToThree) {
                     a["crashes"].empty() ? "" : (" " + a["crashes"].dump()).c_str());
     }
     for (int level = 1; level <= 3; ++level) {
-        EXPECT_GE(tries[level], 1) << "level " << level;
-        EXPECT_LE(tries[level], 5) << "level " << level;
+        EXPECT_EQ(tries[level], 1) << "level " << level;
     }
     EXPECT_EQ(r["attempts"].back()["result"], "completed");
     EXPECT_EQ(stored("CurrentLevel"), 4);
