@@ -96,8 +96,7 @@ TEST_F(AutoplayTest, PlaysLevelsOneToTwelve) {
     EXPECT_EQ(stored("GamesPlayed"), static_cast<int>(r["attempts"].size()));
 }
 
-// The person's model plays levels 1 to 3 with seed 1 and completes each at the first try (level 2 only
-// by the second chance: the car that hits it has been in sight 1.6 s).
+// The person's model plays levels 1 to 3 with seed 1 and completes each at the first try.
 TEST_F(AutoplayTest, PersonsModelPlaysLevelsOneToThree) {
     AutoplayOptions o = options(1, 3, 1);
     o.player = AutoPlayer::Player::Human;
