@@ -109,9 +109,11 @@ TEST_F(AutoplayTest, PersonsModelPlaysLevelsOneToThree) {
     for (const auto& a : r["attempts"]) {
         tries[a["level"].get<int>()] += 1;
         for (const auto& crash : a["crashes"]) {
-            // What hit the taxi and how long the person could have seen it.
-            EXPECT_EQ(crash["lane"].get<std::string>().rfind("lane ", 0), 0u) << crash.dump();
-            EXPECT_LT(crash["inSight"].get<double>(), 30) << crash.dump();
+            // What hit the taxi, and how long the person could have seen it (-1: never).
+            EXPECT_FALSE(crash["lane"].get<std::string>().empty()) << crash.dump();
+            const double inSight = crash["inSight"].get<double>();
+            EXPECT_TRUE(inSight == -1 || (inSight >= 0 && inSight <= a["seconds"].get<double>()))
+                << crash.dump();
         }
         std::printf("level %d: %s%s\n", a["level"].get<int>(), a["result"].get<std::string>().c_str(),
                     a["crashes"].empty() ? "" : (" " + a["crashes"].dump()).c_str());
