@@ -14,7 +14,10 @@ build-dev: deps
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 
-play: build-release
+# Only the game itself: no tests, tools or benchmarks.
+play: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target curbside
 	bash scripts/play.sh $(ARGS)
 
 test: build-dev

@@ -61,6 +61,8 @@ const std::vector<Option>& options() {
          [](CommandLine& c, auto) { return c.headless = true; }},
         {{"--autoplay", "", "the bot plays, as a player would (headless)"},
          [](CommandLine& c, auto) { return c.autoplay = c.headless = true; }},
+        {{"--bot", "", "in the window: the bot plays, from level A of --levels when given"},
+         [](CommandLine& c, auto) { return c.bot = true; }},
         {{"--levels", "A-B", "with --autoplay: play levels A to B (default: the current level)"},
          [](CommandLine& c, std::string_view v) { return parseLevels(v, c.firstLevel, c.lastLevel); }},
         {{"--max-attempts", "N", "with --autoplay: tries per level before the run gives up (default 5)"},
@@ -76,10 +78,12 @@ const std::vector<Option>& options() {
          }},
         {{"--report", "FILE", "with --autoplay: write a JSON record of every level attempt"},
          [](CommandLine& c, std::string_view v) { return !(c.report = v).empty(); }},
-        {{"--frames", "N", "headless: frames to run (60 per second of game time)"},
+        {{"--frames", "N", "frames to run (60 per second of game time), headless or in the window"},
          [](CommandLine& c, std::string_view v) {
              return (c.framesGiven = true) && parseUnsigned(v, c.frames) && c.frames > 0;
          }},
+        {{"--frame-stats", "FILE", "write every frame's wall times (update, physics, draw, present) as JSON"},
+         [](CommandLine& c, std::string_view v) { return !(c.frameStats = v).empty(); }},
         {{"--seed", "N", "random seed; the same seed replays the same run (default 1)"},
          [](CommandLine& c, std::string_view v) { return parseUnsigned(v, c.seed); }},
         {{"--data-dir", "DIR", "where progress is saved (default $XDG_DATA_HOME/curbside)"},

@@ -11,6 +11,8 @@ struct CommandLine {
     std::uint64_t frames = 0; // 0: until the run ends
     bool framesGiven = false;
     bool autoplay = false;
+    bool bot = false; // the bot plays in the window
+    std::string frameStats;
     int firstLevel = 0; // 0: the stored current level
     int lastLevel = 0;
     int maxAttempts = 5;

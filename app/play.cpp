@@ -4,6 +4,7 @@
 #include "app/options.h"
 #include "audio/SettingsPanelControl.h"
 #include "audio/SoundLibrary.h"
+#include "core/AutoPlayer.h"
 #include "core/AutoplayRun.h"
 #include "core/DebugOverlay.h"
 #include "core/GameScene.h"
@@ -13,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/world.h"
+#include "engine/debug/frame_stats.h"
 #include "engine/platform_sdl/sdl_app.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -25,7 +27,9 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -48,6 +52,73 @@ void toggleSoundSwitch(engine::World& world) {
 }
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+/// Times the phases of each frame for `--frame-stats` and writes them at the end of the run.
+class FrameTimer {
+public:
+    FrameTimer(std::string path, SDL_Renderer* renderer) : path_(std::move(path)), renderer_(renderer) {
+        SDL_RendererInfo info{};
+        if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name) {
+            rendererName_ = info.name;
+        }
+    }
+    /// Starts a frame.
+    void beginFrame() {
+        const double now = wallSeconds();
+        frame_.interval = begun_ > 0 ? now - begun_ : 0;
+        begun_ = now;
+    }
+    /// One World step, its physics apart.
+    void step(engine::World& world) {
+        const double begin = wallSeconds();
+        world.step(kFrame);
+        frame_.update += wallSeconds() - begin - world.physicsSeconds();
+        frame_.physics += world.physicsSeconds();
+    }
+    /// Draws the frame (`drawFrame`) and waits for the drawing to be done, so that it is not counted as
+    /// showing it.
+    template <class Fn> void draw(Fn drawFrame) {
+        const double begin = wallSeconds();
+        drawFrame();
+        if (renderer_ && !path_.empty()) {
+            SDL_RenderFlush(renderer_);
+        }
+        frame_.draw = wallSeconds() - begin;
+    }
+    void present(engine::SdlApp& app) {
+        const double begin = wallSeconds();
+        app.present();
+        frame_.present = wallSeconds() - begin;
+    }
+    /// Closes the frame.
+    void endFrame() {
+        stats_.add(frame_);
+        frame_ = {};
+    }
+    /// Writes the file, when one was asked for; false when it could not be written.
+    bool write() const {
+        if (path_.empty()) {
+            return true;
+        }
+        if (!stats_.write(path_, rendererName_)) {
+            std::fprintf(stderr, "curbside: cannot write the frame stats %s\n", path_.c_str());
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::string path_;
+    SDL_Renderer* renderer_;
+    std::string rendererName_ = "none";
+    engine::FrameStats stats_;
+    engine::FrameStats::Frame frame_;
+    double begun_ = 0;
+};
 
 std::filesystem::path dataDir(const CommandLine& options) {
     return options.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(options.dataDir);
@@ -154,6 +225,9 @@ int runWindowedGame(const CommandLine& options) {
     }
     engine::installPrefs(engine::PrefStore::open(dataDir(options)));
     engine::installNativeHost(std::make_unique<engine::DesktopHost>());
+    if (options.bot && options.firstLevel > 0) {
+        engine::prefs().setInt("CurrentLevel", options.firstLevel);
+    }
 
     engine::World world(engine::World::Options{.seed = options.seed});
     installGameSystems(world, app->renderer(), engine::SdlAudio::open());
@@ -165,37 +239,47 @@ int runWindowedGame(const CommandLine& options) {
     DebugOverlay& overlay = addFrontEndObjects(world, options.debugOverlay);
     registerGameScenes(world, data);
     world.loadSceneNow(kStartScene);
+    std::unique_ptr<AutoPlayer> bot = options.bot ? std::make_unique<AutoPlayer>(world) : nullptr;
+    FrameTimer timer(options.frameStats, app->renderer());
 
     // Fixed 1/60 s frames, caught up from the real clock; a stall is dropped rather than replayed.
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     auto now = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
     double last = now();
     double owed = 0;
-    while (app->pumpEvents(world) && !world.quitRequested()) {
+    const auto framesLeft = [&] { return !options.framesGiven || world.time().frameCount < options.frames; };
+    while (app->pumpEvents(world) && !world.quitRequested() && framesLeft()) {
         const double t = now();
+        timer.beginFrame();
         owed += std::min(t - last, 0.25);
         last = t;
         if (app->paused()) {
             owed = 0;
         }
-        for (int steps = 0; owed >= kFrame && steps < 4; ++steps) {
-            world.step(kFrame);
+        for (int steps = 0; owed >= kFrame && steps < 4 && framesLeft(); ++steps) {
+            if (bot) {
+                bot->beforeFrame();
+            }
+            timer.step(world);
             owed -= kFrame;
         }
         if (overlay.visible() != app->debugOverlay()) {
             overlay.setVisible(app->debugOverlay());
         }
         overlay.refresh();
-        renderer.draw();
-        drawKeyMarks(app->renderer(), app->keyPaused(), engine::prefs().getInt("Audio") != 0);
-        app->present();
+        timer.draw([&] {
+            renderer.draw();
+            drawKeyMarks(app->renderer(), app->keyPaused(), engine::prefs().getInt("Audio") != 0);
+        });
+        timer.present(*app);
+        timer.endFrame();
         const double wait = kFrame - owed - (now() - t);
         if (wait > 0.001) {
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
     }
     engine::prefs().flush();
-    return 0;
+    return timer.write() ? 0 : 1;
 }
 
 int runHeadlessGame(const CommandLine& options) {
@@ -214,9 +298,9 @@ int runHeadlessGame(const CommandLine& options) {
     engine::installPrefs(engine::PrefStore::open(dataDir(options)));
     engine::installNativeHost(std::make_unique<engine::ScriptedHost>(scriptedReply(options.hostReply)));
 
-    // Only a screenshot needs a drawing target; the software renderer draws it offscreen.
+    // Only a screenshot or timed drawing needs a drawing target; the software renderer draws offscreen.
     std::unique_ptr<engine::SdlApp> app;
-    if (!options.screenshot.empty()) {
+    if (!options.screenshot.empty() || !options.frameStats.empty()) {
         app = engine::SdlApp::open({.width = options.width, .height = options.height, .headless = true});
         if (!app) {
             return 1;
@@ -236,9 +320,16 @@ int runHeadlessGame(const CommandLine& options) {
     world.loadSceneNow(kStartScene);
 
     const std::uint64_t frames = options.frames;
+    FrameTimer timer(options.frameStats, app ? app->renderer() : nullptr);
+    auto* renderer = world.system<engine::Renderer>();
     bool shot = false;
     for (std::uint64_t frame = 0; frame < frames && !world.quitRequested(); ++frame) {
-        world.step(kFrame);
+        timer.beginFrame();
+        timer.step(world);
+        if (renderer && !options.frameStats.empty()) {
+            timer.draw([renderer] { renderer->draw(); }); // drawn offscreen only to be timed
+        }
+        timer.endFrame();
         gameClock = world.time().time;
         if (!shot && options.screenshotAt >= 0 && world.time().time + 1e-6 >= options.screenshotAt) {
             shot = true;
@@ -248,6 +339,9 @@ int runHeadlessGame(const CommandLine& options) {
         }
     }
     engine::prefs().flush();
+    if (!timer.write()) {
+        return 1;
+    }
     std::printf("curbside: ran %.1f s of game time headless\n", world.time().time);
     if (!options.screenshot.empty() && !shot && !saveScreenshot(world, overlay, options.screenshot)) {
         return 1;
