@@ -70,8 +70,8 @@ const std::vector<Option>& options() {
         {{"--move-on", "", "with --autoplay: when a level's tries run out, go on with the next level"},
          [](CommandLine& c, auto) { return c.moveOn = true; }},
         {{"--player", "P",
-          "with --autoplay: perfect (default; sees the whole road, acts at once) or human (sees the screen "
-          "only, reacts in 0.25 s)"},
+          "with --autoplay or --bot: perfect (default; sees the whole road, acts at once) or human (sees the "
+          "screen only, reacts in 0.25 s)"},
          [](CommandLine& c, std::string_view v) {
              c.player = v;
              return v == "perfect" || v == "human";

@@ -173,6 +173,10 @@ bool saveScreenshot(engine::World& world, DebugOverlay& overlay, const std::stri
     return true;
 }
 
+AutoPlayer::Player playerOf(const CommandLine& options) {
+    return options.player == "human" ? AutoPlayer::Player::Human : AutoPlayer::Player::Perfect;
+}
+
 /// The bot plays the asked levels (by default the stored current level) on the installed store.
 int runAutoplayGame(const CommandLine& options) {
     AutoplayOptions autoplay;
@@ -182,7 +186,7 @@ int runAutoplayGame(const CommandLine& options) {
     autoplay.seed = options.seed;
     autoplay.maxAttempts = options.maxAttempts;
     autoplay.moveOn = options.moveOn;
-    autoplay.player = options.player == "human" ? AutoPlayer::Player::Human : AutoPlayer::Player::Perfect;
+    autoplay.player = playerOf(options);
     autoplay.contentDir = options.contentDir;
     autoplay.reportPath = options.report;
     autoplay.screenshot = options.screenshot;
@@ -239,7 +243,10 @@ int runWindowedGame(const CommandLine& options) {
     DebugOverlay& overlay = addFrontEndObjects(world, options.debugOverlay);
     registerGameScenes(world, data);
     world.loadSceneNow(kStartScene);
-    std::unique_ptr<AutoPlayer> bot = options.bot ? std::make_unique<AutoPlayer>(world) : nullptr;
+    std::unique_ptr<AutoPlayer> bot =
+        options.bot ? std::make_unique<AutoPlayer>(
+                          world, AutoPlayer::Options{.player = playerOf(options), .seed = options.seed})
+                    : nullptr;
     FrameTimer timer(options.frameStats, app->renderer());
 
     // Fixed 1/60 s frames, caught up from the real clock; a stall is dropped rather than replayed.
