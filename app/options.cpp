@@ -114,7 +114,7 @@ const std::vector<Option>& options() {
              c.hostReply = v;
              return v == "rewarded" || v == "closed" || v == "never";
          }},
-        {{"--remote-switch", "", "ask the remote switch endpoint for the advert switches at start"},
+        {{"--remote-switch", "", "ask the remote switch endpoint once, wait for its answer (at most 10 s), log the switches"},
          [](CommandLine& c, auto) { return c.remoteSwitch = true; }},
         {{"--demo", "", "show the art demo scene (with --screenshot: offscreen)"},
          [](CommandLine& c, auto) { return c.demo = true; }},

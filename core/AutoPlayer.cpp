@@ -134,6 +134,9 @@ void AutoPlayer::beforeFrame() {
         release();
         return;
     }
+    if (dismissMembershipPanels()) {
+        return;
+    }
     GameOverPanelControl* panel = GameOverPanelControl::Instance;
     if (panel && panel->gameObject().activeInHierarchy()) {
         if (pointerDown_) {
@@ -290,6 +293,39 @@ bool AutoPlayer::hold() {
         }
     }
     return false;
+}
+
+bool AutoPlayer::dismissMembershipPanels() {
+    const GameManager* manager = GameManager::Instance;
+    if (!manager) {
+        return false;
+    }
+    // The gift stands over the activated panel: collect it first, then close the announcement.
+    engine::GameObject* button = nullptr;
+    if (engine::GameObject* gift = manager->VIPGiftPanel.get(); gift && gift->activeInHierarchy()) {
+        button = gift->transform().findDescendant("Collect Button");
+    } else if (engine::GameObject* shown = manager->VIPActivatePanel.get(); shown && shown->activeInHierarchy()) {
+        button = shown->transform().findDescendant("OK Button");
+    } else {
+        return false;
+    }
+    if (pointerDown_) {
+        release();
+        return true;
+    }
+    const auto* pressable = button ? button->getComponent<engine::Button>() : nullptr;
+    const double now = world_.time().time;
+    if (!pressable || !pressable->interactable()) {
+        viewSeen_ = -1;
+        return true;
+    }
+    if (viewSeen_ < 0) {
+        viewSeen_ = now;
+    }
+    if (now - viewSeen_ >= options_.reaction && tap(*button)) {
+        viewSeen_ = -1;
+    }
+    return true;
 }
 
 void AutoPlayer::levelEnd() {

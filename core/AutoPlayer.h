@@ -27,8 +27,8 @@ class TargetWalker;
 
 /// A player made of code: presses and releases the pointer through the world's input like a finger,
 /// holding the screen to drive and letting go to let crossing traffic by, taking the second chance and
-/// the double reward, and tapping continue or restart on the level-end panel. Call `beforeFrame` before
-/// every frame of the world.
+/// the double reward, tapping continue or restart on the level-end panel, and closing the membership
+/// panels. Call `beforeFrame` before every frame of the world.
 class AutoPlayer {
 public:
     /// Who plays: code that sees the whole road at once and acts at once, or a person's limits (the
@@ -84,6 +84,9 @@ private:
     /// Presses on the touch area; false when it is not under the finger anywhere.
     bool hold();
     void levelEnd();
+    /// Collects the membership gift and closes the membership announcement, as a player does before
+    /// anything else can be touched; true while one of them is shown.
+    bool dismissMembershipPanels();
     /// Taps the centre of `target` (press now, release next frame) when it is under the pointer there.
     bool tap(engine::GameObject& target);
     void press(engine::Vec2 at);

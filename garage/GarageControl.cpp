@@ -12,6 +12,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "garage/ButtonControl.h"
 #include "garage/GarageEffects.h"
+#include "screens/MoneyEffect.h"
 #include "garage/RandomUnlockButtonControl.h"
 #include "garage/RewardedVideoButtonControl.h"
 #include "garage/SelectedCarPanelControl.h"
@@ -72,6 +73,8 @@ void GarageControl::onEnable() {
     if (!longDeviceSet && DeviceSupport::Instance && DeviceSupport::Instance->longDevice) {
         applyTallLayout();
     }
+    // The store may have changed while the garage was closed (a membership ended): draw it afresh.
+    represetAllTheButtons();
     if (engine::prefs().getInt("IndicatorForVIP") == 1 || !FirstMoveDone) {
         FirstMoveDone = true;
         GotoDirectCurrentSeletedPanel(GetSelectedCarPanelIndex());

@@ -23,6 +23,7 @@
 #include "platform/DeviceSupport.h"
 #include "screens/CashAnimation.h"
 #include "screens/GameCanvasControl.h"
+#include "screens/MoneyEffect.h"
 #include "taxi/TargetWalker.h"
 #include "text/LangMgr.h"
 
@@ -319,36 +320,10 @@ engine::Routine GameOverPanelControl::StartGive2XMoney() {
             counter->endValue = canvas->CashCollectedInThisRun;
         }
     }
-    engine::Vec3 at{};
-    const engine::Camera* camera = engine::Camera::main(w);
-    if (doubleButton && camera) {
+    if (doubleButton) {
         if (auto* rect = doubleButton->gameObject().getComponent<engine::RectTransform>()) {
-            const engine::Vec2 screen{static_cast<float>(engine::Screen::width()),
-                                      static_cast<float>(engine::Screen::height())};
-            at = camera->screenToWorld(rect->screenPosition(), screen);
-            at.z = 0;
+            ShowMoneyEffect(w, MoneyParticle, MoneyText, *rect, 21, canvas->CashCollectedInThisRun / 2, 1.0f);
         }
-    }
-    if (MoneyParticle) {
-        engine::GameObject& burst = w.instantiate(*MoneyParticle, at, 0);
-        if (auto* particles = burst.getComponent<engine::ParticleSystem>()) {
-            particles->setSortingOrder(21);
-        }
-    }
-    if (MoneyText) {
-        engine::GameObject& floating = w.instantiate(*MoneyText, at, 0);
-        if (auto* text = floating.getComponent<engine::WorldText>()) {
-            text->text = "+$" + std::to_string(canvas->CashCollectedInThisRun / 2);
-            engine::Ref<engine::WorldText> label(*text);
-            w.tweens().play(engine::tweenFade(*text, 1, 0.5f)).onComplete([label] {
-                if (engine::WorldText* t = label.get()) {
-                    t->world().tweens().play(engine::tweenFade(*t, 0, 0.25f)).setDelay(1.0f);
-                }
-            });
-        }
-        w.tweens()
-            .play(engine::tweenMoveY(floating.transform(), at.y + 1.25f, 0.5f))
-            .setEase(engine::Ease::OutBack);
     }
     HapticFeedback(engine::HapticStyle::LightImpact);
 }

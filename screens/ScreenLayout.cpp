@@ -21,9 +21,11 @@
 #include "screens/GameOverPanelControl.h"
 #include "screens/HomePanelCanvasControl.h"
 #include "screens/HomePanelControl.h"
+#include "screens/MoneyEffect.h"
 #include "screens/ProgresBarControl.h"
 #include "screens/ScreenArt.h"
 #include "screens/StartSceneControl.h"
+#include "screens/UiKit.h"
 
 #include <string>
 
@@ -33,120 +35,47 @@ using engine::Image;
 using engine::RectTransform;
 using engine::Text;
 using engine::Vec2;
+using ui::button;
+using ui::element;
+using ui::faded;
+using ui::image;
+using ui::kBottom;
+using ui::kCenter;
+using ui::kGreen;
+using ui::kGreenLip;
+using ui::kGrey;
+using ui::kInk;
+using ui::kTop;
+using ui::kWhite;
+using ui::kYellow;
+using ui::stretched;
+using ui::text;
 
 namespace {
 
-constexpr Color kInk = Color::hex(0x2B2D42);
-constexpr Color kGrey = Color::hex(0x5C6178);
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kGreen = Color::hex(0x34D17F);
-constexpr Color kGreenLip = Color::hex(0x1F9E5F);
-constexpr Color kYellow = Color::hex(0xFFD34D);
-constexpr Color kCoral = Color::hex(0xFF5A5F);
-constexpr Vec2 kCenter{0.5f, 0.5f};
-constexpr Vec2 kTop{0.5f, 1};
-constexpr Vec2 kBottom{0.5f, 0};
-
-/// City name, name colour and banner colour per city index.
+/// Name colour and banner colour per city index (the names are content).
 struct CityLook {
-    const char* name;
     Color text, banner;
 };
 constexpr CityLook kCities[10] = {
-    {"New York City", Color::hex(0x1F6FD1), Color::hex(0x4DA3FF)},
-    {"London", Color::hex(0xD93A40), Color::hex(0xFF5A5F)},
-    {"Egypt", Color::hex(0xC98A10), Color::hex(0xF5B82E)},
-    {"Italy", Color::hex(0x1FA37A), Color::hex(0x3DD6A3)},
-    {"Paris", Color::hex(0x6E4FD6), Color::hex(0x9B7BFF)},
-    {"Sydney", Color::hex(0x1593A3), Color::hex(0x2EC4D6)},
-    {"Moscow", Color::hex(0xD64545), Color::hex(0xFF6B6B)},
-    {"India", Color::hex(0xD9731C), Color::hex(0xFF9F43)},
-    {"San Francisco", Color::hex(0xD9541F), Color::hex(0xFF7A45)},
-    {"Brazil", Color::hex(0x1F9E5F), Color::hex(0x34D17F)},
+    {Color::hex(0x1F6FD1), Color::hex(0x4DA3FF)},
+    {Color::hex(0xD93A40), Color::hex(0xFF5A5F)},
+    {Color::hex(0xC98A10), Color::hex(0xF5B82E)},
+    {Color::hex(0x1FA37A), Color::hex(0x3DD6A3)},
+    {Color::hex(0x6E4FD6), Color::hex(0x9B7BFF)},
+    {Color::hex(0x1593A3), Color::hex(0x2EC4D6)},
+    {Color::hex(0xD64545), Color::hex(0xFF6B6B)},
+    {Color::hex(0xD9731C), Color::hex(0xFF9F43)},
+    {Color::hex(0xD9541F), Color::hex(0xFF7A45)},
+    {Color::hex(0x1F9E5F), Color::hex(0x34D17F)},
 };
 
 /// A passenger's call for a ride, per passenger number; each fits the pop-up on one line.
 constexpr const char* kPickUpStrings[5] = {"嘿，出租车！", "请送我一程！", "我赶时间，快点！",
                                            "出租车！在这儿！", "去市中心吗？"};
 
-RectTransform& element(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size) {
-    GameObject& o = parent.world().createObject(name, &parent.transform());
-    auto& rt = o.addComponent<RectTransform>();
-    rt.setAnchors(anchor);
-    rt.pivot = kCenter;
-    rt.anchoredPosition = at;
-    rt.sizeDelta = size;
-    return rt;
-}
-
-RectTransform& stretched(GameObject& parent, const char* name) {
-    GameObject& o = parent.world().createObject(name, &parent.transform());
-    auto& rt = o.addComponent<RectTransform>();
-    rt.stretch();
-    return rt;
-}
-
-Image& image(RectTransform& rt, const engine::Sprite& sprite, Color color = kWhite, bool sliced = false) {
-    auto& img =
-        rt.gameObject().addComponent<Image>(sprite, sliced ? Image::Type::Sliced : Image::Type::Simple);
-    img.color = color;
-    img.raycastTarget = false;
-    return img;
-}
-
-Text& text(RectTransform& rt, std::string content, float size, Color color, Color outline = {0, 0, 0, 0}) {
-    auto& t = rt.gameObject().addComponent<Text>(std::move(content), size);
-    t.color = color;
-    t.outline = outline;
-    return t;
-}
-
-Color faded(Color c, float alpha) {
-    c.a = alpha;
-    return c;
-}
-
 void setScale(GameObject& o, float s) {
     o.transform().setLocalScale({s, s, s});
-}
-
-/// A clickable element running `action`.
-engine::Button& button(RectTransform& rt, std::function<void()> action) {
-    if (auto* graphic = rt.gameObject().getComponent<Image>()) {
-        graphic->raycastTarget = true;
-    } else {
-        image(rt, {}, Color{1, 1, 1, 0}).raycastTarget = true;
-    }
-    auto& b = rt.gameObject().addComponent<engine::Button>();
-    b.onClick.addListener(std::move(action));
-    return b;
-}
-
-const engine::Template& moneyBurst() {
-    static const engine::Template burst{"MoneyParticle", [](GameObject& root) {
-                                            auto& p = root.addComponent<engine::ParticleSystem>();
-                                            p.looping = false;
-                                            p.rateOverTime = 0;
-                                            p.bursts.push_back({0, 30});
-                                            p.spread = 360;
-                                            p.startSpeed = {3, 7};
-                                            p.startSize = {0.25f, 0.45f};
-                                            p.startLifetime = {0.6f, 1.0f};
-                                            p.startColorMin = kYellow;
-                                            p.startColorMax = Color::hex(0xF5B82E);
-                                            p.stopAction = engine::ParticleSystem::StopAction::Destroy;
-                                        }};
-    return burst;
-}
-
-const engine::Template& moneyText() {
-    static const engine::Template floating{"MoneyText", [](GameObject& root) {
-                                               auto& t = root.addComponent<engine::WorldText>("+$0", 9);
-                                               t.color = faded(kYellow, 0);
-                                               t.outline = kInk;
-                                               t.setSortingOrder(21);
-                                           }};
-    return floating;
 }
 
 void buildProgressBar(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
@@ -336,8 +265,9 @@ void buildLevelEndPanel(GameObject& root, GameCanvasControl& hud, const ScreenAr
     tick.playOnAwake = true;
     tick.setEnabled(false);
     control.ASContinue = tick;
-    control.MoneyParticle = &moneyBurst();
-    control.MoneyText = &moneyText();
+    const MoneyEffectTemplates money = moneyEffectTemplates(art.iconCoin);
+    control.MoneyParticle = money.particle;
+    control.MoneyText = money.label;
     hud.GOPC = control;
     panel.setActive(false);
 }
@@ -379,7 +309,6 @@ GameCanvasControl& buildGameCanvas(engine::World& world, const ScreenArt& art) {
     buildPickUpPanel(root, hud, art);
     for (std::size_t i = 0; i < 10; ++i) {
         hud.cityNameSprites[i] = art.badges[i];
-        hud.cityName[i] = kCities[i].name;
         hud.cityNameColor[i] = kCities[i].text;
         hud.cityNameBGColor[i] = kCities[i].banner;
     }

@@ -1,5 +1,6 @@
 #include "core/AutoplayRun.h"
 #include "engine/store/pref_store.h"
+#include "garage/VIPCommandLine.h"
 
 #include <filesystem>
 #include <fstream>
@@ -159,6 +160,25 @@ TEST_F(AutoplayTest, SameSeedSameRun) {
             }
         }
     }
+}
+
+// A membership begun at the first frame covers the level with its announcement and its gift: the bot
+// collects the gift and closes the announcement as a player would, then plays the level.
+TEST_F(AutoplayTest, MembershipPanelsAtTheStartAreClosedAndTheLevelPlayed) {
+    ASSERT_TRUE(VIPCommandLine::parse("start"));
+    const int status = runAutoplay(options(1, 1, 7));
+    VIPCommandLine::requested = VIPCommandLine::Action::None;
+    const nlohmann::json r = report();
+    ASSERT_TRUE(r.is_object());
+    ASSERT_EQ(status, 0) << r.dump(1);
+    ASSERT_FALSE(r["attempts"].empty());
+    EXPECT_EQ(r["attempts"].back()["result"], "completed") << r.dump(1);
+    EXPECT_EQ(stored("VIP"), 1);
+    int fares = 0;
+    for (const auto& a : r["attempts"]) {
+        fares += a["cash"].get<int>();
+    }
+    EXPECT_EQ(stored("Cash"), fares + 250) << "the gift is collected once";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "garage/CarCatalogue.h"
 
 #include "level/content/ContentErrors.h"
+#include "tests/level/content_fixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,7 +10,9 @@
 
 namespace {
 
-const std::filesystem::path kRoot = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+// From a header: a build through ccache's base_dir writes a source file's own __FILE__ relative to
+// the build folder.
+const std::filesystem::path& kRoot = content_test::kSourceRoot;
 
 TEST(CarCatalogueTest, ShippedCatalogueLoadsEveryCarWithItsArt) {
     ContentErrors errors;
