@@ -64,10 +64,13 @@ package: build-release
 tidy: build-dev
 	bash scripts/tidy.sh build/dev $(JOBS)
 
-# The bot on levels 1 to 60 with three seeds (release build); the summary goes to docs/AUTOPLAY.md.
+# The bot on levels 1 to 60 (release build): the perfect player with three seeds, the person's model's
+# first attempts with five; the summary goes to docs/AUTOPLAY.md.
 AUTOPLAY_LEVELS ?= 1-60
 AUTOPLAY_SEEDS ?= 1,2,3
+AUTOPLAY_HUMAN_SEEDS ?= 1,2,3,4,5
 autoplay-long: build-release
 	CURBSIDE_AUTOPLAY_LONG=$(AUTOPLAY_LEVELS) CURBSIDE_AUTOPLAY_SEEDS=$(AUTOPLAY_SEEDS) \
+	CURBSIDE_AUTOPLAY_HUMAN_SEEDS=$(AUTOPLAY_HUMAN_SEEDS) \
 	CURBSIDE_AUTOPLAY_SUMMARY=$(CURDIR)/docs/AUTOPLAY.md \
-	./build/release/tests/curbside_tests --gtest_filter='AutoplayLong.*'
+	sh -c 'cd build/release && ./tests/curbside_tests --gtest_filter=AutoplayLong.*'

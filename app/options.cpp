@@ -75,6 +75,13 @@ const std::vector<Option>& options() {
          [](CommandLine& c, std::string_view v) { return parseInt(v, c.maxAttempts, 1, 1000); }},
         {{"--move-on", "", "with --autoplay: when a level's tries run out, go on with the next level"},
          [](CommandLine& c, auto) { return c.moveOn = true; }},
+        {{"--player", "P",
+          "with --autoplay or --bot: perfect (default; sees the whole road, acts at once) or human (sees the "
+          "screen only, reacts in 0.25 s)"},
+         [](CommandLine& c, std::string_view v) {
+             c.player = v;
+             return v == "perfect" || v == "human";
+         }},
         {{"--report", "FILE", "with --autoplay: write a JSON record of every level attempt"},
          [](CommandLine& c, std::string_view v) { return !(c.report = v).empty(); }},
         {{"--frames", "N", "frames to run (60 per second of game time), headless or in the window"},

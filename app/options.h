@@ -17,6 +17,7 @@ struct CommandLine {
     int lastLevel = 0;
     int maxAttempts = 5;
     bool moveOn = false;
+    std::string player = "perfect";
     std::string report;
     std::uint64_t seed = 1;
     std::string dataDir;

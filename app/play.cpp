@@ -178,6 +178,10 @@ bool saveScreenshot(engine::World& world, DebugOverlay& overlay, const std::stri
     return true;
 }
 
+AutoPlayer::Player playerOf(const CommandLine& options) {
+    return options.player == "human" ? AutoPlayer::Player::Human : AutoPlayer::Player::Perfect;
+}
+
 /// The bot plays the asked levels (by default the stored current level) on the installed store.
 int runAutoplayGame(const CommandLine& options) {
     AutoplayOptions autoplay;
@@ -187,6 +191,7 @@ int runAutoplayGame(const CommandLine& options) {
     autoplay.seed = options.seed;
     autoplay.maxAttempts = options.maxAttempts;
     autoplay.moveOn = options.moveOn;
+    autoplay.player = playerOf(options);
     autoplay.contentDir = options.contentDir;
     autoplay.reportPath = options.report;
     autoplay.screenshot = options.screenshot;
@@ -224,7 +229,8 @@ std::unique_ptr<WindowedGame> WindowedGame::start(const CommandLine& options, st
     registerGameScenes(world, game->data_);
     world.loadSceneNow(kStartScene);
     if (options.bot) {
-        game->bot_ = std::make_unique<AutoPlayer>(world);
+        game->bot_ = std::make_unique<AutoPlayer>(
+            world, AutoPlayer::Options{.player = playerOf(options), .seed = options.seed});
     }
     game->timer_ = std::make_unique<FrameTimer>(options.frameStats, game->app_->renderer());
     if (options.framesGiven) {

@@ -35,7 +35,8 @@ def run_benchmarks(binary, extra):
         entry[b["aggregate_name"]] = b["real_time"] * scale
         entry[b["aggregate_name"] + "_cpu"] = b["cpu_time"] * scale
         for name in ("pieces", "sprites", "bodies", "driving_share", "allocs_per_frame", "allocs_per_steady_frame",
-                     "object_frames", "sim_per_wall", "sim_seconds", "sim_per_game_wall", "bot_share"):
+                     "object_frames", "sim_per_wall", "sim_seconds", "sim_per_game_wall", "bot_share",
+                     "plans_per_frame"):
             if name in b and b["aggregate_name"] == "median":
                 entry[name] = b[name]
     return data["context"], medians
@@ -260,16 +261,18 @@ def main():
         share = (1 - f["object_frames"]) * 100
         rows.append((f"allocations per frame without objects coming or going ({share:.0f} % of frames)", f"{v:.2f}",
                      "-", "-", "0 (< 0.5: none every frame)", "pass" if v < 0.5 else "FAIL"))
-    for level in (10, 60):
-        key = f"autoplayLevel/{level}"
-        if key in m:
-            v = m[key]["sim_per_wall"]
-            rows.append((f"headless autoplay, level {level} ({m[key]['sim_seconds']:.0f} s simulated), sim s per wall s",
-                         f"{v:.0f} x", "-", "-", ">= 500 x", "pass" if v >= 500 else "FAIL"))
-        split = m.get(f"autoplaySplit/{level}")
-        if split:
-            rows.append((f"  the same, game alone (the bot's look, {split['bot_share'] * 100:.0f} % of the time, left out)",
-                         f"{split['sim_per_game_wall']:.0f} x", "-", "-", "(reported)", "pass"))
+    for level, budget in ((10, 1000), (60, 500)):
+        for player, name in ((0, "perfect player"), (1, "person's model")):
+            key = f"autoplayLevel/{level}/{player}"
+            if key in m:
+                v = m[key]["sim_per_wall"]
+                rows.append((f"headless autoplay, level {level}, {name} ({m[key]['sim_seconds']:.0f} s simulated), sim s per wall s",
+                             f"{v:.0f} x", "-", "-", f">= {budget} x", "pass" if v >= budget else "FAIL"))
+            split = m.get(f"autoplaySplit/{level}/{player}")
+            if split:
+                rows.append((f"  the same, game alone (the bot's look, {split['bot_share'] * 100:.0f} % of the time, "
+                             f"plans on {split['plans_per_frame'] * 100:.0f} % of frames, left out)",
+                             f"{split['sim_per_game_wall']:.0f} x", "-", "-", "(reported)", "pass"))
 
     if not args.filter and os.path.exists(app):
         shot = os.path.join(tempfile.gettempdir(), "curbside_bench_first_frame.png")

@@ -96,30 +96,67 @@ TEST_F(AutoplayTest, PlaysLevelsOneToTwelve) {
     EXPECT_EQ(stored("GamesPlayed"), static_cast<int>(r["attempts"].size()));
 }
 
-// A seed replays exactly: the same attempts, frames and money, and the same saved progress.
+// The person's model plays levels 1 to 3 with seed 1 and completes each at the first try.
+TEST_F(AutoplayTest, PersonsModelPlaysLevelsOneToThree) {
+    AutoplayOptions o = options(1, 3, 1);
+    o.player = AutoPlayer::Player::Human;
+    const int status = runAutoplay(o);
+    const nlohmann::json r = report();
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["player"], "human");
+    ASSERT_EQ(status, 0) << r.dump(1);
+    std::map<int, int> tries;
+    for (const auto& a : r["attempts"]) {
+        tries[a["level"].get<int>()] += 1;
+        for (const auto& crash : a["crashes"]) {
+            // What hit the taxi, and how long the person could have seen it (-1: never).
+            EXPECT_FALSE(crash["lane"].get<std::string>().empty()) << crash.dump();
+            const double inSight = crash["inSight"].get<double>();
+            EXPECT_TRUE(inSight == -1 || (inSight >= 0 && inSight <= a["seconds"].get<double>()))
+                << crash.dump();
+        }
+        std::printf("level %d: %s%s\n", a["level"].get<int>(), a["result"].get<std::string>().c_str(),
+                    a["crashes"].empty() ? "" : (" " + a["crashes"].dump()).c_str());
+    }
+    for (int level = 1; level <= 3; ++level) {
+        EXPECT_EQ(tries[level], 1) << "level " << level;
+    }
+    EXPECT_EQ(r["attempts"].back()["result"], "completed");
+    EXPECT_EQ(stored("CurrentLevel"), 4);
+}
+
+// A seed replays exactly, for either player: the same attempts, frames and money, and the same saved
+// progress.
 TEST_F(AutoplayTest, SameSeedSameRun) {
-    std::string first;
-    std::map<std::string, int> firstStore;
-    for (int run = 0; run < 2; ++run) {
-        std::filesystem::remove_all(dir_ / "data");
-        ASSERT_EQ(runAutoplay(options(3, 3, 5)), 0);
-        nlohmann::json replayed = report();
-        for (auto& attempt : replayed["attempts"]) {
-            EXPECT_GT(attempt["rssKb"].get<long>(), 0);
-            attempt.erase("rssKb"); // the process's memory, not the run's
-        }
-        const std::string text = replayed.dump();
-        std::map<std::string, int> saved;
-        for (const char* key :
-             {"CurrentLevel", "Cash", "GamesPlayed", "NormalLocationCount", "inspireTextIndex"}) {
-            saved[key] = stored(key);
-        }
-        if (run == 0) {
-            first = text;
-            firstStore = saved;
-        } else {
-            EXPECT_EQ(text, first);
-            EXPECT_EQ(saved, firstStore);
+    for (const auto player : {AutoPlayer::Player::Perfect, AutoPlayer::Player::Human}) {
+        std::string first;
+        std::map<std::string, int> firstStore;
+        for (int run = 0; run < 2; ++run) {
+            std::filesystem::remove_all(dir_ / "data");
+            AutoplayOptions o = options(3, 3, 5);
+            o.player = player;
+            const int status = runAutoplay(o);
+            if (player == AutoPlayer::Player::Perfect) {
+                ASSERT_EQ(status, 0);
+            }
+            nlohmann::json replayed = report();
+            for (auto& attempt : replayed["attempts"]) {
+                EXPECT_GT(attempt["rssKb"].get<long>(), 0);
+                attempt.erase("rssKb"); // the process's memory, not the run's
+            }
+            const std::string text = replayed.dump();
+            std::map<std::string, int> saved;
+            for (const char* key :
+                 {"CurrentLevel", "Cash", "GamesPlayed", "NormalLocationCount", "inspireTextIndex"}) {
+                saved[key] = stored(key);
+            }
+            if (run == 0) {
+                first = text;
+                firstStore = saved;
+            } else {
+                EXPECT_EQ(text, first) << playerName(player);
+                EXPECT_EQ(saved, firstStore) << playerName(player);
+            }
         }
     }
 }
