@@ -1,6 +1,5 @@
 #include "app/options.h"
 
-
 #include "engine/core/number_text.h"
 #include "engine/services/settings.h"
 #include "garage/VIPCommandLine.h"
@@ -120,7 +119,8 @@ const std::vector<Option>& options() {
              c.hostReply = v;
              return v == "rewarded" || v == "closed" || v == "never";
          }},
-        {{"--remote-switch", "", "ask the remote switch endpoint once, wait for its answer (at most 10 s), log the switches"},
+        {{"--remote-switch", "",
+          "ask the remote switch endpoint once, wait for its answer (at most 10 s), log the switches"},
          [](CommandLine& c, auto) { return c.remoteSwitch = true; }},
         {{"--demo", "", "show the art demo scene (with --screenshot: offscreen)"},
          [](CommandLine& c, auto) { return c.demo = true; }},

@@ -4,8 +4,8 @@
 #include "app/play.h"
 #include "audio/SoundLibrary.h"
 #include "core/AutoPlayer.h"
-#include "engine/core/log.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform_sdl/sdl_app.h"
 #include "engine/services/desktop_host.h"
@@ -13,8 +13,8 @@
 #include "engine/store/pref_store.h"
 #include "engine/web/web_bindings.h"
 
-#include <emscripten/emscripten.h>
 #include <cstdio>
+#include <emscripten/emscripten.h>
 #include <string>
 
 namespace {
@@ -112,13 +112,15 @@ private:
             const engine::Vec3 at = taxi->transform().position();
             std::snprintf(taxiAt, sizeof taxiAt, "[%.2f,%.2f]", at.x, at.y);
         }
-        const std::string state = "{\"level\":" + std::to_string(level) +
-                                  ",\"taxi\":" + taxiAt +
-                                  ",\"cash\":" + std::to_string(engine::prefs().getInt("Cash")) +
-                                  ",\"scene\":" + std::to_string(scene_) +
-                                  ",\"frames\":" + std::to_string(game_->world().time().frameCount) +
-                                  ",\"autoplay\":" + (bot_ ? "\"playing\"" : autoplayDone_ ? "\"done\"" : "null") +
-                                  ",\"persistent\":" + (engine::prefs().persistent() ? "true" : "false") + "}";
+        const std::string state =
+            "{\"level\":" + std::to_string(level) + ",\"taxi\":" + taxiAt +
+            ",\"cash\":" + std::to_string(engine::prefs().getInt("Cash")) +
+            ",\"scene\":" + std::to_string(scene_) +
+            ",\"frames\":" + std::to_string(game_->world().time().frameCount) + ",\"autoplay\":" +
+            (bot_            ? "\"playing\""
+             : autoplayDone_ ? "\"done\""
+                             : "null") +
+            ",\"persistent\":" + (engine::prefs().persistent() ? "true" : "false") + "}";
         if (state != lastState_) {
             curbside_report_state(state.c_str());
             lastState_ = state;

@@ -205,7 +205,8 @@ int runAutoplayGame(const CommandLine& options) {
 
 WindowedGame::~WindowedGame() = default;
 
-std::unique_ptr<WindowedGame> WindowedGame::start(const CommandLine& options, std::unique_ptr<engine::SdlApp> app,
+std::unique_ptr<WindowedGame> WindowedGame::start(const CommandLine& options,
+                                                  std::unique_ptr<engine::SdlApp> app,
                                                   std::unique_ptr<engine::NativeHost> host) {
     std::unique_ptr<WindowedGame> game(new WindowedGame());
     if (!loadData(options, game->data_)) {
@@ -241,7 +242,8 @@ std::unique_ptr<WindowedGame> WindowedGame::start(const CommandLine& options, st
 }
 
 double WindowedGame::now() const {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 // Fixed 1/60 s frames, caught up from the real clock; a stall is dropped rather than replayed.

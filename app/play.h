@@ -22,7 +22,8 @@ class WindowedGame {
 public:
     /// Loads the game data (a fault stops here, reported), opens the progress store, installs `host` and
     /// loads the start-up scene. Null on a fault.
-    static std::unique_ptr<WindowedGame> start(const CommandLine& options, std::unique_ptr<engine::SdlApp> app,
+    static std::unique_ptr<WindowedGame> start(const CommandLine& options,
+                                               std::unique_ptr<engine::SdlApp> app,
                                                std::unique_ptr<engine::NativeHost> host);
     ~WindowedGame();
     WindowedGame(const WindowedGame&) = delete;

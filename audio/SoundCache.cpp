@@ -13,7 +13,13 @@ namespace {
 
 // Layout: magic, key, clip count, then per clip its name, sample rate, channels, sample count and
 // samples (native floats), then a checksum of everything before it.
-constexpr char kMagic[8] = {'C', 'B', 'S', 'N', 'D', '1', std::endian::native == std::endian::little ? 'L' : 'B',
+constexpr char kMagic[8] = {'C',
+                            'B',
+                            'S',
+                            'N',
+                            'D',
+                            '1',
+                            std::endian::native == std::endian::little ? 'L' : 'B',
                             static_cast<char>(sizeof(float))};
 constexpr std::uint64_t kMaxSamples = 1ull << 26; // 256 MB of floats: far above any real sound
 constexpr std::uint32_t kMaxText = 4096;
@@ -146,7 +152,8 @@ std::optional<std::vector<engine::ClipPtr>> read(const std::filesystem::path& fi
     return clips;
 }
 
-bool write(const std::filesystem::path& file, std::string_view key, const std::vector<engine::ClipPtr>& clips) {
+bool write(const std::filesystem::path& file, std::string_view key,
+           const std::vector<engine::ClipPtr>& clips) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     const std::filesystem::path temporary = file.string() + ".tmp" + std::to_string(getpid());

@@ -20,6 +20,7 @@ std::optional<std::vector<engine::ClipPtr>> read(const std::filesystem::path& fi
 
 /// Writes the clips under `key`, through a temporary file renamed into place so that a reader never
 /// sees half a file; false when it cannot.
-bool write(const std::filesystem::path& file, std::string_view key, const std::vector<engine::ClipPtr>& clips);
+bool write(const std::filesystem::path& file, std::string_view key,
+           const std::vector<engine::ClipPtr>& clips);
 
 } // namespace SoundCache

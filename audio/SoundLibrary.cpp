@@ -51,7 +51,8 @@ std::string SoundLibrary::recipesKey() {
 }
 
 std::vector<std::string> SoundLibrary::clipNames() {
-    std::vector<std::string> names(std::begin(SoundRecipes::kEffectNames), std::end(SoundRecipes::kEffectNames));
+    std::vector<std::string> names(std::begin(SoundRecipes::kEffectNames),
+                                   std::end(SoundRecipes::kEffectNames));
     names.insert(names.end(), {"Music", "TrainHorn", "TrainRunning"});
     return names;
 }

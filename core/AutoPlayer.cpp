@@ -304,7 +304,8 @@ bool AutoPlayer::dismissMembershipPanels() {
     engine::GameObject* button = nullptr;
     if (engine::GameObject* gift = manager->VIPGiftPanel.get(); gift && gift->activeInHierarchy()) {
         button = gift->transform().findDescendant("Collect Button");
-    } else if (engine::GameObject* shown = manager->VIPActivatePanel.get(); shown && shown->activeInHierarchy()) {
+    } else if (engine::GameObject* shown = manager->VIPActivatePanel.get();
+               shown && shown->activeInHierarchy()) {
         button = shown->transform().findDescendant("OK Button");
     } else {
         return false;

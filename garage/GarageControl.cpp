@@ -12,12 +12,12 @@
 #include "engine/ui/ui_tweens.h"
 #include "garage/ButtonControl.h"
 #include "garage/GarageEffects.h"
-#include "screens/MoneyEffect.h"
 #include "garage/RandomUnlockButtonControl.h"
 #include "garage/RewardedVideoButtonControl.h"
 #include "garage/SelectedCarPanelControl.h"
 #include "garage/SubGarageControl.h"
 #include "platform/DeviceSupport.h"
+#include "screens/MoneyEffect.h"
 #include "text/LangMgr.h"
 
 #include <algorithm>

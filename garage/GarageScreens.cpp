@@ -329,8 +329,8 @@ GameObject& buildOffer(const Kit& kit, engine::Transform& canvas, const CarCatal
     card.gameObject().addComponent<Image>(kit.panel, Image::Type::Sliced);
     text(element(card.gameObject(), "Text", kCenter, {50, 600}, {700, 120}), "VIP 会员", 80, kInk);
     image(element(card.gameObject(), "Crown", kCenter, {-185, 604}, {100, 100}), kit.crown);
-    text(element(card.gameObject(), "Text", kCenter, {0, 520}, {800, 70}), "会员特权",
-         44, Color::hex(0xB98A1E));
+    text(element(card.gameObject(), "Text", kCenter, {0, 520}, {800, 70}), "会员特权", 44,
+         Color::hex(0xB98A1E));
 
     GameObject& row = element(card.gameObject(), "VIP Car Panel", kCenter, {0, 250}, {860, 440}).gameObject();
     std::vector<engine::Ref<RectTransform>> cars;

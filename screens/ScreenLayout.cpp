@@ -63,16 +63,11 @@ struct CityLook {
     Color text, banner;
 };
 constexpr CityLook kCities[10] = {
-    {Color::hex(0x1F6FD1), Color::hex(0x4DA3FF)},
-    {Color::hex(0xD93A40), Color::hex(0xFF5A5F)},
-    {Color::hex(0xC98A10), Color::hex(0xF5B82E)},
-    {Color::hex(0x1FA37A), Color::hex(0x3DD6A3)},
-    {Color::hex(0x6E4FD6), Color::hex(0x9B7BFF)},
-    {Color::hex(0x1593A3), Color::hex(0x2EC4D6)},
-    {Color::hex(0xD64545), Color::hex(0xFF6B6B)},
-    {Color::hex(0xD9731C), Color::hex(0xFF9F43)},
-    {Color::hex(0xD9541F), Color::hex(0xFF7A45)},
-    {Color::hex(0x1F9E5F), Color::hex(0x34D17F)},
+    {Color::hex(0x1F6FD1), Color::hex(0x4DA3FF)}, {Color::hex(0xD93A40), Color::hex(0xFF5A5F)},
+    {Color::hex(0xC98A10), Color::hex(0xF5B82E)}, {Color::hex(0x1FA37A), Color::hex(0x3DD6A3)},
+    {Color::hex(0x6E4FD6), Color::hex(0x9B7BFF)}, {Color::hex(0x1593A3), Color::hex(0x2EC4D6)},
+    {Color::hex(0xD64545), Color::hex(0xFF6B6B)}, {Color::hex(0xD9731C), Color::hex(0xFF9F43)},
+    {Color::hex(0xD9541F), Color::hex(0xFF7A45)}, {Color::hex(0x1F9E5F), Color::hex(0x34D17F)},
 };
 
 /// A passenger's call for a ride, per passenger number; each fits the pop-up on one line.

@@ -22,7 +22,8 @@ void EnemyCarDetector::update() {
     const engine::Vec3 up = transform().up();
     const engine::Vec3 right = transform().right();
     // Nothing moves between the three rays: the physics is brought up to date once for them.
-    const engine::PhysicsWorld::Ray rays[] = {{origin, up, 1.5f}, {origin, -right, 1.0f}, {origin, right, 1.0f}};
+    const engine::PhysicsWorld::Ray rays[] = {
+        {origin, up, 1.5f}, {origin, -right, 1.0f}, {origin, right, 1.0f}};
     engine::RaycastHit hits[std::size(rays)];
     physics->raycast(rays, hits, layer_mask);
     for (const engine::RaycastHit& hit : hits) {

@@ -1,6 +1,5 @@
 // The browser's form post: the page's fetch, answered on the event loop between frames.
 #include "engine/net/http_post.h"
-
 #include "engine/web/web_bindings.h"
 
 #include <map>

@@ -1,8 +1,7 @@
 // The desktop's sprite sources: SVG art through librsvg, pixels and discs through Cairo.
+#include "engine/core/log.h"
 #include "engine/render/cairo_pixels.h"
 #include "engine/render/sprite.h"
-
-#include "engine/core/log.h"
 #include "engine/render/sprite_backend.h"
 
 #include <cairo.h>
@@ -136,7 +135,8 @@ Sprite Sprite::fromSvgData(const std::string& svg) {
     return fromSvgHandle(handle, error, "svg text");
 }
 
-std::shared_ptr<const SpriteSource> pixelSource(int width, int height, const std::vector<std::uint8_t>& rgba) {
+std::shared_ptr<const SpriteSource> pixelSource(int width, int height,
+                                                const std::vector<std::uint8_t>& rgba) {
     return std::make_shared<PixelSource>(width, height, rgba);
 }
 

@@ -39,8 +39,8 @@ private:
 class PixelSource final : public SpriteSource {
 public:
     PixelSource(int w, int h, const std::vector<std::uint8_t>& rgba)
-        : canvas_(curbside_canvas_from_pixels(rgba.data(), w, h)),
-          size_{static_cast<float>(w), static_cast<float>(h)} {}
+        : canvas_(curbside_canvas_from_pixels(rgba.data(), w, h)), size_{static_cast<float>(w),
+                                                                         static_cast<float>(h)} {}
     ~PixelSource() override { curbside_canvas_free(canvas_); }
     Vec2 pixelSize() const override { return size_; }
     void paint(PaintTarget& target, double x, double y, double w, double h) const override {
@@ -124,7 +124,8 @@ Sprite Sprite::fromSvgData(const std::string& svg) {
     return fromSvgText(svg, "svg text");
 }
 
-std::shared_ptr<const SpriteSource> pixelSource(int width, int height, const std::vector<std::uint8_t>& rgba) {
+std::shared_ptr<const SpriteSource> pixelSource(int width, int height,
+                                                const std::vector<std::uint8_t>& rgba) {
     return std::make_shared<PixelSource>(width, height, rgba);
 }
 

@@ -1,6 +1,5 @@
-#include "engine/services/browser.h"
-
 #include "engine/core/log.h"
+#include "engine/services/browser.h"
 #include "engine/services/settings.h"
 
 #include <spawn.h>

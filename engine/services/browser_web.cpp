@@ -1,7 +1,6 @@
 // The browser build opens links in a new tab of the page's browser.
-#include "engine/services/browser.h"
-
 #include "engine/core/log.h"
+#include "engine/services/browser.h"
 #include "engine/web/web_bindings.h"
 
 #include <string>

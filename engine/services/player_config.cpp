@@ -1,6 +1,5 @@
 #include "engine/services/player_config.h"
 
-
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
 #include "engine/core/paths.h"

@@ -1,8 +1,7 @@
 // The progress store in the browser: the page's localStorage holds one item per entry, named after the
 // store's file and the key, valued "i:<integer>" or "s:<string>", so keys and types are the desktop's.
-#include "engine/store/pref_database.h"
-
 #include "engine/core/log.h"
+#include "engine/store/pref_database.h"
 #include "engine/web/web_bindings.h"
 
 #include <cerrno>
@@ -56,8 +55,8 @@ PrefDatabase::PrefDatabase(std::filesystem::path file, sqlite3* db) : file_(std:
 
 PrefDatabase::~PrefDatabase() = default;
 
-std::variant<std::unique_ptr<PrefDatabase>, PrefDatabase::OpenError> PrefDatabase::open(
-    const std::filesystem::path& file, PrefMap& contents) {
+std::variant<std::unique_ptr<PrefDatabase>, PrefDatabase::OpenError>
+PrefDatabase::open(const std::filesystem::path& file, PrefMap& contents) {
     if (!readAll(file, contents)) {
         return OpenError{Failure::Unavailable, "the browser's localStorage is not available"};
     }
@@ -72,9 +71,9 @@ bool PrefDatabase::write(const PrefMap& batch, std::string& error) {
     const std::string prefix = prefixOf(file_);
     char message[256] = {};
     for (const auto& [key, value] : batch) {
-        const std::string text =
-            std::holds_alternative<int>(value) ? "i:" + std::to_string(std::get<int>(value))
-                                               : "s:" + std::get<std::string>(value);
+        const std::string text = std::holds_alternative<int>(value)
+                                     ? "i:" + std::to_string(std::get<int>(value))
+                                     : "s:" + std::get<std::string>(value);
         if (!curbside_storage_write((prefix + key).c_str(), text.c_str(), message, sizeof message)) {
             error = message;
             return false;
@@ -90,8 +89,8 @@ extern "C" void curbside_storage_entry(void* context, const char* name, const ch
     const std::string key = std::string(name).substr(reading.prefixLength);
     engine::PrefValue value;
     if (key.empty() || !engine::parseValue(text, value)) {
-        engine::log::warning("progress store: skipped the unreadable entry \"" + engine::log::sanitized(name) +
-                             "\"");
+        engine::log::warning("progress store: skipped the unreadable entry \"" +
+                             engine::log::sanitized(name) + "\"");
         return;
     }
     reading.contents->insert_or_assign(key, std::move(value));

@@ -1,8 +1,7 @@
 // The browser's writer: no thread. Writes are batched as on the desktop and committed from a timer of
 // the page's event loop, or at once on a flush or a commitSoon (pause, focus loss, page hidden).
-#include "engine/store/pref_writer.h"
-
 #include "engine/core/log.h"
+#include "engine/store/pref_writer.h"
 
 #include <emscripten/eventloop.h>
 

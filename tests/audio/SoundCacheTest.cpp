@@ -1,4 +1,5 @@
 #include "audio/SoundCache.h"
+
 #include "audio/SoundLibrary.h"
 
 #include <filesystem>
@@ -22,7 +23,8 @@ class SoundCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("curbside_sound_cache_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("curbside_sound_cache_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         file_ = dir_ / "sub" / "sounds.bin";
     }

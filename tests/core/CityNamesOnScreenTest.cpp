@@ -2,12 +2,12 @@
 #include "core/GameManager.h"
 #include "core/GameScene.h"
 #include "core/GameSetup.h"
+#include "engine/audio/audio_backend.h"
 #include "engine/core/world.h"
 #include "engine/render/screen.h"
 #include "engine/services/scripted_host.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/text.h"
-#include "engine/audio/audio_backend.h"
 #include "level/content/ContentErrors.h"
 #include "level/content/LevelContent.h"
 #include "screens/GameCanvasControl.h"
@@ -29,7 +29,8 @@ TEST(CityNamesOnScreen, BannerAndIntroNameTheCityInChinese) {
     const struct {
         int level;
         const char* name;
-    } cases[] = {{1, "纽约"}, {7, "伦敦"}, {15, "开罗"}, {25, "比萨"}, {75, "旧金山"}, {85, "里约热内卢"}, {95, "纽约"}};
+    } cases[] = {{1, "纽约"},    {7, "伦敦"},        {15, "开罗"}, {25, "比萨"},
+                 {75, "旧金山"}, {85, "里约热内卢"}, {95, "纽约"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         engine::prefs().setInt("CurrentLevel", c.level);

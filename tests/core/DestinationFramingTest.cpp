@@ -4,13 +4,13 @@
 // city's monument (New York's second one too) and every ordinary destination, with each way its road
 // can end, is met.
 
-#include "scene_view.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_raster.h"
 #include "engine/render/world_text.h"
 #include "level/LastDestinationControl.h"
 #include "level/LocationControl.h"
+#include "scene_view.h"
 
 #include <map>
 #include <set>
@@ -104,10 +104,10 @@ TEST_P(DestinationFramingAtAspect, TheWholeDestinationIsSeenAtTheLastStop) {
         const GenerateRoad::BuildRecord& record = game.RG->record();
         const int key = destination.FinalorNormal == 1 ? -1 - destination.savedCityIndex : c.normalCount;
         met[key].insert(record.finalType);
-        placementOf[key] = destination.FinalorNormal == 1 ? destination.PlacementType[static_cast<std::size_t>(
-                                                                 game.RG->GetCityInfoIndex())]
-                                                          : destination.NormalPlacementType[static_cast<std::size_t>(
-                                                                 c.normalCount)];
+        placementOf[key] =
+            destination.FinalorNormal == 1
+                ? destination.PlacementType[static_cast<std::size_t>(game.RG->GetCityInfoIndex())]
+                : destination.NormalPlacementType[static_cast<std::size_t>(c.normalCount)];
 
         std::vector<std::pair<std::string, Box>> parts;
         const auto* monument = destination.Monument->getComponent<engine::SpriteRenderer>();
@@ -127,13 +127,14 @@ TEST_P(DestinationFramingAtAspect, TheWholeDestinationIsSeenAtTheLastStop) {
         const auto* line = stop->getComponent<engine::BoxCollider>();
         ASSERT_NE(line, nullptr);
         const Polyline way = road();
-        const float atStop =
-            arcLengthNearest(way, stop->transform().transformPoint(line->offset())) - line->size().y / 2 - kTaxiHalf;
+        const float atStop = arcLengthNearest(way, stop->transform().transformPoint(line->offset())) -
+                             line->size().y / 2 - kTaxiHalf;
         const float atFinish = arcLengthNearest(way, record.finish->transform().position()) - kTaxiHalf;
         ASSERT_LT(atStop, atFinish) << "the last stop comes before the finish";
         const Vec3 taxi = pointAt(way, atStop), lead = leadAt(way, atStop);
         for (const auto& [name, box] : parts) {
-            const Vec2 a = f.inView({box.x0, box.y0, 0}, taxi, lead), b = f.inView({box.x1, box.y1, 0}, taxi, lead);
+            const Vec2 a = f.inView({box.x0, box.y0, 0}, taxi, lead),
+                       b = f.inView({box.x1, box.y1, 0}, taxi, lead);
             EXPECT_TRUE(f.seenWhole(box, taxi, lead))
                 << name << " at " << describe({a.x, a.y, b.x, b.y}) << " in a view of +-" << f.halfWidth
                 << " x +-" << f.halfHeight << " (placement " << record.placement << ")";

@@ -79,7 +79,6 @@ std::vector<Lane> lanesOf(engine::GameObject& crossing) {
     return lanes;
 }
 
-
 class FramingAtAspect : public SceneViewTest, public ::testing::WithParamInterface<Aspect> {};
 
 TEST_P(FramingAtAspect, ThePlayerSeesWhatIsComing) {

@@ -144,7 +144,8 @@ protected:
     /// A new world with the game's systems and scenes, random draws from `seed`.
     void newWorld(int seed) {
         world_.reset();
-        world_ = std::make_unique<engine::World>(engine::World::Options{.seed = static_cast<std::uint64_t>(seed)});
+        world_ =
+            std::make_unique<engine::World>(engine::World::Options{.seed = static_cast<std::uint64_t>(seed)});
         installGameSystems(*world_, nullptr, nullptr);
         registerGameScenes(*world_, *data_);
     }

@@ -13,8 +13,8 @@
 #include "level/LocationControl.h"
 #include "level/LocationGenerator.h"
 #include "level/PathPoints.h"
-#include "taxi/TargetWalker.h"
 #include "level/content/LevelDump.h"
+#include "taxi/TargetWalker.h"
 #include "tests/level/content_fixture.h"
 
 #include <cmath>

@@ -103,7 +103,8 @@ TEST(SpriteRenderTest, ArtWithSoftEdgesDrawsItsOpaqueMiddleWithoutASeam) {
         o.addComponent<SpriteRenderer>(art, 1);
         const FrameImage f = screen.frame();
         const float texel = scale / 10.0f, centre = 50 - 0.7f; // screen pixels per art pixel
-        for (int y = static_cast<int>(centre - 3.5f * texel); y <= static_cast<int>(centre + 3.5f * texel); ++y) {
+        for (int y = static_cast<int>(centre - 3.5f * texel); y <= static_cast<int>(centre + 3.5f * texel);
+             ++y) {
             expectColor(f.at(50, y), {1, 1, 1, 1});
         }
         for (float row : {-7.5f, 7.5f}) {

@@ -105,7 +105,10 @@ std::vector<std::uint8_t> image(const std::vector<std::string>& rows) {
     std::vector<std::uint8_t> rgba;
     for (const std::string& row : rows) {
         for (char c : row) {
-            rgba.insert(rgba.end(), {255, 255, 255, static_cast<std::uint8_t>(c == '#' ? 255 : c == '+' ? 128 : 0)});
+            rgba.insert(rgba.end(), {255, 255, 255,
+                                     static_cast<std::uint8_t>(c == '#'   ? 255
+                                                               : c == '+' ? 128
+                                                                          : 0)});
         }
     }
     return rgba;
