@@ -25,6 +25,7 @@ std::vector<engine::ClipPtr> render() {
     pending.push_back(std::async(engine::kWorkerLaunch, SoundRecipes::trainHorn));
     pending.push_back(std::async(engine::kWorkerLaunch, SoundRecipes::trainRunning));
     std::vector<engine::ClipPtr> clips;
+    clips.reserve(pending.size());
     for (auto& clip : pending) {
         clips.push_back(clip.get());
     }

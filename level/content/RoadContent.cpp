@@ -93,11 +93,12 @@ RoadContent RoadContent::load(const std::filesystem::path& file, SpriteLibrary& 
             bridge.rotation = b.number("rotation");
             const engine::Sprite art = sprites.get(b.text("sprite"));
             const int order = b.has("sortingOrder") ? b.integer("sortingOrder") : -9;
-            bridge.deck = &content.decks_->emplace_back("Bridge", [art, order](engine::GameObject& root) {
-                auto& deck = root.addComponent<BridgeDeck>();
-                deck.OrderUnderTaxi = order;
-                deck.Deck = root.addComponent<engine::SpriteRenderer>(art, order);
-            });
+            bridge.deck = &content.decks_->emplace_back(
+                engine::Template{"Bridge", [art, order](engine::GameObject& root) {
+                                     auto& deck = root.addComponent<BridgeDeck>();
+                                     deck.OrderUnderTaxi = order;
+                                     deck.Deck = root.addComponent<engine::SpriteRenderer>(art, order);
+                                 }});
             content.bridges_.push_back(bridge);
         }
     }
