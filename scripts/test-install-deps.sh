@@ -7,6 +7,8 @@ script="$(cd "$(dirname "$0")" && pwd)/install-deps.sh"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "test-install-deps: $*" >&2; exit 1; }
+# CI runs the tests under SKIP_DEPS=1; the cases below set it themselves.
+unset SKIP_DEPS
 
 # A PATH of links to the few real tools the script uses, plus the stand-ins.
 bin="$scratch/bin"
