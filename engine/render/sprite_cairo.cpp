@@ -11,17 +11,23 @@
 namespace engine {
 namespace {
 
+/// Saves the target's state and maps a picture of `size` onto the box (x, y, w, h); the caller
+/// draws in the picture's own units, then restores.
+cairo_t* stretchOnto(PaintTarget& target, double x, double y, double w, double h, Vec2 size) {
+    cairo_t* cr = target.cr;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, w / size.x, h / size.y);
+    return cr;
+}
+
 class SvgSource final : public SpriteSource {
 public:
     SvgSource(RsvgHandle* handle, Vec2 size) : handle_(handle), size_(size) {}
     ~SvgSource() override { g_object_unref(handle_); }
     Vec2 pixelSize() const override { return size_; }
     void paint(PaintTarget& target, double x, double y, double w, double h) const override {
-        cairo_t* cr = target.cr;
-        cairo_save(cr);
-        // The art is stretched to the box: scale the document's own size onto it.
-        cairo_translate(cr, x, y);
-        cairo_scale(cr, w / size_.x, h / size_.y);
+        cairo_t* cr = stretchOnto(target, x, y, w, h, size_);
         RsvgRectangle own{0, 0, size_.x, size_.y};
         GError* error = nullptr;
         if (!rsvg_handle_render_document(handle_, cr, &own, &error)) {
@@ -57,10 +63,7 @@ public:
     ~PixelSource() override { cairo_surface_destroy(surface_); }
     Vec2 pixelSize() const override { return size_; }
     void paint(PaintTarget& target, double x, double y, double w, double h) const override {
-        cairo_t* cr = target.cr;
-        cairo_save(cr);
-        cairo_translate(cr, x, y);
-        cairo_scale(cr, w / size_.x, h / size_.y);
+        cairo_t* cr = stretchOnto(target, x, y, w, h, size_);
         cairo_set_source_surface(cr, surface_, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
