@@ -301,6 +301,7 @@ int runWindowedGame(const CommandLine& options) {
     engine::SdlApp::Options window;
     window.width = options.width;
     window.height = options.height;
+    window.sizeWins = options.sizeGiven;
     window.configFile = engine::defaultPlayerConfigPath();
     window.debugOverlay = options.debugOverlay;
     auto app = engine::SdlApp::open(window);
