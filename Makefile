@@ -1,10 +1,13 @@
 # The two entry points of the README. Both install what they need first.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build-release build-dev bench soak-store soak-autoplay fuzz package tidy autoplay-long
+.PHONY: play test web web-serve bench-web deps build-release build-dev bench soak-store soak-autoplay fuzz package tidy autoplay-long
 
+# The dependencies: everything, or only what playing needs for `make play`. SKIP_DEPS=1 skips them.
+DEPS ?= dev
+play: DEPS = play
 deps:
-	bash scripts/install-deps.sh
+	bash scripts/install-deps.sh $(DEPS)
 
 build-release: deps
 	cmake --preset release
@@ -14,11 +17,26 @@ build-dev: deps
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 
-play: build-release
+# Only the game itself: no tests, tools or benchmarks.
+play: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target curbside
 	bash scripts/play.sh $(ARGS)
 
-test: build-dev
+test: build-dev web
 	ctest --preset dev -j $(JOBS)
+
+# The game's page in build/web/ (Emscripten; its libraries from Debian's source packages, cached).
+web: deps
+	JOBS=$(JOBS) bash scripts/web-build.sh
+
+# Serves build/web on http://127.0.0.1:8080/ for a browser.
+web-serve: web
+	python3 scripts/web/serve.py build/web --port $(or $(PORT),8080)
+
+# The page's budgets (download, start-up, level 60 frame rate) in headless Chromium; see docs/WEB.md.
+bench-web: web
+	python3 scripts/web/bench.py build/web
 
 # Benchmarks and budgets: prints figure, median, floor, ratio, budget and pass/fail (see docs/PERFORMANCE.md).
 bench: build-release
@@ -51,10 +69,13 @@ package: build-release
 tidy: build-dev
 	bash scripts/tidy.sh build/dev $(JOBS)
 
-# The bot on levels 1 to 60 with three seeds (release build); the summary goes to docs/AUTOPLAY.md.
+# The bot on levels 1 to 60 (release build): the perfect player with three seeds, the person's model's
+# first attempts with five; the summary goes to docs/AUTOPLAY.md.
 AUTOPLAY_LEVELS ?= 1-60
 AUTOPLAY_SEEDS ?= 1,2,3
+AUTOPLAY_HUMAN_SEEDS ?= 1,2,3,4,5
 autoplay-long: build-release
 	CURBSIDE_AUTOPLAY_LONG=$(AUTOPLAY_LEVELS) CURBSIDE_AUTOPLAY_SEEDS=$(AUTOPLAY_SEEDS) \
+	CURBSIDE_AUTOPLAY_HUMAN_SEEDS=$(AUTOPLAY_HUMAN_SEEDS) \
 	CURBSIDE_AUTOPLAY_SUMMARY=$(CURDIR)/docs/AUTOPLAY.md \
-	./build/release/tests/curbside_tests --gtest_filter='AutoplayLong.*'
+	sh -c 'cd build/release && ./tests/curbside_tests --gtest_filter=AutoplayLong.*'

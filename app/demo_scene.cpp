@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "screens/UiKit.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,8 +23,6 @@
 using namespace engine;
 
 namespace {
-
-constexpr Color kInk = Color::hex(0x2B2D42);
 
 /// Swerves its object back into its lane over the first half second: lays the demo's skid marks.
 class Swerve : public Component {
@@ -46,22 +45,6 @@ GameObject& sprite(World& world, const char* name, const Sprite& art, Vec3 at, f
 void car(World& world, const Sprite& body, const Sprite& shadow, Vec3 at, float rotation, Color color) {
     sprite(world, "shadow", shadow, at + Vec3{0.1f, -0.16f}, rotation, 4);
     sprite(world, "car", body, at, rotation, 5, color);
-}
-
-RectTransform& element(World& world, Transform& parent, Vec2 anchor, Vec2 at, Vec2 size) {
-    GameObject& o = world.createObject("ui", &parent);
-    auto& rt = o.addComponent<RectTransform>();
-    rt.setAnchors(anchor);
-    rt.anchoredPosition = at;
-    rt.sizeDelta = size;
-    return rt;
-}
-
-Text& label(World& world, Transform& parent, std::string text, float size, Color color, Vec2 at, Vec2 box) {
-    auto& t =
-        element(world, parent, {0.5f, 0.5f}, at, box).gameObject().addComponent<Text>(std::move(text), size);
-    t.color = color;
-    return t;
 }
 
 } // namespace
@@ -110,23 +93,24 @@ void buildDemoScene(World& world, const std::filesystem::path& artDir) {
     auto& praise = world.createObject("praise").addComponent<WorldText>("太棒了 <sprite=3>", 6);
     praise.transform().setPosition({0.8f, 0.2f});
     praise.color = Color::hex(0xFFFFFF);
-    praise.outline = kInk;
+    praise.outline = ui::kInk;
     praise.setSortingOrder(9);
 
     // The HUD: a card at the top with the city and the cash, a start button at the bottom.
     GameObject& canvasObject = world.createObject("Canvas");
     canvasObject.addComponent<Canvas>();
-    RectTransform& card = element(world, canvasObject.transform(), {0.5f, 1}, {0, -190}, {960, 260});
-    auto& cardImage = card.gameObject().addComponent<Image>(panel, Image::Type::Sliced);
-    cardImage.raycastTarget = false;
-    label(world, card.transform(), "第 1 关 · 巴黎 🚕", 64, kInk, {0, 40}, {900, 100});
-    label(world, card.transform(), "今天的小费 $1,250 💰", 46, Color::hex(0x5C6178), {0, -50}, {900, 80});
+    RectTransform& card = ui::element(canvasObject, "ui", ui::kTop, {0, -190}, {960, 260});
+    ui::image(card, panel, ui::kWhite, true);
+    ui::text(ui::element(card.gameObject(), "ui", ui::kCenter, {0, 40}, {900, 100}), "第 1 关 · 巴黎 🚕", 64,
+             ui::kInk);
+    ui::text(ui::element(card.gameObject(), "ui", ui::kCenter, {0, -50}, {900, 80}), "今天的小费 $1,250 💰",
+             46, ui::kGrey);
 
-    RectTransform& start = element(world, canvasObject.transform(), {0.5f, 0}, {0, 260}, {560, 170});
+    RectTransform& start = ui::element(canvasObject, "ui", ui::kBottom, {0, 260}, {560, 170});
     start.gameObject().addComponent<Image>(button, Image::Type::Sliced);
     start.gameObject().addComponent<Button>();
-    label(world, start.transform(), "开始 GO!", 72, {1, 1, 1, 1}, {0, 6}, {520, 120}).outline =
-        Color::hex(0x1F9E5F);
+    ui::text(ui::element(start.gameObject(), "ui", ui::kCenter, {0, 6}, {520, 120}), "开始 GO!", 72,
+             ui::kWhite, ui::kGreenLip);
 }
 
 /// Shows the demo scene: offscreen into `screenshot` when it is set, otherwise in a window until closed.

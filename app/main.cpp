@@ -4,8 +4,10 @@
 #include "app/demo_scene.h"
 #include "app/garage_demo.h"
 #include "app/options.h"
+#include "app/page.h"
 #include "app/play.h"
 #include "engine/core/file_io.h"
+#include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/world.h"
 #include "engine/services/desktop_host.h"
@@ -13,8 +15,11 @@
 #include "engine/services/scripted_host.h"
 #include "engine/store/pref_store.h"
 #include "platform/AdsManagerInfo.h"
+#include "platform/Const.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -26,17 +31,26 @@ engine::SdlApp::Options windowOptions(const CommandLine& options) {
     return window;
 }
 
-/// Asks the remote switch endpoint once, headless, and reports what it did.
+/// Asks the remote switch endpoint once, headless, waiting for the answer in paced frames (the request
+/// gives up after 10 s), and logs the switches in force; 1 when no answer came.
 int runRemoteSwitch(const CommandLine& options) {
     engine::installPrefs(engine::PrefStore::inMemory());
     engine::installNativeHost(std::make_unique<engine::ScriptedHost>());
     engine::World world(engine::World::Options{.seed = options.seed});
     auto& bridge = world.createObject("AdsManager").addComponent<AdsManagerInfo>();
-    bridge.startRoutine(bridge.RequestServer());
-    for (int frame = 0; frame < 60 * 15 && !world.quitRequested(); ++frame) {
+    const auto request = bridge.startRoutine(bridge.RequestServer());
+    // A guard only: the request itself ends within its 10 s bound.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(11);
+    while (world.routines().running(request.id()) && std::chrono::steady_clock::now() < deadline) {
         world.step(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
     }
-    return 0;
+    const auto on = [](bool value) { return value ? "1" : "0"; };
+    engine::log::info(
+        std::string(bridge.serverAnswered ? "remote switch applied: " : "remote switch: no answer, kept: ") +
+        "adShow " + on(Const::adShow) + ", permanent_banner " + on(Const::permanent_banner) +
+        ", forceToExit " + on(Const::forceToExit) + ", autoVedio " + on(Const::autoVedio));
+    return bridge.serverAnswered ? 0 : 1;
 }
 
 int run(int argc, char** argv) {
@@ -58,6 +72,13 @@ int run(int argc, char** argv) {
         std::fputs(manPage().c_str(), stdout);
         return 0;
     }
+#ifdef CURBSIDE_WEB
+    // The browser build: the data is packed into the page's file system.
+    setenv("CURBSIDE_ASSETS", "/curbside", 0);
+    if (inPage()) {
+        return runPageGame(options);
+    }
+#endif
     if (options.checkContent || options.dumpLevel > 0) {
         return runContentTools(options);
     }

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include "engine/core/number_text.h"
 #include "engine/services/settings.h"
 #include "garage/VIPCommandLine.h"
 
@@ -31,8 +32,12 @@ bool parseSize(std::string_view text, int& width, int& height) {
 }
 
 bool parseSeconds(std::string_view text, double& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && ec == std::errc{} && end == text.data() + text.size() && out >= 0 && out < 1e6;
+    double value = 0;
+    if (!engine::parseDecimal(text, value) || !(value >= 0 && value < 1e6)) {
+        return false;
+    }
+    out = value;
+    return true;
 }
 
 bool parseLevels(std::string_view text, int& first, int& last) {
@@ -61,18 +66,29 @@ const std::vector<Option>& options() {
          [](CommandLine& c, auto) { return c.headless = true; }},
         {{"--autoplay", "", "the bot plays, as a player would (headless)"},
          [](CommandLine& c, auto) { return c.autoplay = c.headless = true; }},
+        {{"--bot", "", "in the window: the bot plays, from level A of --levels when given"},
+         [](CommandLine& c, auto) { return c.bot = true; }},
         {{"--levels", "A-B", "with --autoplay: play levels A to B (default: the current level)"},
          [](CommandLine& c, std::string_view v) { return parseLevels(v, c.firstLevel, c.lastLevel); }},
         {{"--max-attempts", "N", "with --autoplay: tries per level before the run gives up (default 5)"},
          [](CommandLine& c, std::string_view v) { return parseInt(v, c.maxAttempts, 1, 1000); }},
         {{"--move-on", "", "with --autoplay: when a level's tries run out, go on with the next level"},
          [](CommandLine& c, auto) { return c.moveOn = true; }},
+        {{"--player", "P",
+          "with --autoplay or --bot: perfect (default; sees the whole road, acts at once) or human (sees the "
+          "screen only, reacts in 0.25 s)"},
+         [](CommandLine& c, std::string_view v) {
+             c.player = v;
+             return v == "perfect" || v == "human";
+         }},
         {{"--report", "FILE", "with --autoplay: write a JSON record of every level attempt"},
          [](CommandLine& c, std::string_view v) { return !(c.report = v).empty(); }},
-        {{"--frames", "N", "headless: frames to run (60 per second of game time)"},
+        {{"--frames", "N", "frames to run (60 per second of game time), headless or in the window"},
          [](CommandLine& c, std::string_view v) {
              return (c.framesGiven = true) && parseUnsigned(v, c.frames) && c.frames > 0;
          }},
+        {{"--frame-stats", "FILE", "write every frame's wall times (update, physics, draw, present) as JSON"},
+         [](CommandLine& c, std::string_view v) { return !(c.frameStats = v).empty(); }},
         {{"--seed", "N", "random seed; the same seed replays the same run (default 1)"},
          [](CommandLine& c, std::string_view v) { return parseUnsigned(v, c.seed); }},
         {{"--data-dir", "DIR", "where progress is saved (default $XDG_DATA_HOME/curbside)"},
@@ -103,7 +119,8 @@ const std::vector<Option>& options() {
              c.hostReply = v;
              return v == "rewarded" || v == "closed" || v == "never";
          }},
-        {{"--remote-switch", "", "ask the remote switch endpoint for the advert switches at start"},
+        {{"--remote-switch", "",
+          "ask the remote switch endpoint once, wait for its answer (at most 10 s), log the switches"},
          [](CommandLine& c, auto) { return c.remoteSwitch = true; }},
         {{"--demo", "", "show the art demo scene (with --screenshot: offscreen)"},
          [](CommandLine& c, auto) { return c.demo = true; }},
@@ -223,7 +240,10 @@ std::string manPage() {
         }
         out << '\n' << escape(o.help) << '\n';
     }
-    out << ".SH FILES\n.TP\n$XDG_DATA_HOME/curbside/progress.db\nsaved progress (SQLite)\n"
+    out << ".SH FILES\n.TP\n/usr/games/curbside\nthe game, as the Debian package installs it (bin/curbside "
+           "under another prefix)\n"
+        << ".TP\n/usr/share/curbside\nthe game data, found at ../share/curbside from the game's folder\n"
+        << ".TP\n$XDG_DATA_HOME/curbside/progress.db\nsaved progress (SQLite)\n"
         << ".TP\n$XDG_CONFIG_HOME/curbside/player.conf\nwindow placement, fullscreen and volume\n"
         << ".SH EXIT STATUS\n0 on success, 1 when a run or a check fails, 2 for a bad option.\n";
     return out.str();

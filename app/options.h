@@ -11,10 +11,13 @@ struct CommandLine {
     std::uint64_t frames = 0; // 0: until the run ends
     bool framesGiven = false;
     bool autoplay = false;
+    bool bot = false; // the bot plays in the window
+    std::string frameStats;
     int firstLevel = 0; // 0: the stored current level
     int lastLevel = 0;
     int maxAttempts = 5;
     bool moveOn = false;
+    std::string player = "perfect";
     std::string report;
     std::uint64_t seed = 1;
     std::string dataDir;

@@ -4,6 +4,7 @@
 #include "app/options.h"
 #include "audio/SettingsPanelControl.h"
 #include "audio/SoundLibrary.h"
+#include "core/AutoPlayer.h"
 #include "core/AutoplayRun.h"
 #include "core/DebugOverlay.h"
 #include "core/GameScene.h"
@@ -13,6 +14,8 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/world.h"
+#include "engine/debug/frame_stats.h"
+#include "engine/haptics/controller_rumble.h"
 #include "engine/platform_sdl/sdl_app.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -25,7 +28,82 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+/// Times the phases of each frame for `--frame-stats` and writes them at the end of the run.
+class FrameTimer {
+public:
+    FrameTimer(std::string path, SDL_Renderer* renderer) : path_(std::move(path)), renderer_(renderer) {
+        SDL_RendererInfo info{};
+        if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name) {
+            rendererName_ = info.name;
+        }
+    }
+    /// Starts a frame.
+    void beginFrame() {
+        const double now = wallSeconds();
+        frame_.interval = begun_ > 0 ? now - begun_ : 0;
+        begun_ = now;
+    }
+    /// One World step, its physics apart.
+    void step(engine::World& world) {
+        const double begin = wallSeconds();
+        world.step(kFrame);
+        frame_.update += wallSeconds() - begin - world.physicsSeconds();
+        frame_.physics += world.physicsSeconds();
+    }
+    /// Draws the frame (`drawFrame`) and waits for the drawing to be done, so that it is not counted as
+    /// showing it.
+    template <class Fn> void draw(Fn drawFrame) {
+        const double begin = wallSeconds();
+        drawFrame();
+        if (renderer_ && !path_.empty()) {
+            SDL_RenderFlush(renderer_);
+        }
+        frame_.draw = wallSeconds() - begin;
+    }
+    void present(engine::SdlApp& app) {
+        const double begin = wallSeconds();
+        app.present();
+        frame_.present = wallSeconds() - begin;
+    }
+    /// Closes the frame.
+    void endFrame() {
+        stats_.add(frame_);
+        frame_ = {};
+    }
+    /// Writes the file, when one was asked for; false when it could not be written.
+    bool write() const {
+        if (path_.empty()) {
+            return true;
+        }
+        if (!stats_.write(path_, rendererName_)) {
+            std::fprintf(stderr, "curbside: cannot write the frame stats %s\n", path_.c_str());
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::string path_;
+    SDL_Renderer* renderer_;
+    std::string rendererName_ = "none";
+    engine::FrameStats stats_;
+    engine::FrameStats::Frame frame_;
+    double begun_ = 0;
+};
 
 namespace {
 
@@ -46,8 +124,6 @@ void toggleSoundSwitch(engine::World& world) {
     }
     applySoundSwitch(world);
 }
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 std::filesystem::path dataDir(const CommandLine& options) {
     return options.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::path(options.dataDir);
@@ -102,6 +178,10 @@ bool saveScreenshot(engine::World& world, DebugOverlay& overlay, const std::stri
     return true;
 }
 
+AutoPlayer::Player playerOf(const CommandLine& options) {
+    return options.player == "human" ? AutoPlayer::Player::Human : AutoPlayer::Player::Perfect;
+}
+
 /// The bot plays the asked levels (by default the stored current level) on the installed store.
 int runAutoplayGame(const CommandLine& options) {
     AutoplayOptions autoplay;
@@ -111,6 +191,7 @@ int runAutoplayGame(const CommandLine& options) {
     autoplay.seed = options.seed;
     autoplay.maxAttempts = options.maxAttempts;
     autoplay.moveOn = options.moveOn;
+    autoplay.player = playerOf(options);
     autoplay.announceAttempts = true;
     autoplay.contentDir = options.contentDir;
     autoplay.reportPath = options.report;
@@ -123,11 +204,104 @@ int runAutoplayGame(const CommandLine& options) {
 
 } // namespace
 
+WindowedGame::~WindowedGame() = default;
+
+std::unique_ptr<WindowedGame> WindowedGame::start(const CommandLine& options,
+                                                  std::unique_ptr<engine::SdlApp> app,
+                                                  std::unique_ptr<engine::NativeHost> host) {
+    // A second window on the same progress would write over the first one's: it does not start.
+    auto store = engine::PrefStore::open(dataDir(options), engine::PrefStore::IfInUse::Refuse);
+    if (!store) {
+        std::fprintf(stderr,
+                     "curbside: the progress in %s is in use by another game; not starting a second one\n",
+                     dataDir(options).c_str());
+        return nullptr;
+    }
+    std::unique_ptr<WindowedGame> game(new WindowedGame());
+    if (!loadData(options, game->data_)) {
+        return nullptr;
+    }
+    game->app_ = std::move(app);
+    engine::installPrefs(std::move(store));
+    engine::installNativeHost(std::move(host));
+    if (options.bot && options.firstLevel > 0) {
+        engine::prefs().setInt("CurrentLevel", options.firstLevel);
+    }
+
+    game->world_ = std::make_unique<engine::World>(engine::World::Options{.seed = options.seed});
+    engine::World& world = *game->world_;
+    installGameSystems(world, game->app_->renderer(), engine::SdlAudio::open());
+    world.system<engine::AudioSystem>()->setMasterVolume(game->app_->config().masterVolume);
+    applySoundSwitch(world);
+    game->app_->onMuteKey = toggleSoundSwitch;
+    world.system<engine::Renderer>()->drawOnFrameEnd = false;
+    game->overlay_ = &addFrontEndObjects(world, options.debugOverlay);
+    registerGameScenes(world, game->data_);
+    world.loadSceneNow(kStartScene);
+    if (options.bot) {
+        game->bot_ = std::make_unique<AutoPlayer>(
+            world, AutoPlayer::Options{.player = playerOf(options), .seed = options.seed});
+    }
+    game->timer_ = std::make_unique<FrameTimer>(options.frameStats, game->app_->renderer());
+    if (options.framesGiven) {
+        game->frames_ = options.frames;
+    }
+    game->last_ = game->now();
+    return game;
+}
+
+double WindowedGame::now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Fixed 1/60 s frames, caught up from the real clock; a stall is dropped rather than replayed.
+double WindowedGame::frame(const std::function<void()>& beforeStep) {
+    engine::World& world = *world_;
+    const auto framesLeft = [&] { return world.time().frameCount < frames_; };
+    if (!app_->pumpEvents(world) || world.quitRequested() || !framesLeft()) {
+        return -1;
+    }
+    const double t = now();
+    timer_->beginFrame();
+    owed_ += std::min(t - last_, 0.25) * timeScale_;
+    last_ = t;
+    if (app_->paused()) {
+        owed_ = 0;
+    }
+    for (int steps = 0; owed_ >= kFrame && steps < 4 * timeScale_ && framesLeft(); ++steps) {
+        if (bot_) {
+            bot_->beforeFrame();
+        }
+        if (beforeStep) {
+            beforeStep();
+        }
+        timer_->step(world);
+        owed_ -= kFrame;
+    }
+    if (overlay_->visible() != app_->debugOverlay()) {
+        overlay_->setVisible(app_->debugOverlay());
+    }
+    overlay_->refresh();
+    timer_->draw([&] {
+        world.system<engine::Renderer>()->draw();
+        drawKeyMarks(app_->renderer(), app_->keyPaused(), engine::prefs().getInt("Audio") != 0);
+    });
+    timer_->present(*app_);
+    timer_->endFrame();
+    return std::max(0.0, kFrame - owed_ - (now() - t));
+}
+
+bool WindowedGame::writeFrameStats() const {
+    return timer_->write();
+}
+
 int runWindowedGame(const CommandLine& options) {
     SoundLibrary::buildInBackground();
     engine::SdlApp::Options window;
     window.width = options.width;
     window.height = options.height;
+    window.sizeWins = options.sizeGiven;
     window.configFile = engine::defaultPlayerConfigPath();
     window.debugOverlay = options.debugOverlay;
     auto app = engine::SdlApp::open(window);
@@ -148,62 +322,22 @@ int runWindowedGame(const CommandLine& options) {
     if (options.fullscreen && !app->config().fullscreen) {
         app->toggleFullscreen();
     }
-    // A second window on the same progress would write over the first one's: it does not start.
-    auto store = engine::PrefStore::open(dataDir(options), engine::PrefStore::IfInUse::Refuse);
-    if (!store) {
-        std::fprintf(stderr,
-                     "curbside: the progress in %s is in use by another game; not starting a second one\n",
-                     dataDir(options).c_str());
+    auto game = WindowedGame::start(options, std::move(app), std::make_unique<engine::DesktopHost>());
+    if (!game) {
         return 1;
     }
-    GameData data;
-    if (!loadData(options, data)) {
-        return 1;
-    }
-    engine::installPrefs(std::move(store));
-    engine::installNativeHost(std::make_unique<engine::DesktopHost>());
-
-    engine::World world(engine::World::Options{.seed = options.seed});
-    installGameSystems(world, app->renderer(), engine::SdlAudio::open());
-    world.system<engine::AudioSystem>()->setMasterVolume(app->config().masterVolume);
-    applySoundSwitch(world);
-    app->onMuteKey = toggleSoundSwitch;
-    auto& renderer = *world.system<engine::Renderer>();
-    renderer.drawOnFrameEnd = false;
-    DebugOverlay& overlay = addFrontEndObjects(world, options.debugOverlay);
-    registerGameScenes(world, data);
-    world.loadSceneNow(kStartScene);
-
-    // Fixed 1/60 s frames, caught up from the real clock; a stall is dropped rather than replayed.
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    auto now = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
-    double last = now();
-    double owed = 0;
-    while (app->pumpEvents(world) && !world.quitRequested()) {
-        const double t = now();
-        owed += std::min(t - last, 0.25);
-        last = t;
-        if (app->paused()) {
-            owed = 0;
-        }
-        for (int steps = 0; owed >= kFrame && steps < 4; ++steps) {
-            world.step(kFrame);
-            owed -= kFrame;
-        }
-        if (overlay.visible() != app->debugOverlay()) {
-            overlay.setVisible(app->debugOverlay());
-        }
-        overlay.refresh();
-        renderer.draw();
-        drawKeyMarks(app->renderer(), app->keyPaused(), engine::prefs().getInt("Audio") != 0);
-        app->present();
-        const double wait = kFrame - owed - (now() - t);
+    // A controller that rumbles gets the game's haptic taps; it goes before the window closes.
+    struct Rumble {
+        Rumble() { engine::installHaptics(std::make_unique<engine::ControllerRumble>()); }
+        ~Rumble() { engine::installHaptics(nullptr); }
+    } rumble;
+    for (double wait = 0; (wait = game->frame()) >= 0;) {
         if (wait > 0.001) {
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
     }
     engine::prefs().flush();
-    return 0;
+    return game->writeFrameStats() ? 0 : 1;
 }
 
 int runHeadlessGame(const CommandLine& options) {
@@ -222,9 +356,9 @@ int runHeadlessGame(const CommandLine& options) {
     engine::installPrefs(engine::PrefStore::open(dataDir(options)));
     engine::installNativeHost(std::make_unique<engine::ScriptedHost>(scriptedReply(options.hostReply)));
 
-    // Only a screenshot needs a drawing target; the software renderer draws it offscreen.
+    // Only a screenshot or timed drawing needs a drawing target; the software renderer draws offscreen.
     std::unique_ptr<engine::SdlApp> app;
-    if (!options.screenshot.empty()) {
+    if (!options.screenshot.empty() || !options.frameStats.empty()) {
         app = engine::SdlApp::open({.width = options.width, .height = options.height, .headless = true});
         if (!app) {
             return 1;
@@ -244,9 +378,16 @@ int runHeadlessGame(const CommandLine& options) {
     world.loadSceneNow(kStartScene);
 
     const std::uint64_t frames = options.frames;
+    FrameTimer timer(options.frameStats, app ? app->renderer() : nullptr);
+    auto* renderer = world.system<engine::Renderer>();
     bool shot = false;
     for (std::uint64_t frame = 0; frame < frames && !world.quitRequested(); ++frame) {
-        world.step(kFrame);
+        timer.beginFrame();
+        timer.step(world);
+        if (renderer && !options.frameStats.empty()) {
+            timer.draw([renderer] { renderer->draw(); }); // drawn offscreen only to be timed
+        }
+        timer.endFrame();
         gameClock = world.time().time;
         if (!shot && options.screenshotAt >= 0 && world.time().time + 1e-6 >= options.screenshotAt) {
             shot = true;
@@ -256,6 +397,9 @@ int runHeadlessGame(const CommandLine& options) {
         }
     }
     engine::prefs().flush();
+    if (!timer.write()) {
+        return 1;
+    }
     std::printf("curbside: ran %.1f s of game time headless\n", world.time().time);
     if (!options.screenshot.empty() && !shot && !saveScreenshot(world, overlay, options.screenshot)) {
         return 1;

@@ -1,6 +1,61 @@
 #pragma once
 
+#include "core/GameSetup.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
 struct CommandLine;
+class AutoPlayer;
+class DebugOverlay;
+class FrameTimer;
+
+namespace engine {
+class NativeHost;
+class SdlApp;
+class World;
+} // namespace engine
+
+/// The game in a window, frame by frame: the desktop's loop and the page's main loop drive it.
+class WindowedGame {
+public:
+    /// Loads the game data (a fault stops here, reported), opens the progress store, installs `host` and
+    /// loads the start-up scene. Null on a fault.
+    static std::unique_ptr<WindowedGame> start(const CommandLine& options,
+                                               std::unique_ptr<engine::SdlApp> app,
+                                               std::unique_ptr<engine::NativeHost> host);
+    ~WindowedGame();
+    WindowedGame(const WindowedGame&) = delete;
+    WindowedGame& operator=(const WindowedGame&) = delete;
+
+    /// Hands events over, steps the world the fixed frames the real clock owes (at most four per unit
+    /// of time scale, each after the --bot's look and `beforeStep`), draws and shows. Returns the
+    /// seconds left until the next frame is due, or a negative number once the player quit or the
+    /// --frames ran out.
+    double frame(const std::function<void()>& beforeStep = {});
+
+    /// Writes the --frame-stats file, when one was asked for; false when it could not be written.
+    bool writeFrameStats() const;
+    /// Game seconds per real second (1 unless a page's bot plays faster).
+    void setTimeScale(double scale) { timeScale_ = scale; }
+
+    engine::World& world() { return *world_; }
+    engine::SdlApp& app() { return *app_; }
+
+private:
+    WindowedGame() = default;
+    double now() const;
+
+    std::unique_ptr<engine::SdlApp> app_;
+    GameData data_;
+    std::unique_ptr<engine::World> world_;
+    DebugOverlay* overlay_ = nullptr;
+    std::unique_ptr<AutoPlayer> bot_;
+    std::unique_ptr<FrameTimer> timer_;
+    std::uint64_t frames_ = UINT64_MAX;
+    double last_ = 0, owed_ = 0, timeScale_ = 1;
+};
 
 /// The game in a window; without a display it says so and runs the headless demo instead.
 int runWindowedGame(const CommandLine& options);

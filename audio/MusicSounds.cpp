@@ -1,4 +1,5 @@
 #include "audio/SoundRecipes.h"
+#include "engine/core/threads.h"
 
 #include <cmath>
 #include <future>
@@ -50,7 +51,7 @@ engine::ClipPtr music() {
     constexpr int kBars = 8;
     Buffer b(kBars * 4 * kBeat, 2);
     // The tune renders on a worker while the band plays into `b`; the two are mixed at the end.
-    auto tuneDone = std::async(std::launch::async, [&] {
+    auto tuneDone = std::async(engine::kWorkerLaunch, [&] {
         Buffer voice(kBars * 4 * kBeat, 2);
         const Note tune[] = {
             // Bars 1-2 (F, Dm)

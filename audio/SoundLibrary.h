@@ -2,13 +2,15 @@
 
 #include "engine/audio/audio_clip.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 class AudioManager;
 
-/// The game's sounds, synthesised on first use: every named effect, the music loop and the train's
-/// horn and running sound.
+/// The game's sounds, built on first use: every named effect, the music loop and the train's horn and
+/// running sound. They are read from the sound cache ($XDG_CACHE_HOME/curbside) when it holds them for
+/// these recipes, else synthesised and written there.
 class SoundLibrary {
 public:
     /// The process-wide library; the clips are built the first time it is asked for.
@@ -23,6 +25,13 @@ public:
     const std::vector<engine::ClipPtr>& all() const { return clips_; }
     /// Puts the effect clips into a sound manager's clip fields.
     void fill(AudioManager& manager) const;
+
+    /// The clips, in the order of `all()`, from the cache file when it holds them intact for these
+    /// recipes; else synthesised and written to it (no file when `cache` is empty).
+    static std::vector<engine::ClipPtr> loadOrRender(const std::filesystem::path& cache);
+    /// The key of these recipes in the cache, and the clips' names in order.
+    static std::string recipesKey();
+    static std::vector<std::string> clipNames();
 
 private:
     SoundLibrary();

@@ -76,7 +76,7 @@ void BotGame::frame() {
     *clock += kFrame;
 }
 
-BotGame botGame(int level, std::uint64_t seed, SDL_Renderer* target) {
+BotGame botGame(int level, std::uint64_t seed, SDL_Renderer* target, AutoPlayer::Player player) {
     const GameData& data = gameData();
     engine::prefs().setInt("CurrentLevel", level);
     BotGame game;
@@ -85,7 +85,7 @@ BotGame botGame(int level, std::uint64_t seed, SDL_Renderer* target) {
         engine::World::Options{.seed = seed, .realClock = [clock] { return *clock; }});
     installGameSystems(*game.world, target, nullptr);
     registerGameScenes(*game.world, data);
-    game.bot = std::make_unique<AutoPlayer>(*game.world);
+    game.bot = std::make_unique<AutoPlayer>(*game.world, AutoPlayer::Options{.player = player, .seed = seed});
     game.world->loadSceneNow(kGameScene);
     game.frame();
     return game;

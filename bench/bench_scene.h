@@ -43,9 +43,10 @@ struct BotGame {
     void frame();
 };
 
-/// The game scene of level `level` with the bot driving, after its first frame; drawn every frame
-/// into `target` when one is given.
-BotGame botGame(int level, std::uint64_t seed = 1, SDL_Renderer* target = nullptr);
+/// The game scene of level `level` with the bot (`player`) driving, after its first frame; drawn every
+/// frame into `target` when one is given.
+BotGame botGame(int level, std::uint64_t seed = 1, SDL_Renderer* target = nullptr,
+                AutoPlayer::Player player = AutoPlayer::Player::Perfect);
 
 /// Keeps the running game's taxi out of crashes with the flag the second chance uses (contacts still
 /// happen, they just do not end the run). Returns the taxi, or null when there is none.

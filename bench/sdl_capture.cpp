@@ -54,6 +54,7 @@ bench::DrawCommand record(bench::DrawCommand::Kind kind, SDL_Texture* texture, c
     if (texture) {
         SDL_GetTextureColorMod(texture, &c.r, &c.g, &c.b);
         SDL_GetTextureAlphaMod(texture, &c.a);
+        SDL_GetTextureBlendMode(texture, &c.blend);
     }
     return c;
 }
@@ -62,6 +63,7 @@ void tint(const bench::DrawCommand& c) {
     if (c.texture) {
         SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(c.texture, c.a);
+        SDL_SetTextureBlendMode(c.texture, c.blend);
     }
 }
 

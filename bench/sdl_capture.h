@@ -5,7 +5,7 @@
 
 namespace bench {
 
-/// One draw call the engine made, with the texture tint in force at the time.
+/// One draw call the engine made, with the texture tint and blend mode in force at the time.
 struct DrawCommand {
     enum class Kind { Copy, CopyEx, Geometry };
     Kind kind = Kind::Copy;
@@ -18,6 +18,7 @@ struct DrawCommand {
     SDL_FPoint centre{};
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> vertices;
 };
 

@@ -1,8 +1,9 @@
 # What `cmake --install` puts where. The game finds its data at ../share/curbside from its executable,
-# so the binary and the data must stay in bin/ and share/curbside/ of the same prefix.
+# so the binary stays one folder below the prefix: bin/ here, games/ in the Debian package
+# (Package.cmake moves it).
 include(GNUInstallDirs)
 
-set(CURBSIDE_APP_ID org.curbside.Curbside)
+set(CURBSIDE_APP_ID org.curbside.curbside)
 set(CURBSIDE_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/curbside)
 
 install(TARGETS curbside RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -41,3 +42,19 @@ add_custom_command(OUTPUT ${man_page}
   DEPENDS curbside ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake VERBATIM)
 add_custom_target(curbside_man_page ALL DEPENDS ${man_page})
 install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# Who answers for the package: its Maintainer field, the copyright file's contact and the changelog's
+# signature. Another packager sets their own with -DCURBSIDE_MAINTAINER="Name <address>".
+set(CURBSIDE_MAINTAINER "Curbside developers <maintainers@curbside.org>" CACHE STRING
+  "Maintainer of the Debian package, as Name <address>")
+
+# The copyright file and the changelog, with the maintainer and version of this build.
+set(CURBSIDE_DOC_DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/curbside)
+configure_file(${PROJECT_SOURCE_DIR}/dist/copyright ${CMAKE_BINARY_DIR}/doc/copyright @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/dist/changelog ${CMAKE_BINARY_DIR}/doc/changelog @ONLY)
+set(changelog_gz ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+add_custom_command(OUTPUT ${changelog_gz}
+  COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/doc/changelog > ${changelog_gz}
+  DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog VERBATIM)
+add_custom_target(curbside_changelog ALL DEPENDS ${changelog_gz})
+install(FILES ${CMAKE_BINARY_DIR}/doc/copyright ${changelog_gz} DESTINATION ${CURBSIDE_DOC_DESTINATION})

@@ -1,99 +1,47 @@
 #pragma once
 
+#include "core/CrossingPlanner.h"
+#include "core/PersonModel.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/render/geometry.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
+class BoxCollider;
+class Canvas;
 class GameObject;
+class Rigidbody;
 class World;
 } // namespace engine
 
-/// Plans the taxi's hold and release from what is on the road now: the taxi's path ahead and every
-/// vehicle's box, position and velocity, extrapolated in straight lines.
-class CrossingPlanner {
-public:
-    /// A rectangle in the plane: centre, unit axes and half sizes along them.
-    struct Box {
-        engine::Vec3 centre;
-        engine::Vec3 axisX{1, 0, 0}, axisY{0, 1, 0};
-        float halfX = 0.5f, halfY = 0.5f;
-    };
-    /// A traffic vehicle as seen now. A stream stands for the vehicles that may come out of a lane's
-    /// start from now on: its box stretches along the lane from the start at the lane's speed.
-    struct Vehicle {
-        Box box;
-        engine::Vec3 velocity;
-        bool stream = false;
-        /// Seconds before the first vehicle of a stream can come out.
-        float delay = 0;
-    };
-    /// The taxi as seen now: its path ahead from where it stands, its speed, and its box (centre
-    /// offset in the taxi's axes and half sizes; the taxi faces along its path).
-    struct Taxi {
-        std::vector<engine::Vec3> path;
-        float speed = 0;
-        engine::Vec3 offset;
-        float halfX = 0.5f, halfY = 1;
-    };
-    /// The taxi's speed model and the planner's reach.
-    struct Tuning {
-        float accelerate = 10, brakeFactor = 2, brakeConstant = 20, minSpeed = 2, maxSpeed = 20;
-        /// Seconds looked ahead and the step of the look; then `tail` seconds more of holding on.
-        float horizon = 4, step = 0.05f, tail = 2;
-        /// Extra clearance around the taxi, growing with the time looked ahead.
-        float margin = 0.15f, marginPerSecond = 0.1f;
-    };
-
-    CrossingPlanner();
-    explicit CrossingPlanner(Tuning tuning) : tuning_(tuning) {}
-
-    /// A schedule: hold (or let go) until `switchAt` seconds from now, then the other way.
-    struct Plan {
-        bool holdFirst = true;
-        float switchAt = 1e9f;
-    };
-    /// The schedule to follow now: holding on when it is clear of every vehicle and stream within the
-    /// horizon, else `kept` (the schedule followed so far) while it stays clear, else the first clear one
-    /// of going on and braking in time, waiting (at most until two seconds before the horizon) and
-    /// going, waiting for ever (not from a standstill, where that leads nowhere). When none is clear:
-    /// of those clear of the vehicles on the road, the one that spends least time in a stream's way, then
-    /// meets it latest (standing still: the first of them); else the one that puts off the first contact
-    /// longest.
-    Plan choose(const Taxi& taxi, const std::vector<Vehicle>& vehicles, const Plan* kept = nullptr) const;
-    /// Seconds until the first contact of a schedule (then holding on for the tail) with a vehicle on the
-    /// road and with a stream, each above the horizon and tail when there is none, and the seconds spent
-    /// in a stream's way until the first contact with a vehicle on the road.
-    struct Contact {
-        float seen = 0;
-        float stream = 0;
-        float exposed = 0;
-    };
-    Contact firstContact(const Taxi& taxi, const std::vector<Vehicle>& vehicles, const Plan& plan) const;
-    /// Where a vehicle's box is `t` seconds from now (a stream's: only once its delay is over).
-    static Box at(const Vehicle& vehicle, float t);
-    /// Whether two boxes overlap (separating axes).
-    static bool overlap(const Box& a, const Box& b);
-
-private:
-    Tuning tuning_;
-};
+class EnemyCarControl;
+class ScreenView;
+class TargetWalker;
 
 /// A player made of code: presses and releases the pointer through the world's input like a finger,
 /// holding the screen to drive and letting go to let crossing traffic by, taking the second chance and
-/// the double reward, and tapping continue or restart on the level-end panel. Call `beforeFrame` before
-/// every frame of the world.
+/// the double reward, tapping continue or restart on the level-end panel, and closing the membership
+/// panels. Call `beforeFrame` before every frame of the world.
 class AutoPlayer {
 public:
-    /// Seconds a player takes to react to a view, and whether the double reward is taken.
+    /// Who plays: code that sees the whole road at once and acts at once, or a person's limits (the
+    /// timing errors drawn from `seed`).
+    enum class Player { Perfect, Human };
+    /// Seconds a player looks at a fresh level or panel before touching it, and whether the double
+    /// reward is taken.
     struct Options {
         float reaction = 0.4f;
         bool doubleReward = true;
+        Player player = Player::Perfect;
+        PersonLimits human;
+        std::uint64_t seed = 1;
         CrossingPlanner::Tuning planner;
     };
 
@@ -109,20 +57,41 @@ public:
     bool secondChanceTapped() const { return secondChanceTapped_; }
     /// The pointer is down on the touch area.
     bool holding() const { return holding_; }
+    /// A vehicle on its way now as last looked at: when a person first had it in sight on this way
+    /// (negative: not yet, or the perfect player), and its velocity.
+    struct Track {
+        double inSightSince = -1;
+        engine::Vec3 velocity;
+    };
+    std::optional<Track> track(const engine::GameObject& vehicle) const;
+    /// Frames driven since the start, and how many of them made a new plan (the others kept theirs).
+    std::uint64_t framesDriven() const { return driven_; }
+    std::uint64_t plansMade() const { return plans_; }
 
 private:
     void drive();
-    /// Looks at the traffic: the vehicles now, their velocities, and the lanes new ones come out of.
+    /// Looks at the traffic now: every vehicle, its velocity, whether the screen shows it (for a
+    /// person), and the lanes new ones come out of (for the perfect player).
     void watchTraffic();
+    /// What the player goes by: every vehicle now (perfect), or the vehicles a person saw `reaction`
+    /// seconds ago, carried on along their velocities to now; then what may come out of each lane.
+    void perceive();
     /// Adds the lane a vehicle came out of (or widens what is known of it).
     void learnLane(const CrossingPlanner::Vehicle& start, double when);
+    /// Moves the finger as the plan asks (wants `hold` now, the other way `switchAt` seconds from now):
+    /// at once for the perfect player; for a person, as its timing allows.
+    void follow(bool hold, float switchAt);
+    /// Presses on the touch area; false when it is not under the finger anywhere.
+    bool hold();
     void levelEnd();
+    /// Collects the membership gift and closes the membership announcement, as a player does before
+    /// anything else can be touched; true while one of them is shown.
+    bool dismissMembershipPanels();
     /// Taps the centre of `target` (press now, release next frame) when it is under the pointer there.
     bool tap(engine::GameObject& target);
     void press(engine::Vec2 at);
     void release();
     CrossingPlanner::Taxi taxiState();
-    std::vector<CrossingPlanner::Vehicle> vehicles_;
     const std::vector<engine::Vec3>& piecePoints(std::size_t index);
 
     engine::World& world_;
@@ -143,16 +112,24 @@ private:
     engine::Vec2 pointer_{};
     /// Road piece index to its sampled points, for the current load.
     std::map<std::size_t, std::vector<engine::Vec3>> pieces_;
-    /// Where each vehicle was in the previous frame.
-    struct Seen {
+    /// What is known of each vehicle of the current load: its parts, and where it was at the last look
+    /// it was seen in.
+    struct Known {
         engine::Ref<engine::GameObject> object;
+        const engine::BoxCollider* collider = nullptr;
+        const EnemyCarControl* control = nullptr;
+        const engine::Rigidbody* body = nullptr;
+        std::uint64_t look = 0;
         engine::Vec3 position;
         /// Came out at the start of its lane (at `origin`) and not yet seen moving.
         bool fresh = false;
         engine::Vec3 origin;
         double originTime = 0;
+        Track track;
     };
-    std::vector<Seen> seen_;
+    std::unordered_map<const engine::GameObject*, Known> known_;
+    /// Looks taken since the load (the first is 1).
+    std::uint64_t look_ = 0;
     /// A lane learnt from where its vehicles appear: vehicles may come out of it at any moment.
     struct Lane {
         CrossingPlanner::Vehicle spawn;
@@ -163,4 +140,35 @@ private:
     };
     std::vector<Lane> lanes_;
     bool observed_ = false;
+    /// The vehicles what the player goes by is made of, and which each is (its object, or a lane's
+    /// stream by the lane's number).
+    std::vector<CrossingPlanner::Vehicle> vehicles_;
+    std::vector<std::uintptr_t> ids_;
+    /// What the plan followed was made from: when, the taxi's speed as the plan makes it (stepped on
+    /// each frame), the stretch of road then in reach, and the vehicles then (sorted by id; whether
+    /// each could come near).
+    struct Basis {
+        double time = -1;
+        float speed = 0;
+        CrossingPlanner::Reach stretch;
+        struct Entry {
+            std::uintptr_t id = 0;
+            CrossingPlanner::Vehicle vehicle;
+            bool near = false;
+        };
+        std::vector<Entry> vehicles;
+    };
+    Basis basis_;
+    /// Whether the plan followed still holds: nothing that can come near has come, gone or left the way
+    /// it was seen going, the taxi goes as planned, its switch is not due and it is fresh enough.
+    bool planHolds(const TargetWalker& taxi) const;
+    /// Plans made, and frames driven on a plan.
+    std::uint64_t plans_ = 0, driven_ = 0;
+
+    /// For a person: the screen now, what of it is seen a reaction time later, and the finger's timing.
+    DelayedSight::Moment moment_;
+    DelayedSight sight_;
+    HoldTiming timing_;
+    std::unique_ptr<ScreenView> view_;
+    std::vector<engine::Canvas*> canvases_;
 };

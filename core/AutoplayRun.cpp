@@ -26,6 +26,7 @@
 #include "traffic/EnemyCarControl.h"
 #include "traffic/TrainSpwaner.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -35,18 +36,45 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-/// The crossing whose vehicle hit the taxi in the crash going on now.
-CrossingControl* crashCrossing(const GameManager& manager) {
+/// The vehicle that hit the taxi in the crash going on now, as its crossing counts it.
+const EnemyCarControl* crashVehicle(const GameManager& manager) {
     for (const auto& vehicle : manager.HitByCarEnemy) {
         const auto* control = vehicle ? vehicle->getComponent<EnemyCarControl>() : nullptr;
-        if (control && control->TS && control->TS->CC) {
-            return control->TS->CC.get();
-        }
-        if (control && control->CS && control->CS->CC) {
-            return control->CS->CC.get();
+        if (control && ((control->TS && control->TS->CC) || (control->CS && control->CS->CC))) {
+            return control;
         }
     }
+    return nullptr;
+}
+
+/// The crossing whose vehicle hit the taxi in the crash going on now.
+CrossingControl* crashCrossing(const GameManager& manager) {
+    if (const EnemyCarControl* control = crashVehicle(manager)) {
+        return control->TS ? control->TS->CC.get() : control->CS->CC.get();
+    }
     return manager.DeadCrossing.get();
+}
+
+/// Which lane of its crossing a vehicle came from and which way it went.
+std::string laneOf(const EnemyCarControl& control, engine::Vec3 velocity) {
+    std::string lane = "train";
+    if (!control.TS && control.CS && control.CS->CC) {
+        const auto& lanes = control.CS->CC->CarSpawners;
+        std::size_t index = 0;
+        while (index < lanes.size() && lanes[index].get() != control.CS.get()) {
+            ++index;
+        }
+        lane = "lane " + std::to_string(index + 1) + " of " + std::to_string(lanes.size());
+        if (control.followPath) {
+            lane += ", curved";
+        }
+    }
+    if (std::abs(velocity.x) >= std::abs(velocity.y) && std::abs(velocity.x) > 0.1f) {
+        lane += velocity.x > 0 ? ", left to right" : ", right to left";
+    } else if (std::abs(velocity.y) > 0.1f) {
+        lane += velocity.y > 0 ? ", upwards" : ", downwards";
+    }
+    return lane;
 }
 
 /// Template index and kind of a crossing as the road builder placed it; own crossings of road pieces
@@ -111,7 +139,8 @@ nlohmann::json crossingJson(const std::optional<int>& index) {
 /// Follows the attempt in progress frame by frame, from what the scene shows.
 class AttemptTracker {
 public:
-    AttemptTracker(const LevelContent& content, const AutoPlayer& bot) : content_(content), bot_(bot) {}
+    AttemptTracker(const engine::World& world, const LevelContent& content, const AutoPlayer& bot)
+        : world_(world), content_(content), bot_(bot) {}
 
     void begin(int level, std::uint64_t frame) {
         current_ = AutoplayAttempt{};
@@ -143,11 +172,16 @@ public:
         current_.reward = current_.cash - current_.fares;
         complete_ = taxi->LevelComplete;
         if (taxi->GameOver && !wasOver_) {
-            std::optional<int> index;
-            std::string kind;
-            describeCrossing(*manager, content_, crashCrossing(*manager), index, kind);
-            current_.crashes.push_back(index);
-            current_.crashKinds.push_back(kind);
+            AutoplayCrash crash;
+            describeCrossing(*manager, content_, crashCrossing(*manager), crash.crossing, crash.kind);
+            if (const EnemyCarControl* vehicle = crashVehicle(*manager)) {
+                const auto track = bot_.track(vehicle->gameObject());
+                crash.lane = laneOf(*vehicle, track ? track->velocity : engine::Vec3{});
+                if (track && track->inSightSince >= 0) {
+                    crash.inSight = world_.time().time - track->inSightSince;
+                }
+            }
+            current_.crashes.push_back(crash);
         }
         if (!taxi->GameOver && wasOver_ && bot_.secondChanceTapped()) {
             current_.secondChance = true;
@@ -166,8 +200,8 @@ public:
             current_.note = taxiNote();
         } else {
             current_.result = "crashed";
-            current_.crossing = current_.crashes.back();
-            current_.crossingKind = current_.crashKinds.back();
+            current_.crossing = current_.crashes.back().crossing;
+            current_.crossingKind = current_.crashes.back().kind;
         }
         return current_;
     }
@@ -195,6 +229,7 @@ private:
         return text;
     }
 
+    const engine::World& world_;
     const LevelContent& content_;
     const AutoPlayer& bot_;
     AutoplayAttempt current_;
@@ -206,12 +241,19 @@ private:
 
 } // namespace
 
+const char* playerName(AutoPlayer::Player player) {
+    return player == AutoPlayer::Player::Human ? "human" : "perfect";
+}
+
 std::string AutoplayReport::json() const {
     nlohmann::json attemptsJson = nlohmann::json::array();
     for (const AutoplayAttempt& a : attempts) {
         nlohmann::json crashes = nlohmann::json::array();
-        for (std::size_t i = 0; i < a.crashes.size(); ++i) {
-            crashes.push_back({{"crossing", crossingJson(a.crashes[i])}, {"kind", a.crashKinds[i]}});
+        for (const AutoplayCrash& c : a.crashes) {
+            crashes.push_back({{"crossing", crossingJson(c.crossing)},
+                               {"kind", c.kind},
+                               {"lane", c.lane},
+                               {"inSight", c.inSight}});
         }
         attemptsJson.push_back(
             {{"level", a.level},
@@ -231,7 +273,8 @@ std::string AutoplayReport::json() const {
              {"rssKb", a.rssKb},
              {"crashes", crashes}});
     }
-    nlohmann::json out{{"seed", seed}, {"completed", completed}, {"attempts", attemptsJson}};
+    nlohmann::json out{
+        {"seed", seed}, {"player", playerName(player)}, {"completed", completed}, {"attempts", attemptsJson}};
     return out.dump();
 }
 
@@ -239,6 +282,7 @@ AutoplayReport playLevels(const AutoplayOptions& options, const GameData& data) 
     const LevelContent& content = *data.content;
     AutoplayReport report;
     report.seed = options.seed;
+    report.player = options.player;
     engine::Screen::setSize(options.width, options.height);
     // Only a screenshot needs a drawing target (offscreen); it outlives the world that draws into it.
     std::unique_ptr<engine::SdlApp> app;
@@ -257,8 +301,10 @@ AutoplayReport playLevels(const AutoplayOptions& options, const GameData& data) 
     engine::PrefStore& store = engine::prefs();
     store.setInt("CurrentLevel", options.firstLevel);
 
-    AutoPlayer bot(world, AutoPlayer::Options{.doubleReward = options.doubleReward});
-    AttemptTracker tracker(content, bot);
+    AutoPlayer bot(world, AutoPlayer::Options{.doubleReward = options.doubleReward,
+                                              .player = options.player,
+                                              .seed = options.seed});
+    AttemptTracker tracker(world, content, bot);
     int failures = 0;
     bool done = false;
     const auto listener = world.addSceneLoadedListener([&](int index) {
@@ -363,9 +409,9 @@ int runAutoplay(const AutoplayOptions& options) {
         for (const AutoplayAttempt& a : report.attempts) {
             completed += a.result == "completed" ? 1 : 0;
         }
-        std::printf("curbside: autoplay levels %d-%d, seed %llu: %d of %zu attempts completed%s\n",
+        std::printf("curbside: autoplay levels %d-%d, seed %llu, %s player: %d of %zu attempts completed%s\n",
                     options.firstLevel, options.lastLevel, static_cast<unsigned long long>(options.seed),
-                    completed, report.attempts.size(),
+                    playerName(options.player), completed, report.attempts.size(),
                     report.completed ? "" : " (run ended before the last level)");
     }
     engine::installNativeHost(std::move(previousHost));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/AutoPlayer.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -33,8 +35,25 @@ struct AutoplayOptions {
     double attemptLimit = 600;
     /// Whether the bot takes the double reward.
     bool doubleReward = true;
+    /// Who plays: the perfect player or a person's limits.
+    AutoPlayer::Player player = AutoPlayer::Player::Perfect;
     /// Prints a line on stdout as each attempt ends ("curbside: level 3 completed"), at once.
     bool announceAttempts = false;
+};
+
+/// "perfect" or "human".
+const char* playerName(AutoPlayer::Player player);
+
+/// One crash of an attempt.
+struct AutoplayCrash {
+    /// Template index and kind of the crossing, as for the attempt.
+    std::optional<int> crossing;
+    std::string kind;
+    /// The lane the vehicle came from and its way: "lane 2 of 3, right to left", "train, ...".
+    std::string lane;
+    /// Seconds the vehicle had been in a person's sight on its way before the crash (negative: never;
+    /// the perfect player does not count).
+    double inSight = -1;
 };
 
 /// One attempt at one level, as the report lists it.
@@ -47,8 +66,7 @@ struct AutoplayAttempt {
     /// Kind of that crossing ("street", "bend", "flyover", "railway", or "road 46" for a road's own).
     std::string crossingKind;
     /// Every crash of the attempt, the one taken back by the second chance included.
-    std::vector<std::optional<int>> crashes;
-    std::vector<std::string> crashKinds;
+    std::vector<AutoplayCrash> crashes;
     bool secondChance = false;
     int delivered = 0;
     int passengers = 0;
@@ -67,13 +85,14 @@ struct AutoplayAttempt {
 /// The whole run.
 struct AutoplayReport {
     std::uint64_t seed = 0;
+    AutoPlayer::Player player = AutoPlayer::Player::Perfect;
     std::vector<AutoplayAttempt> attempts;
     /// The last level of the range was completed (and so every level before it, unless `moveOn`
     /// skipped one).
     bool completed = false;
     /// A screenshot was asked for and could not be written (said on stderr).
     bool screenshotFailed = false;
-    /// The report as JSON: {"seed":7,"attempts":[{"level":1,"result":"completed",...}]}.
+    /// The report as JSON: {"seed":7,"player":"perfect","attempts":[{"level":1,"result":"completed",...}]}.
     std::string json() const;
 };
 

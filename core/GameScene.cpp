@@ -18,6 +18,7 @@
 #include "platform/DeviceSupport.h"
 #include "platform/LeaderBoardManager.h"
 #include "platform/TimerManager.h"
+#include "platform/UICameraControl.h"
 #include "screens/GameCanvasControl.h"
 #include "screens/HomePanelControl.h"
 #include "screens/ScreenArt.h"
@@ -81,11 +82,15 @@ void buildGameScene(engine::World& world, const GameData& data) {
     world.createObject("DeviceSupport").addComponent<DeviceSupport>();
     world.createObject("TimerManager").addComponent<TimerManager>();
     world.createObject("LeaderBoardManager").addComponent<LeaderBoardManager>();
+    // The interface camera, kept for the whole run; the canvases draw in screen space without it.
+    world.createObject("UICamera").addComponent<UICameraControl>();
     buildHomePanelCanvas(world, art);
 
     AudioManager& sound = buildSoundManager(world);
     HomePanelControl& home = buildHomePanel(world, art);
+    buildHomeFoot(home, art);
     GameCanvasControl& hud = buildGameCanvas(world, art);
+    buildSettingsPanel(hud, art);
     const GarageScreens garage = buildGarage(world, data);
     hud.Garage = garage.garagePanel;
     openOfferFromHome(home, garage.vipPanel);

@@ -18,8 +18,9 @@ inline constexpr int kGameScene = 1;
 void registerGameScenes(engine::World& world, const GameData& data);
 
 /// Builds the game scene: the app-wide services (kept across loads), the sound manager, the home
-/// screen, the HUD with the level-end panel, the garage with the VIP panels, the camera, the start
-/// marking and the level's manager; the taxi wears the selected car.
+/// screen with the version and the studio link, the HUD with the settings and level-end panels, the
+/// garage with the VIP panels, the camera, the start marking and the level's manager; the taxi wears
+/// the selected car.
 void buildGameScene(engine::World& world, const GameData& data);
 
 /// Builds the sound manager with its effect, music and engine-sound sources; `car` (when given) is

@@ -17,6 +17,7 @@
 #include "garage/SelectedCarPanelControl.h"
 #include "garage/SubGarageControl.h"
 #include "platform/DeviceSupport.h"
+#include "screens/MoneyEffect.h"
 #include "text/LangMgr.h"
 
 #include <algorithm>
@@ -72,6 +73,8 @@ void GarageControl::onEnable() {
     if (!longDeviceSet && DeviceSupport::Instance && DeviceSupport::Instance->longDevice) {
         applyTallLayout();
     }
+    // The store may have changed while the garage was closed (a membership ended): draw it afresh.
+    represetAllTheButtons();
     if (engine::prefs().getInt("IndicatorForVIP") == 1 || !FirstMoveDone) {
         FirstMoveDone = true;
         GotoDirectCurrentSeletedPanel(GetSelectedCarPanelIndex());

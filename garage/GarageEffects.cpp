@@ -1,18 +1,8 @@
 #include "garage/GarageEffects.h"
 
 #include "audio/AudioManager.h"
-#include "engine/core/transform_tweens.h"
-#include "engine/core/world.h"
-#include "engine/render/camera.h"
-#include "engine/render/component_tween.h"
-#include "engine/render/particle_system.h"
-#include "engine/render/screen.h"
-#include "engine/render/world_text.h"
-#include "engine/ui/rect_transform.h"
 #include "platform/AdsManagerInfo.h"
 #include "screens/HomePanelControl.h"
-
-#include <string>
 
 void PlayGarageSound(const char* name, float volume) {
     if (AudioManager* audio = AudioManager::Instance.get()) {
@@ -24,46 +14,6 @@ void RefreshHomeBadge() {
     if (HomePanelControl* home = HomePanelControl::Instance) {
         home->CheckForButtonState();
     }
-}
-
-void ShowMoneyEffect(engine::World& world, const engine::Template* particle, const engine::Template* label,
-                     const engine::RectTransform& at, int order, int amount, float holdSeconds) {
-    engine::Vec3 position{};
-    if (engine::Camera* camera = engine::Camera::main()) {
-        const engine::Vec2 screen{static_cast<float>(engine::Screen::width()),
-                                  static_cast<float>(engine::Screen::height())};
-        position = camera->screenToWorld(at.screenPosition(), screen);
-        position.z = 0;
-    }
-    if (particle) {
-        engine::GameObject& burst = world.instantiate(*particle, position, 0);
-        if (auto* system = burst.getComponent<engine::ParticleSystem>()) {
-            system->setSortingOrder(order);
-        }
-    }
-    if (!label) {
-        return;
-    }
-    engine::GameObject& money = world.instantiate(*label, position, 0);
-    auto* text = money.getComponent<engine::WorldText>();
-    if (!text) {
-        return;
-    }
-    text->text = "+$" + std::to_string(amount);
-    text->color.a = 0;
-    engine::Tweens& tweens = world.tweens();
-    engine::Ref<engine::GameObject> self(money);
-    auto fade = tweens.sequence();
-    fade->append(engine::alphaFieldTween(*text, 1.0f, 0.5f));
-    fade->appendInterval(holdSeconds);
-    fade->append(engine::alphaFieldTween(*text, 0.0f, 0.25f));
-    fade->appendCallback([self] {
-        if (engine::GameObject* o = self.get()) {
-            o->world().destroy(*o);
-        }
-    });
-    tweens.play(engine::tweenMoveY(money.transform(), position.y + 1.25f, 0.5f))
-        .setEase(engine::Ease::OutBack);
 }
 
 void StartRewardRoutine(engine::Component& owner, engine::Routine routine) {

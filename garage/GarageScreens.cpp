@@ -21,6 +21,9 @@
 #include "garage/VIPGiftPanelControl.h"
 #include "garage/VIPPanelControl.h"
 #include "garage/VIPPurchaseOverlay.h"
+#include "screens/CashDisplay.h"
+#include "screens/MoneyEffect.h"
+#include "screens/UiKit.h"
 #include "text/LangMgr.h"
 
 using engine::Color;
@@ -30,21 +33,27 @@ using engine::RectTransform;
 using engine::Sprite;
 using engine::Text;
 using engine::Vec2;
+using ui::element;
+using ui::faded;
+using ui::image;
+using ui::kBlue;
+using ui::kCenter;
+using ui::kCoral;
+using ui::kGreen;
+using ui::kGreenLip;
+using ui::kGrey;
+using ui::kInk;
+using ui::kWhite;
+using ui::kYellow;
+using ui::text;
 
 namespace {
 
-constexpr Color kInk = Color::hex(0x2B2D42);
-constexpr Color kGrey = Color::hex(0x5C6178);
-constexpr Color kGreen = Color::hex(0x34D17F);
-constexpr Color kGreenLip = Color::hex(0x1F9E5F);
-constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kBackdrop = Color::hex(0x3B3F63);
 /// Caption band colours: normal, video and VIP pages.
-constexpr Color kNormalBand = Color::hex(0x34D17F);
-constexpr Color kVideoBand = Color::hex(0xFF6B6B);
+constexpr Color kNormalBand = kGreen;
+constexpr Color kVideoBand = kCoral;
 constexpr Color kVIPBand = Color::hex(0xE2B33C);
-/// Size of a car drawn on the canvas, per art pixel.
-constexpr float kCarScale = 0.85f;
 
 /// Everything the builders share: the world and the interface art.
 struct Kit {
@@ -54,37 +63,10 @@ struct Kit {
     Sprite video, camera, dice, gift, coin, crown, car;
 };
 
-RectTransform& element(engine::World& world, const std::string& name, engine::Transform& parent, Vec2 at,
-                       Vec2 size, Vec2 anchor = {0.5f, 0.5f}) {
-    GameObject& o = world.createObject(name, &parent);
-    auto& rect = o.addComponent<RectTransform>();
-    rect.setAnchors(anchor);
-    rect.anchoredPosition = at;
-    rect.sizeDelta = size;
-    return rect;
-}
-
-Image& image(engine::World& world, const std::string& name, engine::Transform& parent, Vec2 at, Vec2 size,
-             Sprite sprite = {}, Color color = kWhite) {
-    auto& img = element(world, name, parent, at, size).gameObject().addComponent<Image>(std::move(sprite));
-    img.color = color;
-    img.raycastTarget = false;
-    return img;
-}
-
-Text& label(engine::World& world, engine::Transform& parent, const std::string& text, float size, Color color,
-            Vec2 at, Vec2 box, Color outline = {0, 0, 0, 0}) {
-    auto& t = element(world, "Text", parent, at, box).gameObject().addComponent<Text>(text, size);
-    t.color = color;
-    t.outline = outline;
-    return t;
-}
-
 /// A car picture sized from its art.
-Image& carImage(engine::World& world, const std::string& name, engine::Transform& parent, Vec2 at,
-                const Sprite& art, float scale) {
+Image& carImage(GameObject& parent, const std::string& name, Vec2 at, const Sprite& art, float scale) {
     const Vec2 px = art ? art.pixelSize() : Vec2{110, 220};
-    Image& img = image(world, name, parent, at, {px.x * scale, px.y * scale}, art);
+    Image& img = image(element(parent, name, kCenter, at, {px.x * scale, px.y * scale}), art);
     img.preserveAspect = true;
     return img;
 }
@@ -93,11 +75,12 @@ Image& carImage(engine::World& world, const std::string& name, engine::Transform
 engine::Button& pillButton(const Kit& kit, const std::string& name, engine::Transform& parent, Vec2 at,
                            Vec2 size, const std::string& caption, Color colour = kGreen,
                            Color lip = kGreenLip) {
-    RectTransform& rect = element(kit.world, name, parent, at, size);
+    RectTransform& rect = element(parent.gameObject(), name, kCenter, at, size);
     auto& img = rect.gameObject().addComponent<Image>(kit.button, Image::Type::Sliced);
     img.color = colour;
     auto& button = rect.gameObject().addComponent<engine::Button>();
-    label(kit.world, rect.transform(), caption, size.y * 0.36f, kWhite, {0, 4}, {size.x - 40, size.y}, lip);
+    text(element(rect.gameObject(), "Text", kCenter, {0, 4}, {size.x - 40, size.y}), caption, size.y * 0.36f,
+         kWhite, lip);
     return button;
 }
 
@@ -112,8 +95,7 @@ GameObject& backdrop(const Kit& kit, const std::string& name, engine::Transform&
 // The garage ------------------------------------------------------------------------------------------
 
 ButtonControl& carButton(const Kit& kit, engine::Transform& page, bool vip, const CarCatalogue::Car* vipCar) {
-    engine::World& world = kit.world;
-    RectTransform& rect = element(world, "Car Button", page, {}, {260, 240});
+    RectTransform& rect = element(page.gameObject(), "Car Button", kCenter, {}, {260, 240});
     GameObject& o = rect.gameObject();
     auto& bg = o.addComponent<Image>(kit.slot, Image::Type::Sliced);
     bg.pixelsPerUnitMultiplier = 1;
@@ -123,8 +105,8 @@ ButtonControl& carButton(const Kit& kit, engine::Transform& page, bool vip, cons
     control.UnSelectedBG = kit.slot.withBorder({60, 60, 60, 60});
     control.selectedColor = Color::hex(0xD9FBE6);
     control.UnselectedColor = kWhite;
-    control.SelectionAnimationColor = Color::hex(0xFFD34D);
-    control.RewardedVideoButtonColor = Color::hex(0xFF6B6B);
+    control.SelectionAnimationColor = kYellow;
+    control.RewardedVideoButtonColor = kCoral;
     engine::Ref<ButtonControl> self(control);
     pressable.onClick.addListener([self] {
         if (ButtonControl* b = self.get()) {
@@ -132,42 +114,42 @@ ButtonControl& carButton(const Kit& kit, engine::Transform& page, bool vip, cons
         }
     });
     if (vip) {
-        Image& car = carImage(world, "VIP Car", rect.transform(), {0, 4}, vipCar->lightOff, 0.72f);
+        Image& car = carImage(rect.gameObject(), "VIP Car", {0, 4}, vipCar->lightOff, 0.72f);
         car.transform().setLocalRotation(-90);
         control.VIPCarSprite = *car.rectTransform();
-        GameObject& lock = image(world, "VIP Lock", rect.transform(), {0, 0}, {236, 200}, kit.badge,
-                                 Color::hex(0x1B1D30, 0.72f))
+        GameObject& lock = image(element(rect.gameObject(), "VIP Lock", kCenter, {0, 0}, {236, 200}),
+                                 kit.badge, Color::hex(0x1B1D30, 0.72f))
                                .gameObject();
-        image(world, "Padlock", lock.transform(), {0, 18}, {72, 84}, kit.lock);
-        label(world, lock.transform(), "VIP", 40, Color::hex(0xFFD34D), {0, -62}, {200, 50}, kInk);
+        image(element(lock, "Padlock", kCenter, {0, 18}, {72, 84}), kit.lock);
+        text(element(lock, "Text", kCenter, {0, -62}, {200, 50}), "VIP", 40, kYellow, kInk);
         control.VIPPanel = lock;
         return control;
     }
-    Image& shadow = image(world, "Car Shadow", rect.transform(), {8, -10}, {150 * 0.7f, 260 * 0.7f});
+    Image& shadow =
+        image(element(rect.gameObject(), "Car Shadow", kCenter, {8, -10}, {150 * 0.7f, 260 * 0.7f}), {});
     shadow.transform().setLocalRotation(-90);
     shadow.preserveAspect = true;
-    Image& car = image(world, "Car", rect.transform(), {0, 0}, {110 * 0.7f, 220 * 0.7f});
+    Image& car = image(element(rect.gameObject(), "Car", kCenter, {0, 0}, {110 * 0.7f, 220 * 0.7f}), {});
     car.transform().setLocalRotation(-90);
     car.preserveAspect = true;
     control.Car = car;
     control.CarShadow = shadow;
-    Image& frame = image(world, "Badge", rect.transform(), {58, -78}, {130, 56}, kit.badge);
+    Image& frame = image(element(rect.gameObject(), "Badge", kCenter, {58, -78}, {130, 56}), kit.badge);
     control.VideoAndInstaDisplay = frame;
-    Image& insta = image(world, "Social Icon", frame.transform(), {0, 0}, {46, 46}, kit.camera);
+    Image& insta = image(element(frame.gameObject(), "Social Icon", kCenter, {0, 0}, {46, 46}), kit.camera);
     control.InstaIcon = insta;
-    Image& video = image(world, "Video Icon", frame.transform(), {-30, 0}, {40, 40}, kit.video);
+    Image& video = image(element(frame.gameObject(), "Video Icon", kCenter, {-30, 0}, {40, 40}), kit.video);
     control.VideoIcon = video;
     control.remainingVideoNumberText =
-        label(world, frame.transform(), "X4", 32, kWhite, {20, 2}, {70, 50}, kInk);
+        text(element(frame.gameObject(), "Text", kCenter, {20, 2}, {70, 50}), "X4", 32, kWhite, kInk);
     frame.gameObject().setActive(false);
     return control;
 }
 
 SubGarageControl& page(const Kit& kit, engine::Transform& content, int index, const CarCatalogue& catalogue,
                        const CarCatalogue::Page& spec) {
-    engine::World& world = kit.world;
-    RectTransform& rect = element(world, "Sub Panel " + std::to_string(index), content,
-                                  {490.0f + 980.0f * static_cast<float>(index), 0}, {980, 740}, {0, 0.5f});
+    RectTransform& rect = element(content.gameObject(), "Sub Panel " + std::to_string(index), {0, 0.5f},
+                                  {490.0f + 980.0f * static_cast<float>(index), 0}, {980, 740});
     auto& img = rect.gameObject().addComponent<Image>();
     img.color = Color{1, 1, 1, 0};
     auto& grid = rect.gameObject().addComponent<engine::GridLayout>();
@@ -199,23 +181,24 @@ SubGarageControl& page(const Kit& kit, engine::Transform& content, int index, co
 
 SelectedCarPanelControl& selectedCarPanel(const Kit& kit, engine::Transform& parent,
                                           const CarCatalogue& catalogue) {
-    engine::World& world = kit.world;
-    RectTransform& rect = element(world, "Selected Car Panel", parent, {0, 450}, {700, 480});
+    RectTransform& rect = element(parent.gameObject(), "Selected Car Panel", kCenter, {0, 450}, {700, 480});
     GameObject& o = rect.gameObject();
     auto& panel = o.addComponent<SelectedCarPanelControl>();
-    panel.RotateDeco1 = image(world, "Rays", rect.transform(), {}, {560, 560}, kit.sunburst).gameObject();
-    panel.rotateDeco2 = image(world, "Ring", rect.transform(), {}, {440, 440}, kit.ring).gameObject();
-    GameObject& first = element(world, "First Car Display", rect.transform(), {}, {700, 480}).gameObject();
-    panel.FirstCarShadow = image(world, "Shadow", first.transform(), {14, -22}, {150 * 1.6f, 260 * 1.6f});
+    panel.RotateDeco1 =
+        image(element(rect.gameObject(), "Rays", kCenter, {}, {560, 560}), kit.sunburst).gameObject();
+    panel.rotateDeco2 =
+        image(element(rect.gameObject(), "Ring", kCenter, {}, {440, 440}), kit.ring).gameObject();
+    GameObject& first = element(rect.gameObject(), "First Car Display", kCenter, {}, {700, 480}).gameObject();
+    panel.FirstCarShadow = image(element(first, "Shadow", kCenter, {14, -22}, {150 * 1.6f, 260 * 1.6f}), {});
     panel.FirstCarShadow->preserveAspect = true;
-    panel.FirstCar = image(world, "Car", first.transform(), {}, {110 * 1.6f, 220 * 1.6f});
+    panel.FirstCar = image(element(first, "Car", kCenter, {}, {110 * 1.6f, 220 * 1.6f}), {});
     panel.FirstCar->preserveAspect = true;
     panel.FirstCarDisplay = first;
-    GameObject& vip = element(world, "VIP Car Display", rect.transform(), {}, {700, 480}).gameObject();
+    GameObject& vip = element(rect.gameObject(), "VIP Car Display", kCenter, {}, {700, 480}).gameObject();
     for (const CarCatalogue::Car& car : catalogue.vip) {
-        GameObject& holder = element(world, car.name, vip.transform(), {}, {700, 480}).gameObject();
-        carImage(world, "Shadow", holder.transform(), {14, -22}, car.shadow, 1.6f);
-        carImage(world, "Car", holder.transform(), {}, car.lightOff, 1.6f);
+        GameObject& holder = element(vip, car.name, kCenter, {}, {700, 480}).gameObject();
+        carImage(holder, "Shadow", {14, -22}, car.shadow, 1.6f);
+        carImage(holder, "Car", {}, car.lightOff, 1.6f);
         holder.setActive(false);
     }
     vip.setActive(false);
@@ -228,11 +211,11 @@ Control& rewardButton(const Kit& kit, engine::Transform& parent, Vec2 at, const 
                       const Sprite& icon, Color colour, Color lip) {
     engine::Button& button = pillButton(kit, "Reward Button", parent, at, {440, 150}, caption, colour, lip);
     GameObject& o = button.gameObject();
-    image(kit.world, "Icon", o.transform(), {-170, 4}, {76, 76}, icon);
+    image(element(o, "Icon", kCenter, {-170, 4}, {76, 76}), icon);
     o.getComponentInChildren<Text>(true)->rectTransform()->anchoredPosition.x = 40;
     auto& control = o.addComponent<Control>();
     control.OverlayImage =
-        image(kit.world, "Overlay", o.transform(), {}, {440, 150}, kit.button, Color::hex(0x8A8FA3, 0.5f));
+        image(element(o, "Overlay", kCenter, {}, {440, 150}), kit.button, Color::hex(0x8A8FA3, 0.5f));
     control.OverlayImage->type = Image::Type::Sliced;
     engine::Ref<Control> self(control);
     button.onClick.addListener([self] {
@@ -252,9 +235,15 @@ GameObject& buildGarage(const Kit& kit, engine::Transform& canvas, const CarCata
     root.addComponent<Image>().color = kBackdrop;
 
     // Top bar with the title and the back button.
-    RectTransform& top = element(world, "Top Panel", root.transform(), {0, 790}, {980, 140});
+    RectTransform& top = element(root, "Top Panel", kCenter, {0, 790}, {980, 140});
     top.gameObject().addComponent<Image>(kit.panel, Image::Type::Sliced).raycastTarget = false;
-    label(world, top.transform(), "车库 · GARAGE", 64, kInk, {40, 4}, {700, 100});
+    text(element(top.gameObject(), "Text", kCenter, {-110, 4}, {360, 100}), "车库", 64, kInk);
+    // The player's cash, so that the prices below can be weighed.
+    RectTransform& cash = element(top.gameObject(), "Cash", kCenter, {330, 0}, {270, 100});
+    image(cash, kit.button, faded(kInk, 0.85f), true);
+    image(element(cash.gameObject(), "Coin", {0, 0.5f}, {50, 0}, {72, 72}), kit.coin);
+    Text& cashText = text(element(cash.gameObject(), "Amount", kCenter, {30, 2}, {180, 90}), "", 48, kWhite);
+    cash.gameObject().addComponent<CashDisplay>().cashText = cashText;
     engine::Button& back = pillButton(kit, "Back Button", top.transform(), {-390, 0}, {150, 110}, "◀",
                                       Color::hex(0xFF9F43), Color::hex(0xC96F1E));
 
@@ -262,20 +251,20 @@ GameObject& buildGarage(const Kit& kit, engine::Transform& canvas, const CarCata
 
     // Caption band.
     Image& band =
-        image(world, "Unlock Type Panel", root.transform(), {0, 150}, {980, 110}, kit.button, kNormalBand);
+        image(element(root, "Unlock Type Panel", kCenter, {0, 150}, {980, 110}), kit.button, kNormalBand);
     band.type = Image::Type::Sliced;
-    Text& caption = label(world, band.transform(), LangMgr::Instance().getWord("UNLOCK FOR CASH"), 52, kWhite,
-                          {0, 4}, {900, 100}, kInk);
+    Text& caption = text(element(band.gameObject(), "Text", kCenter, {0, 4}, {900, 100}),
+                         LangMgr::Instance().getWord("UNLOCK FOR CASH"), 52, kWhite, kInk);
 
     // The strip of pages.
-    RectTransform& view = element(world, "Scroll", root.transform(), {0, -290}, {980, 740});
+    RectTransform& view = element(root, "Scroll", kCenter, {0, -290}, {980, 740});
     view.gameObject().addComponent<Image>().color = Color{1, 1, 1, 0.08f};
     view.gameObject().addComponent<engine::RectMask>();
     auto& scroll = view.gameObject().addComponent<engine::ScrollView>();
     scroll.inertia = false;
     auto& drag = view.gameObject().addComponent<DragControl>();
-    RectTransform& content = element(world, "Content", view.transform(), {},
-                                     {980.0f * static_cast<float>(catalogue.pages.size()), 740}, {0, 0.5f});
+    RectTransform& content = element(view.gameObject(), "Content", {0, 0.5f}, {},
+                                     {980.0f * static_cast<float>(catalogue.pages.size()), 740});
     content.pivot = {0, 0.5f};
     scroll.content = content;
 
@@ -287,16 +276,18 @@ GameObject& buildGarage(const Kit& kit, engine::Transform& canvas, const CarCata
     }
 
     // Page dots.
-    RectTransform& dots = element(world, "Scroll Indicators", root.transform(), {0, -690}, {400, 40});
+    RectTransform& dots = element(root, "Scroll Indicators", kCenter, {0, -690}, {400, 40});
     for (std::size_t i = 0; i < catalogue.pages.size(); ++i) {
         const float x = (static_cast<float>(i) - static_cast<float>(catalogue.pages.size() - 1) / 2) * 60;
-        image(world, "Dot", dots.transform(), {x, 0}, {30, 30}, Sprite::softDisc());
+        image(element(dots.gameObject(), "Dot", kCenter, {x, 0}, {30, 30}), Sprite::softDisc());
     }
 
-    auto& random = rewardButton<RandomUnlockButtonControl>(kit, root.transform(), {-250, -795}, "随机 $1000",
-                                                           kit.dice, kGreen, kGreenLip);
+    auto& random = rewardButton<RandomUnlockButtonControl>(
+        kit, root.transform(), {-250, -795}, "随机 $" + std::to_string(RandomUnlockButtonControl::kPrice),
+        kit.dice, kGreen, kGreenLip);
     auto& video = rewardButton<RewardedVideoButtonControl>(
-        kit, root.transform(), {250, -795}, "+$100", kit.video, Color::hex(0x4DA3FF), Color::hex(0x2A6FC0));
+        kit, root.transform(), {250, -795}, "+$" + std::to_string(RewardedVideoButtonControl::kReward),
+        kit.video, kBlue, Color::hex(0x2A6FC0));
 
     auto& garage = root.addComponent<GarageControl>();
     garage.SR = scroll;
@@ -334,47 +325,47 @@ GameObject& buildOffer(const Kit& kit, engine::Transform& canvas, const CarCatal
     engine::World& world = kit.world;
     GameObject& root = backdrop(kit, "VIP Panel", canvas);
     root.setActive(false);
-    RectTransform& card = element(world, "Card", root.transform(), {0, 0}, {900, 1420});
+    RectTransform& card = element(root, "Card", kCenter, {0, 0}, {900, 1420});
     card.gameObject().addComponent<Image>(kit.panel, Image::Type::Sliced);
-    label(world, card.transform(), "VIP 会员", 80, kInk, {50, 600}, {700, 120});
-    image(world, "Crown", card.transform(), {-185, 604}, {100, 100}, kit.crown);
-    label(world, card.transform(), "VIP MEMBERSHIP", 44, Color::hex(0xB98A1E), {0, 520}, {800, 70});
+    text(element(card.gameObject(), "Text", kCenter, {50, 600}, {700, 120}), "VIP 会员", 80, kInk);
+    image(element(card.gameObject(), "Crown", kCenter, {-185, 604}, {100, 100}), kit.crown);
+    text(element(card.gameObject(), "Text", kCenter, {0, 520}, {800, 70}), "会员特权", 44,
+         Color::hex(0xB98A1E));
 
-    GameObject& row = element(world, "VIP Car Panel", card.transform(), {0, 250}, {860, 440}).gameObject();
+    GameObject& row = element(card.gameObject(), "VIP Car Panel", kCenter, {0, 250}, {860, 440}).gameObject();
     std::vector<engine::Ref<RectTransform>> cars;
     for (std::size_t i = 0; i < catalogue.vip.size(); ++i) {
         const float x = (static_cast<float>(i) - 1) * 270;
-        carImage(world, "Shadow", row.transform(), {x + 10, -16}, catalogue.vip[i].shadow, 1.3f);
-        Image& car =
-            carImage(world, catalogue.vip[i].name, row.transform(), {x, 0}, catalogue.vip[i].lightOff, 1.3f);
+        carImage(row, "Shadow", {x + 10, -16}, catalogue.vip[i].shadow, 1.3f);
+        Image& car = carImage(row, catalogue.vip[i].name, {x, 0}, catalogue.vip[i].lightOff, 1.3f);
         cars.emplace_back(*car.rectTransform());
     }
 
-    GameObject& perks = element(world, "Perk Panel", card.transform(), {0, -160}, {800, 320}).gameObject();
+    GameObject& perks = element(card.gameObject(), "Perk Panel", kCenter, {0, -160}, {800, 320}).gameObject();
+    const std::string giftLine = "每18小时送 $" + std::to_string(VIPGiftPanelControl::kGift);
     const struct {
         const Sprite* icon;
         const char* line;
-    } perkLines[] = {{&kit.car, "三辆精英车 · All three elite cars"},
-                     {&kit.coin, "双倍车费 · Double fare on every ride"},
-                     {&kit.gift, "每18小时 $250 · $250 every 18 hours"}};
+    } perkLines[] = {
+        {&kit.car, "三辆精英车，全部解锁"}, {&kit.coin, "每一单车费翻倍"}, {&kit.gift, giftLine.c_str()}};
     for (int i = 0; i < 3; ++i) {
         const float y = 100.0f - 100.0f * static_cast<float>(i);
-        image(world, "Perk Icon", perks.transform(), {-355, y}, {72, 72}, *perkLines[i].icon);
-        Text& line = label(world, perks.transform(), perkLines[i].line, 38, kInk, {72, y}, {740, 90});
+        image(element(perks, "Perk Icon", kCenter, {-355, y}, {72, 72}), *perkLines[i].icon);
+        Text& line = text(element(perks, "Text", kCenter, {72, y}, {740, 90}), perkLines[i].line, 38, kInk);
         line.alignment = engine::TextAnchor::MiddleLeft;
     }
 
     engine::Button& access = pillButton(kit, "VIP Access Button", card.transform(), {0, -420}, {560, 150},
-                                        "获取 VIP · GET VIP", Color::hex(0xE2B33C), Color::hex(0xB98A1E));
+                                        "获取 VIP", Color::hex(0xE2B33C), Color::hex(0xB98A1E));
     engine::Button& close = pillButton(kit, "Close Button", card.transform(), {380, 640}, {110, 110}, "✕",
-                                       Color::hex(0xFF6B6B), Color::hex(0xC9464B));
-    RectTransform& subTerm = element(world, "Sub Term", card.transform(), {0, -560}, {820, 90});
-    Text& sub = subTerm.gameObject().addComponent<Text>(
-        "Membership renews until cancelled. On the desktop the purchase is simulated and free.", 26);
+                                       kCoral, Color::hex(0xC9464B));
+    RectTransform& subTerm = element(card.gameObject(), "Sub Term", kCenter, {0, -560}, {820, 90});
+    Text& sub =
+        subTerm.gameObject().addComponent<Text>("会员自动续订，直到取消。桌面版为模拟购买，不收费。", 26);
     sub.color = kGrey;
-    RectTransform& terms = element(world, "Terms And Use", card.transform(), {0, -640}, {820, 60});
-    Text& termsText = terms.gameObject().addComponent<Text>("Terms of Use · Privacy Policy", 30);
-    termsText.color = Color::hex(0x4DA3FF);
+    RectTransform& terms = element(card.gameObject(), "Terms And Use", kCenter, {0, -640}, {820, 60});
+    Text& termsText = terms.gameObject().addComponent<Text>("使用条款 · 隐私政策", 30);
+    termsText.color = kBlue;
     termsText.raycastTarget = true;
     auto& termsButton = terms.gameObject().addComponent<engine::Button>();
 
@@ -406,19 +397,19 @@ GameObject& buildOffer(const Kit& kit, engine::Transform& canvas, const CarCatal
 }
 
 GameObject& buildActivated(const Kit& kit, engine::Transform& canvas, const CarCatalogue& catalogue) {
-    engine::World& world = kit.world;
     GameObject& root = backdrop(kit, "VIP Activate Panel", canvas);
     root.setActive(false);
-    RectTransform& card = element(world, "Card", root.transform(), {0, 0}, {860, 900});
+    RectTransform& card = element(root, "Card", kCenter, {0, 0}, {860, 900});
     card.gameObject().addComponent<Image>(kit.panel, Image::Type::Sliced);
-    label(world, card.transform(), "VIP 已激活!", 72, kInk, {50, 320}, {700, 110});
-    image(world, "Crown", card.transform(), {-200, 324}, {90, 90}, kit.crown);
-    label(world, card.transform(), "VIP ACTIVATED", 44, Color::hex(0xB98A1E), {0, 240}, {800, 70});
+    text(element(card.gameObject(), "Text", kCenter, {50, 320}, {700, 110}), "VIP 已激活!", 72, kInk);
+    image(element(card.gameObject(), "Crown", kCenter, {-200, 324}, {90, 90}), kit.crown);
+    text(element(card.gameObject(), "Text", kCenter, {0, 240}, {800, 70}), "精英车已解锁，车费翻倍", 44,
+         Color::hex(0xB98A1E));
     for (std::size_t i = 0; i < catalogue.vip.size(); ++i) {
-        carImage(world, catalogue.vip[i].name, card.transform(), {(static_cast<float>(i) - 1) * 240, 0},
+        carImage(card.gameObject(), catalogue.vip[i].name, {(static_cast<float>(i) - 1) * 240, 0},
                  catalogue.vip[i].lightOff, 1.0f);
     }
-    engine::Button& ok = pillButton(kit, "OK Button", card.transform(), {0, -320}, {420, 140}, "好的 · OK");
+    engine::Button& ok = pillButton(kit, "OK Button", card.transform(), {0, -320}, {420, 140}, "好的");
     engine::Ref<GameObject> self(root);
     ok.onClick.addListener([self] {
         if (GameObject* o = self.get()) {
@@ -429,18 +420,18 @@ GameObject& buildActivated(const Kit& kit, engine::Transform& canvas, const CarC
 }
 
 GameObject& buildGift(const Kit& kit, engine::Transform& canvas, const GarageScreens& screens) {
-    engine::World& world = kit.world;
     GameObject& root = backdrop(kit, "VIP Gift Panel", canvas);
     root.setActive(false);
-    RectTransform& card = element(world, "Panel", root.transform(), {0, 0}, {820, 960});
+    RectTransform& card = element(root, "Panel", kCenter, {0, 0}, {820, 960});
     card.gameObject().addComponent<Image>(kit.panel, Image::Type::Sliced);
     card.transform().setLocalScale({0, 0, 0});
-    image(world, "Rays", card.transform(), {0, 130}, {620, 620}, kit.sunburst, Color::hex(0xFFD34D));
-    image(world, "Gift", card.transform(), {0, 130}, {300, 300}, kit.gift);
-    label(world, card.transform(), "VIP 礼物 · VIP GIFT", 64, kInk, {0, 400}, {760, 100});
-    label(world, card.transform(), "$250", 110, Color::hex(0x1F9E5F), {0, -150}, {600, 140}, kInk);
+    image(element(card.gameObject(), "Rays", kCenter, {0, 130}, {620, 620}), kit.sunburst, kYellow);
+    image(element(card.gameObject(), "Gift", kCenter, {0, 130}, {300, 300}), kit.gift);
+    text(element(card.gameObject(), "Text", kCenter, {0, 400}, {760, 100}), "VIP 礼物", 64, kInk);
+    text(element(card.gameObject(), "Text", kCenter, {0, -150}, {600, 140}),
+         "$" + std::to_string(VIPGiftPanelControl::kGift), 110, Color::hex(0x1F9E5F), kInk);
     engine::Button& collect =
-        pillButton(kit, "Collect Button", card.transform(), {0, -340}, {600, 150}, "领取 · COLLECT");
+        pillButton(kit, "Collect Button", card.transform(), {0, -340}, {600, 150}, "领取");
     auto& gift = root.addComponent<VIPGiftPanelControl>();
     gift.Panel = card.gameObject();
     gift.CollectButton = collect;
@@ -477,28 +468,9 @@ GarageScreens BuildGarageScreens(engine::World& world, engine::Transform& canvas
                   Sprite::fromSvgFile(artDir / "ui" / "icon_garage.svg")};
     LangMgr::Instance().init();
     GarageScreens screens;
-    // Plain templates without state, shared by every scene that builds the screens.
-    static const engine::Template moneyText{"Money Text", [](GameObject& root) {
-                                                auto& text = root.addComponent<engine::WorldText>("", 7);
-                                                text.color = Color::hex(0xFFD34D);
-                                                text.outline = kInk;
-                                                text.setSortingOrder(30);
-                                            }};
-    static const engine::Template moneyParticle{
-        "Money Particle", [coin = kit.coin](GameObject& root) {
-            auto& burst = root.addComponent<engine::ParticleSystem>();
-            burst.sprite = coin;
-            burst.duration = 1;
-            burst.bursts = {{0, 14}};
-            burst.startSpeed = {2, 4};
-            burst.startSize = {0.35f, 0.55f};
-            burst.startLifetime = {0.6f, 0.9f};
-            burst.gravity = {0, -6, 0};
-            burst.colorOverLifetime = engine::Gradient::between(kWhite, Color{1, 1, 1, 0});
-            burst.stopAction = engine::ParticleSystem::StopAction::Destroy;
-        }};
-    screens.moneyText = &moneyText;
-    screens.moneyParticle = &moneyParticle;
+    const MoneyEffectTemplates money = moneyEffectTemplates(kit.coin);
+    screens.moneyText = money.label;
+    screens.moneyParticle = money.particle;
     // The offer opens over the garage, so it comes after it.
     screens.garagePanel = buildGarage(kit, canvas, catalogue, screens);
     screens.garage = *screens.garagePanel->getComponent<GarageControl>();

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "screens/UiKit.h"
 
 #include <functional>
 
@@ -17,29 +18,17 @@ namespace {
 constexpr int kOverlaySortingOrder = 900;
 constexpr const char* kName = "VIPPurchaseOverlay";
 
-engine::RectTransform& element(engine::World& world, const char* name, engine::Transform& parent,
-                               engine::Vec2 at, engine::Vec2 size) {
-    engine::GameObject& o = world.createObject(name, &parent);
-    auto& rect = o.addComponent<engine::RectTransform>();
-    rect.anchoredPosition = at;
-    rect.sizeDelta = size;
-    return rect;
+void label(engine::GameObject& parent, const std::string& content, engine::Vec2 at, float size,
+           engine::Color color) {
+    ui::text(ui::element(parent, "Label", ui::kCenter, at, {820, size * 2.4f}), content, size, color);
 }
 
-void text(engine::World& world, engine::Transform& parent, const std::string& content, engine::Vec2 at,
-          float size, engine::Color color) {
-    auto& t = element(world, "Label", parent, at, {820, size * 2.4f})
-                  .gameObject()
-                  .addComponent<engine::Text>(content, size);
-    t.color = color;
-}
-
-void choice(engine::World& world, engine::Transform& parent, const char* caption, engine::Vec2 at,
-            engine::Color color, std::function<void()> action) {
-    engine::RectTransform& rect = element(world, "Choice", parent, at, {620, 130});
-    rect.gameObject().addComponent<engine::Image>(engine::Sprite::white()).color = color;
-    rect.gameObject().addComponent<engine::Button>().onClick.addListener(std::move(action));
-    text(world, rect.transform(), caption, {0, 0}, 48, {1, 1, 1, 1});
+void choice(engine::GameObject& parent, const char* caption, engine::Vec2 at, engine::Color color,
+            std::function<void()> action) {
+    engine::RectTransform& rect = ui::element(parent, "Choice", ui::kCenter, at, {620, 130});
+    ui::image(rect, engine::Sprite::white(), color);
+    ui::button(rect, std::move(action));
+    label(rect.gameObject(), caption, {0, 0}, 48, ui::kWhite);
 }
 
 } // namespace
@@ -56,14 +45,13 @@ void VIPPurchaseOverlay::offer(engine::World& world) {
     engine::GameObject& backdrop = world.createObject("Backdrop", &root.transform());
     backdrop.addComponent<engine::RectTransform>().stretch();
     backdrop.addComponent<engine::Image>().color = engine::Color::hex(0x1B2440, 0.92f);
-    engine::Transform& panel = backdrop.transform();
+    engine::GameObject& panel = backdrop;
 
     const bool member = engine::prefs().getInt("VIP") == 1;
-    text(world, panel, "模拟商店 · Simulated store", {0, 420}, 56, engine::Color::hex(0xFFD23F));
-    text(world, panel,
-         member ? "VIP membership is active. End it here to test its end."
-                : "No payment on the desktop: start the VIP membership for free.",
-         {0, 250}, 40, engine::Color::hex(0xFFFFFF, 0.85f));
+    label(panel, "模拟商店", {0, 420}, 56, ui::kYellow);
+    label(panel,
+          member ? "VIP 会员已开通：可在这里结束它，试试会员到期。" : "桌面版不用付款：免费开通 VIP 会员。",
+          {0, 250}, 40, ui::faded(ui::kWhite, 0.85f));
     engine::Ref<VIPPurchaseOverlay> self(overlay);
     auto act = [self](void (VIPPurchaseOverlay::*answer)()) {
         return [self, answer] {
@@ -73,14 +61,11 @@ void VIPPurchaseOverlay::offer(engine::World& world) {
         };
     };
     if (member) {
-        choice(world, panel, "结束 VIP · End membership", {0, 0}, engine::Color::hex(0xFF6B6B),
-               act(&VIPPurchaseOverlay::endMembership));
+        choice(panel, "结束 VIP 会员", {0, 0}, ui::kCoral, act(&VIPPurchaseOverlay::endMembership));
     } else {
-        choice(world, panel, "开始 VIP · Start membership", {0, 0}, engine::Color::hex(0x34D17F),
-               act(&VIPPurchaseOverlay::startMembership));
+        choice(panel, "开通 VIP 会员", {0, 0}, ui::kGreen, act(&VIPPurchaseOverlay::startMembership));
     }
-    choice(world, panel, "取消 · Cancel", {0, -180}, engine::Color::hex(0x5C6178),
-           act(&VIPPurchaseOverlay::cancel));
+    choice(panel, "取消", {0, -180}, ui::kGrey, act(&VIPPurchaseOverlay::cancel));
 }
 
 void VIPPurchaseOverlay::startMembership() {

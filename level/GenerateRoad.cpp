@@ -1,6 +1,9 @@
 #include "level/GenerateRoad.h"
 
 #include "engine/core/world.h"
+#include "engine/render/geometry.h"
+#include "engine/render/sprite_renderer.h"
+#include "level/BridgeDeck.h"
 #include "level/DropLineControl.h"
 #include "level/IndexControl.h"
 #include "level/LastDestinationControl.h"
@@ -15,6 +18,7 @@
 #include "traffic/CrossingControl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 using engine::GameObject;
@@ -22,6 +26,11 @@ using engine::Template;
 using engine::Vec3;
 
 namespace {
+
+/// Gap kept between a marker's badge and a crossing's drawing or a standing decoration.
+constexpr float kMarkerClearance = 0.2f;
+/// Decoration drawings from this sorting order up stand above the ground (lawns and car parks lie below).
+constexpr int kStandingDecorationOrder = 4;
 
 bool isOneOf(int value, std::initializer_list<int> members) {
     return std::find(members.begin(), members.end(), value) != members.end();
@@ -55,6 +64,45 @@ const Template* templateAt(const std::vector<const Template*>& templates, int in
         return nullptr;
     }
     return templates[static_cast<std::size_t>(index)];
+}
+
+/// A world-axis box around a drawn sprite.
+struct Box {
+    engine::Vec2 min, max;
+};
+
+Box spriteBox(const engine::SpriteRenderer& renderer) {
+    const engine::Vec2 size = renderer.sprite.size();
+    const engine::Vec2 pivot = renderer.sprite.pivot();
+    const engine::Affine2 toWorld = engine::objectToWorld(renderer.transform());
+    Box box{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    for (const engine::Vec2 corner :
+         {engine::Vec2{0, 0}, engine::Vec2{1, 0}, engine::Vec2{0, 1}, engine::Vec2{1, 1}}) {
+        const engine::Vec2 p = toWorld.apply({(corner.x - pivot.x) * size.x, (corner.y - pivot.y) * size.y});
+        box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y)};
+        box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y)};
+    }
+    return box;
+}
+
+/// A marker's badge: its object is scaled to the badge's size (its sprite comes only when it is named).
+Box badgeBox(const engine::Transform& badge) {
+    const Vec3 at = badge.position();
+    const Vec3 scale = badge.lossyScale();
+    const float hx = std::abs(scale.x) / 2, hy = std::abs(scale.y) / 2;
+    return {{at.x - hx, at.y - hy}, {at.x + hx, at.y + hy}};
+}
+
+bool overlap(const Box& a, const Box& b, float margin) {
+    return a.min.x < b.max.x + margin && b.min.x < a.max.x + margin && a.min.y < b.max.y + margin &&
+           b.min.y < a.max.y + margin;
+}
+
+/// Takes an object out of the scene now (its removal is only queued).
+void removeNow(GameObject& object) {
+    object.transform().setParent(nullptr);
+    object.setActive(false);
+    object.world().destroy(object);
 }
 
 /// Alignment of a side marker: right-aligned text on the left side of the road.
@@ -447,14 +495,19 @@ void GenerateRoad::placeDropOff(Build& build, GameObject& piece, int roadType) {
     if (index < 0) {
         index = world().random().range(0, 2);
     }
-    const Template* point = templateAt(DropLines, index);
+    addDropOff(build, index, piece);
+}
+
+DropLineControl* GenerateRoad::addDropOff(Build& build, int templateIndex, GameObject& piece) {
+    const Template* point = templateAt(DropLines, templateIndex);
     if (!point) {
-        return;
+        return nullptr;
     }
     GameObject& object = world().instantiate(*point, &DropOffPoints->transform());
     object.transform().setPosition(piece.transform().position());
-    record_.dropOffs.push_back({object, index, 4, RoadSegment, 0});
-    if (DropLineControl* control = object.getComponent<DropLineControl>()) {
+    record_.dropOffs.push_back({object, templateIndex, 4, RoadSegment, 0});
+    DropLineControl* control = object.getComponent<DropLineControl>();
+    if (control) {
         control->IndexNumber = build.dropOffs;
         if (control->IG) {
             control->IG->IndexNumber = build.dropOffs;
@@ -464,6 +517,7 @@ void GenerateRoad::placeDropOff(Build& build, GameObject& piece, int roadType) {
         }
     }
     ++build.dropOffs;
+    return control;
 }
 
 void GenerateRoad::placeLastDestination(Build& build) {
@@ -493,29 +547,15 @@ void GenerateRoad::placeLastDestination(Build& build) {
 
     GameObject& first = chainPiece(finalRoad, finalType, BuildRecord::PieceKind::Last);
     previousRoad = first;
-    if (const Template* point = templateAt(DropLines, dropTemplate)) {
-        GameObject& object = world().instantiate(*point, &DropOffPoints->transform());
-        object.transform().setPosition(first.transform().position());
-        record_.dropOffs.push_back({object, dropTemplate, 4, RoadSegment, 0});
-        if (DropLineControl* control = object.getComponent<DropLineControl>()) {
-            control->IndexNumber = build.dropOffs;
-            if (control->IG) {
-                control->IG->IndexNumber = build.dropOffs;
-            }
-            control->SpawnLastPosition();
-            if (MS) {
-                MS->DropOffPoints.emplace_back(*control);
-            }
-            if (LastDestinationControl* destination = LDC.get()) {
-                destination->lastDropPosition = control->DropPoint
-                                                    ? control->DropPoint->transform().position()
-                                                    : object.transform().position();
-                destination->FinalorNormal = GetLastLoctionIndex();
-                destination->PlaceLastPosition(destination->lastDropPosition, destination->FinalorNormal);
-                destination->gameObject().setActive(true);
-            }
+    if (DropLineControl* control = addDropOff(build, dropTemplate, first)) {
+        control->SpawnLastPosition();
+        if (LastDestinationControl* destination = LDC.get()) {
+            destination->lastDropPosition = control->DropPoint ? control->DropPoint->transform().position()
+                                                               : control->transform().position();
+            destination->FinalorNormal = GetLastLoctionIndex();
+            destination->PlaceLastPosition(destination->lastDropPosition, destination->FinalorNormal);
+            destination->gameObject().setActive(true);
         }
-        ++build.dropOffs;
     }
 
     GameObject& second = chainPiece(finalRoad, finalType, BuildRecord::PieceKind::Last);
@@ -537,6 +577,98 @@ void GenerateRoad::placeLastDestination(Build& build) {
     placeFinalMarker(build, second, finalType);
 
     previousRoad = chainPiece(finalRoad, finalType, BuildRecord::PieceKind::Last);
+}
+
+void GenerateRoad::placeBridges() {
+    const int table = LevelGenerator::tableLevel(LevelGenerator::currentLevel());
+    for (const Bridge& bridge : Bridges) {
+        if (bridge.tableLevel != table || !bridge.deck ||
+            std::find(bridge.placements.begin(), bridge.placements.end(), record_.placement) ==
+                bridge.placements.end()) {
+            continue;
+        }
+        GameObject& deck = world().instantiate(*bridge.deck, bridge.position, bridge.rotation);
+        BridgeDeck* control = deck.getComponent<BridgeDeck>();
+        if (!control || !control->Deck) {
+            continue;
+        }
+        control->Car = Car;
+        control->OverPiece = bridge.over;
+        control->lateUpdate();
+        record_.bridges.emplace_back(deck);
+        // The road below runs on under the deck: its drawing goes over the verges of the road above.
+        const Box span = spriteBox(*control->Deck);
+        const auto& pieces = transform().children();
+        for (std::size_t i = 0; i + 1 < pieces.size() && static_cast<std::int32_t>(i) + 1 < bridge.over;
+             ++i) {
+            for (engine::SpriteRenderer* art :
+                 pieces[i]->gameObject().getComponentsInChildren<engine::SpriteRenderer>()) {
+                if (art->sprite && overlap(spriteBox(*art), span, 0)) {
+                    art->setSortingOrder(control->OrderUnderTaxi);
+                }
+            }
+        }
+    }
+}
+
+void GenerateRoad::keepMarkersClear() {
+    if (!LoGe) {
+        return;
+    }
+    // What a crossing draws: its street or track, zebra and sign (not the road piece that carries it).
+    std::vector<Box> crossingArt;
+    for (const BuildRecord::Placed& placed : record_.crossings) {
+        if (!placed.object) {
+            continue;
+        }
+        for (const engine::SpriteRenderer* art :
+             placed.object->getComponentsInChildren<engine::SpriteRenderer>(true)) {
+            const engine::Transform* holder = art->transform().parent();
+            if (art->sprite && !(holder && holder->gameObject().getComponent<PathPoints>())) {
+                crossingArt.push_back(spriteBox(*art));
+            }
+        }
+    }
+    std::vector<Box> badges;
+    std::vector<GameObject*> off;
+    for (engine::Transform* child : LoGe->transform().children()) {
+        const LocationControl* marker = child->gameObject().getComponent<LocationControl>();
+        const engine::SpriteRenderer* badge = marker ? marker->LocationIndiator.get() : nullptr;
+        if (!badge) {
+            continue;
+        }
+        const Box box = badgeBox(badge->transform());
+        const bool onCrossing = std::any_of(crossingArt.begin(), crossingArt.end(), [&](const Box& art) {
+            return overlap(box, art, kMarkerClearance);
+        });
+        if (onCrossing) {
+            off.push_back(&child->gameObject());
+        } else {
+            badges.push_back(box);
+        }
+    }
+    for (GameObject* marker : off) {
+        removeNow(*marker);
+    }
+    // Standing decorations (trees, lamps, benches, parked cars) give way to the badges; lawns stay.
+    for (const BuildRecord::Placed& placed : record_.decorations) {
+        if (!placed.object || placed.templateIndex > 3) {
+            continue;
+        }
+        std::vector<GameObject*> covering;
+        for (const engine::SpriteRenderer* art :
+             placed.object->getComponentsInChildren<engine::SpriteRenderer>(true)) {
+            const Box box = spriteBox(*art);
+            if (art->sortingOrder() >= kStandingDecorationOrder &&
+                std::any_of(badges.begin(), badges.end(),
+                            [&](const Box& badge) { return overlap(box, badge, kMarkerClearance); })) {
+                covering.push_back(&art->gameObject());
+            }
+        }
+        for (GameObject* object : covering) {
+            removeNow(*object);
+        }
+    }
 }
 
 void GenerateRoad::DrawRoad() {
@@ -612,6 +744,8 @@ void GenerateRoad::DrawRoad() {
     }
 
     placeLastDestination(build);
+    placeBridges();
+    keepMarkersClear();
 
     if (MS) {
         MS->SpawnMen();

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CrossingControl;
+class DropLineControl;
 class GameCanvasControl;
 class LastDestinationControl;
 class LevelGenerator;
@@ -103,6 +104,20 @@ public:
     static int pickUpTemplateFor(int roadType);
     static int dropOffTemplateFor(int roadType);
 
+    /// A bridge where a level's road runs over itself: the deck to lay at `position`, turned by `rotation`,
+    /// in table level `tableLevel` when the build ends with one of `placements`; `over` is the index of
+    /// the road piece that runs over it.
+    struct Bridge {
+        int tableLevel = 0;
+        std::vector<int> placements;
+        const engine::Template* deck = nullptr;
+        std::int32_t under = 0, over = 0;
+        engine::Vec3 position;
+        float rotation = 0;
+    };
+    /// Every bridge of the table (scene data).
+    std::vector<Bridge> Bridges;
+
     /// What the build placed, for tools and checks.
     struct BuildRecord {
         enum class PieceKind { Table, Connector, Last };
@@ -124,6 +139,7 @@ public:
         std::vector<Placed> pickUps;
         std::vector<Placed> dropOffs;
         std::vector<Placed> decorations;
+        std::vector<engine::Ref<engine::GameObject>> bridges;
         engine::Ref<engine::GameObject> finish;
         /// The placement used (a 1 replaced by 2 or 3) and the final road type.
         int placement = 0;
@@ -147,11 +163,19 @@ private:
     void placeDecoration(engine::GameObject& piece, int roadType, int code);
     void placePickUp(Build& build, engine::GameObject& piece, int roadType);
     void placeDropOff(Build& build, engine::GameObject& piece, int roadType);
+    /// A drop-off point of template `templateIndex` at the piece, numbered and handed to the passenger
+    /// spawner; null when there is no such template (or it has no DropLineControl).
+    DropLineControl* addDropOff(Build& build, int templateIndex, engine::GameObject& piece);
     void placeLastDestination(Build& build);
     void placeInitialMarker(Build& build, engine::GameObject& startPiece);
     void placeEntryMarkers(Build& build, std::size_t i, engine::GameObject& piece);
     void placeFinalMarker(Build& build, engine::GameObject& piece, int finalType);
     engine::GameObject& createMarker(engine::Vec3 position, int alignment);
+    /// Takes away the markers whose badge stands on a crossing's street or track, and the standing
+    /// decorations that would cover a badge.
+    void keepMarkersClear();
+    /// Lays the decks of this level's bridges.
+    void placeBridges();
 
     BuildRecord record_;
 };

@@ -188,6 +188,7 @@ engine::Routine AdsManagerInfo::RequestServer() {
     } else {
         engine::log::info("===================" + engine::log::sanitized(result.body));
         applySwitches(result.body);
+        serverAnswered = true;
     }
     checkInit();
 }

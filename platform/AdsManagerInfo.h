@@ -45,6 +45,8 @@ public:
     /// Asks the remote switch endpoint for the advert switches, then initialises. Start it with
     /// startRoutine; nothing in the game does.
     engine::Routine RequestServer();
+    /// The last RequestServer got an answer (its switches are applied); false while none came.
+    bool serverAnswered = false;
 
     /// Sends the initialise message once per run of the app.
     void checkInit();

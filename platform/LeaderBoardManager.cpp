@@ -17,6 +17,7 @@ void LeaderBoardManager::awake() {
     }
     Instance = this;
     world().dontDestroyOnLoad(gameObject());
+    engine::gameService().setBoardTitle(AndroidLeaderboard, "通过的关卡");
 }
 
 void LeaderBoardManager::onDestroy() {

@@ -23,6 +23,7 @@
 #include "platform/DeviceSupport.h"
 #include "screens/CashAnimation.h"
 #include "screens/GameCanvasControl.h"
+#include "screens/MoneyEffect.h"
 #include "taxi/TargetWalker.h"
 #include "text/LangMgr.h"
 
@@ -289,19 +290,18 @@ void GameOverPanelControl::OnCollect2XbuttonPressed() {
 }
 
 void GameOverPanelControl::Give2XMoney() {
+    doubleRewardOwed_ = !Money2XCollected;
     startRoutine(StartGive2XMoney());
 }
 
-engine::Routine GameOverPanelControl::StartGive2XMoney() {
-    co_await engine::WaitSeconds{2.0f};
+bool GameOverPanelControl::payDoubleReward() {
+    doubleRewardOwed_ = false;
     // A second rewarded close (two presses inside the wait) must not pay the double again.
     if (Money2XCollected) {
-        co_return;
+        return false;
     }
-    engine::World& w = world();
     Money2XCollected = true;
-    engine::Image* doubleButton = DoubleEarningButton.get();
-    if (doubleButton) {
+    if (engine::Image* doubleButton = DoubleEarningButton.get()) {
         setScale(&doubleButton->gameObject(), 0.9f);
         if (auto* button = doubleButton->gameObject().getComponent<engine::Button>()) {
             button->setInteractable(false);
@@ -311,7 +311,7 @@ engine::Routine GameOverPanelControl::StartGive2XMoney() {
     }
     GameCanvasControl* canvas = GCC.get();
     if (!canvas) {
-        co_return;
+        return false;
     }
     canvas->updateCashAmount(canvas->CashCollectedInThisRun);
     if (engine::Text* amount = CashEarnedText.get()) {
@@ -319,41 +319,30 @@ engine::Routine GameOverPanelControl::StartGive2XMoney() {
             counter->endValue = canvas->CashCollectedInThisRun;
         }
     }
-    engine::Vec3 at{};
-    const engine::Camera* camera = engine::Camera::main(w);
-    if (doubleButton && camera) {
+    return true;
+}
+
+engine::Routine GameOverPanelControl::StartGive2XMoney() {
+    co_await engine::WaitSeconds{2.0f};
+    if (!payDoubleReward()) {
+        co_return;
+    }
+    engine::Image* doubleButton = DoubleEarningButton.get();
+    GameCanvasControl* canvas = GCC.get();
+    if (doubleButton) {
         if (auto* rect = doubleButton->gameObject().getComponent<engine::RectTransform>()) {
-            const engine::Vec2 screen{static_cast<float>(engine::Screen::width()),
-                                      static_cast<float>(engine::Screen::height())};
-            at = camera->screenToWorld(rect->screenPosition(), screen);
-            at.z = 0;
+            ShowMoneyEffect(world(), MoneyParticle, MoneyText, *rect, 21, canvas->CashCollectedInThisRun / 2,
+                            1.0f);
         }
-    }
-    if (MoneyParticle) {
-        engine::GameObject& burst = w.instantiate(*MoneyParticle, at, 0);
-        if (auto* particles = burst.getComponent<engine::ParticleSystem>()) {
-            particles->setSortingOrder(21);
-        }
-    }
-    if (MoneyText) {
-        engine::GameObject& floating = w.instantiate(*MoneyText, at, 0);
-        if (auto* text = floating.getComponent<engine::WorldText>()) {
-            text->text = "+$" + std::to_string(canvas->CashCollectedInThisRun / 2);
-            engine::Ref<engine::WorldText> label(*text);
-            w.tweens().play(engine::tweenFade(*text, 1, 0.5f)).onComplete([label] {
-                if (engine::WorldText* t = label.get()) {
-                    t->world().tweens().play(engine::tweenFade(*t, 0, 0.25f)).setDelay(1.0f);
-                }
-            });
-        }
-        w.tweens()
-            .play(engine::tweenMoveY(floating.transform(), at.y + 1.25f, 0.5f))
-            .setEase(engine::Ease::OutBack);
     }
     HapticFeedback(engine::HapticStyle::LightImpact);
 }
 
 void GameOverPanelControl::OnLevelCOmpleteButtonPressed() {
+    // A tap while the watched video's reward still waits pays it before the level goes.
+    if (doubleRewardOwed_) {
+        payDoubleReward();
+    }
     engine::PrefStore& store = engine::prefs();
     DeviceSupport* device = DeviceSupport::Instance;
     const int played = device ? device->GamesPlayed : 0;

@@ -98,4 +98,9 @@ private:
     engine::Routine StartOnSecondChance();
     void openView();
     void closeOffer();
+    /// Pays the double reward once; false when it was paid before (or there is no HUD).
+    bool payDoubleReward();
+
+    /// The double-reward video was watched and its payment waits.
+    bool doubleRewardOwed_ = false;
 };

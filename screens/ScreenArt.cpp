@@ -33,6 +33,11 @@ ScreenArt ScreenArt::load(const std::filesystem::path& artDir, ContentErrors& er
     art.iconGarage = svg("icon_garage");
     art.iconVideo = svg("icon_video");
     art.iconCoin = svg("icon_coin");
+    art.settingsButton = svg("settings_button");
+    art.optionSound = svg("option_sound");
+    art.optionVibration = svg("option_vibration");
+    art.optionRestore = svg("option_restore");
+    art.optionPrivacy = svg("option_privacy");
     for (int i = 0; i < 10; ++i) {
         art.badges.push_back(svg(("badge_" + std::to_string(i)).c_str()));
     }

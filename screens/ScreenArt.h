@@ -15,6 +15,8 @@ struct ScreenArt {
 
     engine::Sprite panel, button, pill, card, ring, disc, roundButton, mark, tapHint, startMark, splashLogo;
     engine::Sprite iconVip, iconLeaderboard, iconNoAds, iconGarage, iconVideo, iconCoin;
+    /// The settings button and its four options (each one whole image, so that it dims and fades).
+    engine::Sprite settingsButton, optionSound, optionVibration, optionRestore, optionPrivacy;
     /// City badges by city index.
     std::vector<engine::Sprite> badges;
 };

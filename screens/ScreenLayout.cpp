@@ -1,5 +1,6 @@
 #include "screens/ScreenLayout.h"
 
+#include "audio/SettingsPanelControl.h"
 #include "audio/SoundLibrary.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
@@ -14,6 +15,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "garage/NetworkAccess.h"
+#include "platform/AppVersion.h"
+#include "platform/PrivacyButtonControl.h"
+#include "platform/URLButton.h"
 #include "screens/CanvasSplash.h"
 #include "screens/CashAnimation.h"
 #include "screens/CashDisplay.h"
@@ -21,9 +26,11 @@
 #include "screens/GameOverPanelControl.h"
 #include "screens/HomePanelCanvasControl.h"
 #include "screens/HomePanelControl.h"
+#include "screens/MoneyEffect.h"
 #include "screens/ProgresBarControl.h"
 #include "screens/ScreenArt.h"
 #include "screens/StartSceneControl.h"
+#include "screens/UiKit.h"
 
 #include <string>
 
@@ -33,120 +40,42 @@ using engine::Image;
 using engine::RectTransform;
 using engine::Text;
 using engine::Vec2;
+using ui::button;
+using ui::element;
+using ui::faded;
+using ui::image;
+using ui::kBottom;
+using ui::kCenter;
+using ui::kGreen;
+using ui::kGreenLip;
+using ui::kGrey;
+using ui::kInk;
+using ui::kTop;
+using ui::kWhite;
+using ui::kYellow;
+using ui::stretched;
+using ui::text;
 
 namespace {
 
-constexpr Color kInk = Color::hex(0x2B2D42);
-constexpr Color kGrey = Color::hex(0x5C6178);
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kGreen = Color::hex(0x34D17F);
-constexpr Color kGreenLip = Color::hex(0x1F9E5F);
-constexpr Color kYellow = Color::hex(0xFFD34D);
-constexpr Color kCoral = Color::hex(0xFF5A5F);
-constexpr Vec2 kCenter{0.5f, 0.5f};
-constexpr Vec2 kTop{0.5f, 1};
-constexpr Vec2 kBottom{0.5f, 0};
-
-/// City name, name colour and banner colour per city index.
+/// Name colour and banner colour per city index (the names are content).
 struct CityLook {
-    const char* name;
     Color text, banner;
 };
 constexpr CityLook kCities[10] = {
-    {"New York City", Color::hex(0x1F6FD1), Color::hex(0x4DA3FF)},
-    {"London", Color::hex(0xD93A40), Color::hex(0xFF5A5F)},
-    {"Egypt", Color::hex(0xC98A10), Color::hex(0xF5B82E)},
-    {"Italy", Color::hex(0x1FA37A), Color::hex(0x3DD6A3)},
-    {"Paris", Color::hex(0x6E4FD6), Color::hex(0x9B7BFF)},
-    {"Sydney", Color::hex(0x1593A3), Color::hex(0x2EC4D6)},
-    {"Moscow", Color::hex(0xD64545), Color::hex(0xFF6B6B)},
-    {"India", Color::hex(0xD9731C), Color::hex(0xFF9F43)},
-    {"San Francisco", Color::hex(0xD9541F), Color::hex(0xFF7A45)},
-    {"Brazil", Color::hex(0x1F9E5F), Color::hex(0x34D17F)},
+    {Color::hex(0x1F6FD1), Color::hex(0x4DA3FF)}, {Color::hex(0xD93A40), Color::hex(0xFF5A5F)},
+    {Color::hex(0xC98A10), Color::hex(0xF5B82E)}, {Color::hex(0x1FA37A), Color::hex(0x3DD6A3)},
+    {Color::hex(0x6E4FD6), Color::hex(0x9B7BFF)}, {Color::hex(0x1593A3), Color::hex(0x2EC4D6)},
+    {Color::hex(0xD64545), Color::hex(0xFF6B6B)}, {Color::hex(0xD9731C), Color::hex(0xFF9F43)},
+    {Color::hex(0xD9541F), Color::hex(0xFF7A45)}, {Color::hex(0x1F9E5F), Color::hex(0x34D17F)},
 };
 
 /// A passenger's call for a ride, per passenger number; each fits the pop-up on one line.
 constexpr const char* kPickUpStrings[5] = {"嘿，出租车！", "请送我一程！", "我赶时间，快点！",
                                            "出租车！在这儿！", "去市中心吗？"};
 
-RectTransform& element(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size) {
-    GameObject& o = parent.world().createObject(name, &parent.transform());
-    auto& rt = o.addComponent<RectTransform>();
-    rt.setAnchors(anchor);
-    rt.pivot = kCenter;
-    rt.anchoredPosition = at;
-    rt.sizeDelta = size;
-    return rt;
-}
-
-RectTransform& stretched(GameObject& parent, const char* name) {
-    GameObject& o = parent.world().createObject(name, &parent.transform());
-    auto& rt = o.addComponent<RectTransform>();
-    rt.stretch();
-    return rt;
-}
-
-Image& image(RectTransform& rt, const engine::Sprite& sprite, Color color = kWhite, bool sliced = false) {
-    auto& img =
-        rt.gameObject().addComponent<Image>(sprite, sliced ? Image::Type::Sliced : Image::Type::Simple);
-    img.color = color;
-    img.raycastTarget = false;
-    return img;
-}
-
-Text& text(RectTransform& rt, std::string content, float size, Color color, Color outline = {0, 0, 0, 0}) {
-    auto& t = rt.gameObject().addComponent<Text>(std::move(content), size);
-    t.color = color;
-    t.outline = outline;
-    return t;
-}
-
-Color faded(Color c, float alpha) {
-    c.a = alpha;
-    return c;
-}
-
 void setScale(GameObject& o, float s) {
     o.transform().setLocalScale({s, s, s});
-}
-
-/// A clickable element running `action`.
-engine::Button& button(RectTransform& rt, std::function<void()> action) {
-    if (auto* graphic = rt.gameObject().getComponent<Image>()) {
-        graphic->raycastTarget = true;
-    } else {
-        image(rt, {}, Color{1, 1, 1, 0}).raycastTarget = true;
-    }
-    auto& b = rt.gameObject().addComponent<engine::Button>();
-    b.onClick.addListener(std::move(action));
-    return b;
-}
-
-const engine::Template& moneyBurst() {
-    static const engine::Template burst{"MoneyParticle", [](GameObject& root) {
-                                            auto& p = root.addComponent<engine::ParticleSystem>();
-                                            p.looping = false;
-                                            p.rateOverTime = 0;
-                                            p.bursts.push_back({0, 30});
-                                            p.spread = 360;
-                                            p.startSpeed = {3, 7};
-                                            p.startSize = {0.25f, 0.45f};
-                                            p.startLifetime = {0.6f, 1.0f};
-                                            p.startColorMin = kYellow;
-                                            p.startColorMax = Color::hex(0xF5B82E);
-                                            p.stopAction = engine::ParticleSystem::StopAction::Destroy;
-                                        }};
-    return burst;
-}
-
-const engine::Template& moneyText() {
-    static const engine::Template floating{"MoneyText", [](GameObject& root) {
-                                               auto& t = root.addComponent<engine::WorldText>("+$0", 9);
-                                               t.color = faded(kYellow, 0);
-                                               t.outline = kInk;
-                                               t.setSortingOrder(21);
-                                           }};
-    return floating;
 }
 
 void buildProgressBar(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
@@ -336,8 +265,9 @@ void buildLevelEndPanel(GameObject& root, GameCanvasControl& hud, const ScreenAr
     tick.playOnAwake = true;
     tick.setEnabled(false);
     control.ASContinue = tick;
-    control.MoneyParticle = &moneyBurst();
-    control.MoneyText = &moneyText();
+    const MoneyEffectTemplates money = moneyEffectTemplates(art.iconCoin);
+    control.MoneyParticle = money.particle;
+    control.MoneyText = money.label;
     hud.GOPC = control;
     panel.setActive(false);
 }
@@ -379,7 +309,6 @@ GameCanvasControl& buildGameCanvas(engine::World& world, const ScreenArt& art) {
     buildPickUpPanel(root, hud, art);
     for (std::size_t i = 0; i < 10; ++i) {
         hud.cityNameSprites[i] = art.badges[i];
-        hud.cityName[i] = kCities[i].name;
         hud.cityNameColor[i] = kCities[i].text;
         hud.cityNameBGColor[i] = kCities[i].banner;
     }
@@ -484,4 +413,80 @@ void buildStartScene(engine::World& world, const ScreenArt& art) {
     control.splash_iPhone = phone;
     control.splash_iPad = pad;
     root.setActive(true);
+}
+
+SettingsPanelControl& buildSettingsPanel(GameCanvasControl& hud, const ScreenArt& art) {
+    GameObject& canvas = hud.gameObject();
+    // Over the level and the touch area, under the level-end panel and the fade overlay.
+    RectTransform& panel = element(canvas, "SettingsPanel", {1, 0}, {-130, 150}, {160, 160});
+    if (GameObject* levelEnd = canvas.transform().findDescendant("GameOverPanel")) {
+        panel.transform().setSiblingIndex(levelEnd->transform().siblingIndex());
+    }
+    GameObject& root = panel.gameObject();
+    root.setActive(false);
+
+    // The strip grows leftwards from under the button.
+    RectTransform& strip = element(root, "SettingsBG", kCenter, {70, 0}, {770, 150});
+    strip.pivot = {1, 0.5f};
+    Image& stripImage = image(strip, art.pill, faded(kInk, 0.78f), true);
+    strip.transform().setLocalScale({0, 1, 1});
+
+    struct Option {
+        const char* name;
+        const engine::Sprite* sprite;
+        void (SettingsPanelControl::*press)();
+    };
+    const Option options[] = {
+        {"AudioButton", &art.optionSound, &SettingsPanelControl::OnAudioButtonPressed},
+        {"VibrationButton", &art.optionVibration, &SettingsPanelControl::OnVibrationButtonPressed},
+        {"RestorePurchaseButton", &art.optionRestore, &SettingsPanelControl::OnRestoreButtonPressed},
+        {"GDPRButton", &art.optionPrivacy, &SettingsPanelControl::OnGDPRButtonPressed},
+    };
+    Image* optionImages[4];
+    for (int i = 0; i < 4; ++i) {
+        RectTransform& rect = element(root, options[i].name, kCenter,
+                                      {-170.0f - 155.0f * static_cast<float>(i), 0}, {135, 142});
+        optionImages[i] = &image(rect, *options[i].sprite);
+        button(rect, [press = options[i].press] {
+            if (SettingsPanelControl* settings = SettingsPanelControl::Instance.get()) {
+                (settings->*press)();
+            }
+        });
+        setScale(rect.gameObject(), 0);
+    }
+    optionImages[3]->gameObject().addComponent<PrivacyButtonControl>();
+
+    RectTransform& gear = element(root, "SettingsButton", kCenter, {0, 0}, {160, 160});
+    Image& gearImage = image(gear, art.settingsButton);
+    button(gear, [] {
+        if (SettingsPanelControl* settings = SettingsPanelControl::Instance.get()) {
+            settings->OnSettingsButtonPressed();
+        }
+    });
+
+    auto& control = root.addComponent<SettingsPanelControl>();
+    control.settingsButton = gearImage;
+    control.SettingsBG = stripImage;
+    control.AudioButton = *optionImages[0];
+    control.VibrationButton = *optionImages[1];
+    control.RestorePurchaseButton = *optionImages[2];
+    control.GDPRButton = *optionImages[3];
+    root.setActive(true);
+    hud.SPC = control;
+    return control;
+}
+
+void buildHomeFoot(HomePanelControl& home, const ScreenArt& art) {
+    GameObject& root = home.gameObject();
+    RectTransform& version = element(root, "AppVersion", kBottom, {0, 36}, {400, 48});
+    text(version, "", 32, faded(kWhite, 0.85f), faded(kInk, 0.6f));
+    version.gameObject().addComponent<AppVersion>();
+
+    // The link opens the address held by its first child (unseen); the second is what the player reads.
+    RectTransform& link = element(root, "StudioLink", {0, 0}, {120, 150}, {190, 84});
+    image(link, art.pill, faded(kInk, 0.6f), true).raycastTarget = true;
+    text(stretched(link.gameObject(), "Address"), NetworkAccess::socialPageAddress(), 1, Color{0, 0, 0, 0});
+    text(stretched(link.gameObject(), "Label"), "关注我们", 38, kWhite);
+    link.gameObject().addComponent<engine::Button>();
+    link.gameObject().addComponent<URLButton>();
 }

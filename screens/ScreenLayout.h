@@ -8,6 +8,7 @@ class World;
 
 class GameCanvasControl;
 class HomePanelControl;
+class SettingsPanelControl;
 struct ScreenArt;
 
 // The canvases of the game's screens, laid out on the 1080 x 1920 reference (width matched on phones,
@@ -19,6 +20,11 @@ engine::Canvas& screenCanvas(engine::GameObject& root, int order);
 GameCanvasControl& buildGameCanvas(engine::World& world, const ScreenArt& art);
 /// The home screen over the waiting level: the button column, the tap hint and the notification mark.
 HomePanelControl& buildHomePanel(engine::World& world, const ScreenArt& art);
+/// The settings button in the HUD's lower right corner with its four options (sound, vibration,
+/// restore purchases, privacy) folded away to its left; the HUD knows it as its settings panel.
+SettingsPanelControl& buildSettingsPanel(GameCanvasControl& hud, const ScreenArt& art);
+/// The home screen's foot: the game's version and the studio's page link.
+void buildHomeFoot(HomePanelControl& home, const ScreenArt& art);
 /// The home canvas kept across scene loads, holding the splash of the game's first seconds.
 void buildHomePanelCanvas(engine::World& world, const ScreenArt& art);
 /// The start-up scene: the splash images and the hand-over to the game scene.

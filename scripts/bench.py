@@ -33,8 +33,10 @@ def run_benchmarks(binary, extra):
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
         entry = medians.setdefault(key, {})
         entry[b["aggregate_name"]] = b["real_time"] * scale
+        entry[b["aggregate_name"] + "_cpu"] = b["cpu_time"] * scale
         for name in ("pieces", "sprites", "bodies", "driving_share", "allocs_per_frame", "allocs_per_steady_frame",
-                     "object_frames", "sim_per_wall", "sim_seconds", "sim_per_game_wall", "bot_share"):
+                     "object_frames", "sim_per_wall", "sim_seconds", "sim_per_game_wall", "bot_share",
+                     "plans_per_frame"):
             if name in b and b["aggregate_name"] == "median":
                 entry[name] = b[name]
     return data["context"], medians
@@ -79,24 +81,19 @@ def resident_fraction(path):
 
 
 def time_process(command, runs, warmup, prepare=None, env=None):
-    """Median wall seconds of `command`, through hyperfine when it is there."""
-    if shutil.which("hyperfine"):
-        with tempfile.NamedTemporaryFile(suffix=".json") as report:
-            args = ["hyperfine", "-N", "--style", "none", "--runs", str(runs), "--warmup", str(warmup),
-                    "--export-json", report.name]
-            if prepare:
-                args += ["--prepare", prepare]
-            subprocess.run(args + [" ".join(command)], check=True, stdout=subprocess.DEVNULL, cwd=ROOT, env=env)
-            return statistics.median(json.load(open(report.name))["results"][0]["times"])
-    times = []
+    """Median wall seconds of `command` and its mean CPU seconds (user + system)."""
+    times, cpu = [], []
     for i in range(warmup + runs):
         if prepare:
             subprocess.run(prepare, shell=True, check=True)
+        before = os.times()
         begin = time.perf_counter()
         subprocess.run(command, check=True, stdout=subprocess.DEVNULL, cwd=ROOT, env=env)
         if i >= warmup:
             times.append(time.perf_counter() - begin)
-    return statistics.median(times)
+            after = os.times()
+            cpu.append(after.children_user + after.children_system - before.children_user - before.children_system)
+    return statistics.median(times), statistics.median(cpu)
 
 
 def peak_rss_mb(command):
@@ -105,6 +102,83 @@ def peak_rss_mb(command):
     if status != 0:
         raise RuntimeError(f"{command[0]} failed")
     return usage.ru_maxrss / 1024.0
+
+
+def window_run(app, seconds, driver=None):
+    """The game in a 540x960 window under Xvfb for `seconds`, the bot playing level 60; the frame stats
+    it wrote (None when no window could be had)."""
+    with tempfile.TemporaryDirectory(prefix="curbside_window_") as home:
+        display = free_display()
+        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            for _ in range(50):
+                if os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"):
+                    break
+                time.sleep(0.1)
+            env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", HOME=home,
+                       XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_DATA_HOME=os.path.join(home, "data"))
+            env.pop("SDL_RENDER_DRIVER", None)
+            if driver:
+                env["SDL_RENDER_DRIVER"] = driver
+            stats = os.path.join(home, "frames.json")
+            subprocess.run([app, "--bot", "--levels", "60", "--frames", str(seconds * 60), "--size", "540x960",
+                            "--frame-stats", stats], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           cwd=ROOT, timeout=seconds * 4 + 60)
+            if not os.path.exists(stats):
+                return None
+            data = json.load(open(stats))
+            return data if data["renderer"] != "none" else None
+        finally:
+            xvfb.terminate()
+            xvfb.wait()
+
+
+def free_display():
+    n = 90
+    while os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
+        n += 1
+    return f":{n}"
+
+
+def first_build(cores):
+    """A fresh clone of this commit built on `cores` without ccache: seconds from `make play` to the game's
+    window (under Xvfb), and seconds of `make test` with its exit status (its output goes to
+    build/first-build-test.log)."""
+    pin = ["taskset", "-c", cores]
+    env = {k: v for k, v in os.environ.items() if not k.startswith(("CCACHE", "MAKEFLAGS", "JOBS"))}
+    env["CCACHE_DISABLE"] = "1"
+    with tempfile.TemporaryDirectory(prefix="curbside_first_build_") as top:
+        os.chmod(top, 0o755)  # the store tests run a client as nobody from the build tree
+        clone = os.path.join(top, "curbside")
+        subprocess.run(["git", "clone", "--quiet", ROOT, clone], check=True)
+        display = free_display()
+        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            play_env = dict(env, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+            begin = time.monotonic()
+            play = subprocess.Popen(pin + ["make", "play"], cwd=clone, env=play_env, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL, start_new_session=True)
+            window = None
+            while play.poll() is None:
+                found = subprocess.run(["xdotool", "search", "--name", "^Curbside"], env=play_env,
+                                       capture_output=True, text=True).stdout.strip()
+                if found:
+                    window = time.monotonic() - begin
+                    break
+                time.sleep(0.2)
+            if play.poll() is None:
+                os.killpg(play.pid, 15)
+            play.wait()
+        finally:
+            xvfb.terminate()
+            xvfb.wait()
+        begin = time.monotonic()
+        os.makedirs(os.path.join(ROOT, "build"), exist_ok=True)
+        with open(os.path.join(ROOT, "build", "first-build-test.log"), "w") as log:
+            test = subprocess.run(pin + ["make", "test"], cwd=clone, env=env, stdout=log, stderr=subprocess.STDOUT)
+        return window, time.monotonic() - begin, test.returncode
 
 
 def linear_fit(points):
@@ -125,6 +199,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
     parser.add_argument("--filter", help="only the Google Benchmark figures matching this regex")
+    parser.add_argument("--first-build", metavar="CORES",
+                        help="also time a fresh clone's `make play` and `make test` pinned to these cores (0,1)")
     parser.add_argument("--evict", nargs="+", help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.evict:
@@ -160,7 +236,7 @@ def main():
         v = m["levelFrame"]["median"]
         driving = m["levelFrame"].get("driving_share", 0) * 100
         add(f"logic + physics per fixed step, level 60, all traffic, bot driving ({driving:.0f} % of frames)", v,
-            "ms", "< 0.2 ms", v < 0.2)
+            "ms", "< 0.06 ms", v < 0.06)
     if "physicsStepEngine" in m and "physicsStepRaw" in m:
         v, floor = m["physicsStepEngine"]["median"], m["physicsStepRaw"]["median"]
         add(f"physics step, {int(m['physicsStepEngine']['bodies'])} moving bodies", v, "ms", "<= 1.5 x floor",
@@ -170,10 +246,13 @@ def main():
             v, floor = m[f"renderEngine/{size}"]["median"], m[f"renderRaw/{size}"]["median"]
             sprites = int(m[f"renderEngine/{size}"]["sprites"])
             if size == "540/960":
-                budget, ok = "<= 1.3 x floor, < 8 ms", v <= 1.3 * floor and v < 8.0
+                budget, ok = "<= 1.3 x floor, < 5 ms", v <= 1.3 * floor and v < 5.0
             else:
                 budget, ok = "(reported)", True
             add(f"frame render {size.replace('/', 'x')}, software, {sprites} draws", v, "ms", budget, ok, floor)
+            cpu, floor_cpu = m[f"renderEngine/{size}"]["median_cpu"], m[f"renderRaw/{size}"]["median_cpu"]
+            add("  the same, CPU time (what a loaded machine's waits leave out)", cpu, "ms", "(reported)", True,
+                floor_cpu)
     if "steadyFrame" in m:
         f = m["steadyFrame"]
         rows.append(("allocations per frame, level 60 drawn, bot driving, all frames", f"{f['allocs_per_frame']:.2f}",
@@ -182,36 +261,80 @@ def main():
         share = (1 - f["object_frames"]) * 100
         rows.append((f"allocations per frame without objects coming or going ({share:.0f} % of frames)", f"{v:.2f}",
                      "-", "-", "0 (< 0.5: none every frame)", "pass" if v < 0.5 else "FAIL"))
-    for level in (10, 60):
-        key = f"autoplayLevel/{level}"
-        if key in m:
-            v = m[key]["sim_per_wall"]
-            rows.append((f"headless autoplay, level {level} ({m[key]['sim_seconds']:.0f} s simulated), sim s per wall s",
-                         f"{v:.0f} x", "-", "-", ">= 500 x", "pass" if v >= 500 else "FAIL"))
-        split = m.get(f"autoplaySplit/{level}")
-        if split:
-            rows.append((f"  the same, game alone (the bot's look, {split['bot_share'] * 100:.0f} % of the time, left out)",
-                         f"{split['sim_per_game_wall']:.0f} x", "-", "-", "(reported)", "pass"))
+    for level, budget in ((10, 1000), (60, 500)):
+        for player, name in ((0, "perfect player"), (1, "person's model")):
+            key = f"autoplayLevel/{level}/{player}"
+            if key in m:
+                v = m[key]["sim_per_wall"]
+                rows.append((f"headless autoplay, level {level}, {name} ({m[key]['sim_seconds']:.0f} s simulated), sim s per wall s",
+                             f"{v:.0f} x", "-", "-", f">= {budget} x", "pass" if v >= budget else "FAIL"))
+            split = m.get(f"autoplaySplit/{level}/{player}")
+            if split:
+                rows.append((f"  the same, game alone (the bot's look, {split['bot_share'] * 100:.0f} % of the time, "
+                             f"plans on {split['plans_per_frame'] * 100:.0f} % of frames, left out)",
+                             f"{split['sim_per_game_wall']:.0f} x", "-", "-", "(reported)", "pass"))
 
     if not args.filter and os.path.exists(app):
         shot = os.path.join(tempfile.gettempdir(), "curbside_bench_first_frame.png")
         # The game's own first frame: the start-up scene, drawn offscreen after one frame.
         first_frame = [app, "--headless", "--frames", "1", "--screenshot", shot]
-        warm = time_process(first_frame, runs=15, warmup=3)
-        add("start-up to first frame, warm (--headless --frames 1 --screenshot)", warm, "s", "< 0.5 s", warm < 0.5)
+        warm, warm_cpu = time_process(first_frame, runs=15, warmup=3)
+        add("start-up to first frame, warm (--headless --frames 1 --screenshot)", warm, "s", "< 0.25 s", warm < 0.25)
+        add("  the same, CPU time (user + system)", warm_cpu, "s", "(reported)", True)
         prepare = " ".join([sys.executable, os.path.abspath(__file__), "--evict"] + cold_files(app))
         cold_env = dict(os.environ, HOME=COLD_HOME, XDG_CACHE_HOME=os.path.join(COLD_HOME, "cache"),
                         XDG_DATA_HOME=os.path.join(COLD_HOME, "data"))
-        cold = time_process(first_frame, runs=5, warmup=0, prepare=prepare, env=cold_env)
+        cold, cold_cpu = time_process(first_frame, runs=5, warmup=0, prepare=prepare, env=cold_env)
         evict(cold_files(app))
         left = resident_fraction(app)
         how = "page cache dropped" if left is not None and left < 0.5 else "page cache NOT droppable here"
-        add(f"start-up to first frame, cold (fresh home, {how})", cold, "s", "< 1.5 s", cold < 1.5)
+        add(f"start-up to first frame, cold (fresh home, {how})", cold, "s", "< 0.5 s", cold < 0.5)
+        add("  the same, CPU time (user + system)", cold_cpu, "s", "(reported)", True)
         level = [app, "--content-dir", ROOT, "--dump-level", "60"]
-        build = time_process(level, runs=10, warmup=2)
+        build, _ = time_process(level, runs=10, warmup=2)
         add("process: load content, build level 60 (--dump-level 60)", build, "s", "(reported)", True)
         peak = max(peak_rss_mb(level), peak_rss_mb(first_frame))
         add("peak resident memory (level 60 build, first frame)", peak, "MB", "< 200 MB", peak < 200)
+
+    if not args.filter and os.path.exists(app) and shutil.which("Xvfb"):
+        # The machine's default renderer first, then the other of software and OpenGL beside it.
+        default = window_run(app, 60)
+        other = None
+        if default:
+            other_driver = "opengl" if default["renderer"] == "software" else "software"
+            other = window_run(app, 60, other_driver)
+        for label, run in (("default", default), ("other", other)):
+            if not run:
+                rows.append((f"window 540x960 under Xvfb, 60 s of level 60, bot, {label} renderer", "no window", "-",
+                             "-", "p99 <= 17 ms", "FAIL" if label == "default" else "pass"))
+                continue
+            s, name = run["summary"], run["renderer"]
+            over = sum(1 for t in run["ms"]["interval"] if t > 50)
+            if label == "default":
+                add(f"window 540x960 under Xvfb, 60 s of level 60, bot, {name} (default): frame interval p99",
+                    s["interval"]["p99"], "ms", "<= 17 ms", s["interval"]["p99"] <= 17)
+                add(f"  the same, longest frame interval ({over} of {run['frames']} frames over 50 ms)",
+                    s["interval"]["max"], "ms", "<= 50 ms", s["interval"]["max"] <= 50)
+            else:
+                add(f"window 540x960 under Xvfb, the same with {name}: frame interval p99", s["interval"]["p99"], "ms",
+                    "(reported)", True)
+                add(f"  the same, longest frame interval ({over} of {run['frames']} frames over 50 ms)",
+                    s["interval"]["max"], "ms", "(reported)", True)
+            work = ", ".join(f"{phase} {s[phase]['p50']:.2f}" for phase in ("update", "physics", "draw", "present"))
+            rows.append((f"  {name}: median ms per frame of {work}", f"{s['total']['p50']:.3f} ms", "-", "-",
+                         "(reported)", "pass"))
+
+    if args.first_build:
+        window, test_seconds, status = first_build(args.first_build)
+        cores = len(args.first_build.split(","))
+        if window is None:
+            rows.append((f"fresh clone to the first window, make play, {cores} cores", "no window", "-", "-",
+                         "< 4 min", "FAIL"))
+        else:
+            add(f"fresh clone to the first window, make play, {cores} cores", window / 60, "min", "< 4 min",
+                window < 240)
+        add(f"fresh clone, make test, {cores} cores (exit status {status})", test_seconds / 60, "min", "< 25 min",
+            status == 0 and test_seconds < 1500)
 
     headers = ("figure", "median", "floor", "ratio", "budget", "result")
     widths = [max(len(str(r[i])) for r in rows + [headers]) for i in range(6)]

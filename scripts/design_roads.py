@@ -673,8 +673,6 @@ def write_roads(params, bridges=None):
         "vergeWidth": VERGE_WIDTH,
         "clearance": CLEARANCE,
         "initialGapY": INITIAL_GAP_Y,
-        "initialPieces": [{"name": "Initial Road 1", "type": 0, "position": [0.0, 0.0, 0.0]},
-                          {"name": "Initial Road 2", "type": 0, "position": [0.0, -STRAIGHT, 0.0]}],
         "lanes": {"centre": "dashed", "dash": 0.6, "period": 1.0, "width": 0.12, "edge": "solid",
                   "edgeInset": 0.25, "edgeWidth": 0.1},
         "bridges": bridges or [],

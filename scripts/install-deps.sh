@@ -1,40 +1,99 @@
 #!/usr/bin/env bash
-# Installs every Debian package Curbside needs to build, test and play. Safe to run again.
+# Installs the Debian packages Curbside needs. Safe to run again.
+# usage: scripts/install-deps.sh [play|dev]   (default dev: everything)
+#        scripts/install-deps.sh --list play|dev   prints the packages of a set, one a line
+# play: what building and playing the game needs (`make play`); dev: that and what the tests, the
+# benchmarks, fuzzing, clang-tidy, the package checks and the native bridge's test need.
+# SKIP_DEPS=1 skips the step (a machine set up by hand, or without apt).
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build ccache pkg-config git
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev sqlite3
-  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
-  libbox2d-dev
-  librsvg2-dev librsvg2-bin libpango1.0-dev libcairo2-dev
+play=(
+  build-essential cmake ninja-build pkg-config
+  libsqlite3-dev libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libbox2d-dev
+  librsvg2-dev librsvg2-bin libpango1.0-dev libcairo2-dev nlohmann-json3-dev libcurl4-openssl-dev
   fonts-noto-cjk fonts-noto-color-emoji
-  nlohmann-json3-dev libcurl4-openssl-dev
-  sox xvfb xauth xdotool x11-apps
-  hyperfine python3
-  clang libclang-rt-14-dev
-  librsvg2-bin file appstream desktop-file-utils clang-tidy
+)
+# The clang runtime (libFuzzer, sanitizers) is added to this set for the clang that is installed.
+dev=(
+  ccache git python3 sqlite3
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang clang-format clang-tidy
+  sox xvfb xauth xdotool x11-apps hyperfine
+  file man-db appstream desktop-file-utils lintian
+  openjdk-17-jdk-headless
+  emscripten node-acorn nodejs chromium dpkg-dev
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -eq 0 ]; then
+by_hand() {
+  cat >&2 <<'EOF'
+install-deps: this system has no apt. Install by hand, then run with SKIP_DEPS=1:
+  to play:    a C++20 compiler (GCC 12 or clang 14 or later), CMake 3.25 or later, Ninja, pkg-config,
+              the development files of SQLite 3, SDL2, SDL2_mixer, SDL2_image, Box2D 2.4, librsvg 2
+              (and its rsvg-convert tool), Pango and Cairo, nlohmann-json 3 and libcurl, and the Noto
+              CJK and Noto Color Emoji fonts;
+  to develop: also GoogleTest and GoogleMock, Google Benchmark, clang with its sanitizer and libFuzzer
+              runtime, clang-format, clang-tidy, ccache, git, Python 3, the sqlite3 tool, sox, Xvfb
+              with xauth, xdotool and xwd, hyperfine, file, man, appstreamcli, desktop-file-validate,
+              lintian, a JDK 17 (javac and jni.h), and for the browser build Emscripten, Node.js
+              with acorn, Chromium and dpkg-dev.
+EOF
+}
+
+if [ "${1:-}" = --list ]; then
+  case "${2:-}" in
+    play) printf '%s\n' "${play[@]}" ;;
+    dev) printf '%s\n' "${play[@]}" "${dev[@]}" ;;
+    *) echo "usage: install-deps.sh --list play|dev" >&2; exit 2 ;;
+  esac
   exit 0
 fi
-
-if [ "$(id -u)" -eq 0 ]; then
-  run=()
-elif command -v sudo >/dev/null 2>&1; then
-  run=(sudo)
-else
-  echo "install-deps: need root or sudo to install: ${missing[*]}" >&2
+if [ "${SKIP_DEPS:-0}" = 1 ]; then
+  echo "install-deps: skipped (SKIP_DEPS=1)"
+  exit 0
+fi
+case "${1:-dev}" in
+  play) packages=("${play[@]}") ;;
+  dev) packages=("${play[@]}" "${dev[@]}") ;;
+  *) echo "usage: install-deps.sh [play|dev]" >&2; exit 2 ;;
+esac
+if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
+  by_hand
   exit 1
 fi
 
-echo "install-deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${run[@]}" apt-get update -qq
-"${run[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+run=()
+if [ "$(id -u)" -ne 0 ]; then
+  run=(sudo)
+fi
+
+missing_of() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
+
+updated=0
+install() {
+  [ $# -gt 0 ] || return 0
+  if [ ${#run[@]} -gt 0 ] && ! command -v sudo >/dev/null 2>&1; then
+    echo "install-deps: need root or sudo to install: $*" >&2
+    exit 1
+  fi
+  echo "install-deps: installing $*"
+  # Another apt (an unattended upgrade on a fresh machine) may hold the lock: wait for it.
+  local wait=(-o DPkg::Lock::Timeout=300)
+  if [ $updated -eq 0 ]; then
+    "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" update -qq
+    updated=1
+  fi
+  "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -qq --no-install-recommends "$@"
+}
+
+mapfile -t missing < <(missing_of "${packages[@]}")
+install "${missing[@]}"
+if [ "${1:-dev}" = dev ]; then
+  major="$(clang -dumpversion | cut -d. -f1)"
+  mapfile -t missing < <(missing_of "libclang-rt-$major-dev")
+  install "${missing[@]}"
+fi

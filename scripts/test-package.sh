@@ -16,10 +16,11 @@ echo "test-package: built $(basename "$deb")"
 
 root="$scratch/root"
 dpkg -x "$deb" "$root"
-for f in usr/bin/curbside usr/share/curbside/assets/art/taxi.svg \
-         usr/share/applications/org.curbside.Curbside.desktop \
-         usr/share/metainfo/org.curbside.Curbside.metainfo.xml \
-         usr/share/icons/hicolor/scalable/apps/org.curbside.Curbside.svg \
+for f in usr/games/curbside usr/share/curbside/assets/art/taxi.svg \
+         usr/share/doc/curbside/copyright usr/share/doc/curbside/changelog.gz \
+         usr/share/applications/org.curbside.curbside.desktop \
+         usr/share/metainfo/org.curbside.curbside.metainfo.xml \
+         usr/share/icons/hicolor/scalable/apps/org.curbside.curbside.svg \
          usr/share/man/man6/curbside.6.gz; do
   [ -e "$root/$f" ] || fail "package lacks /$f"
 done
@@ -33,8 +34,8 @@ diff "$scratch/source-files" "$scratch/package-files" >/dev/null ||
 # Every shared library the game loads must come from a package that Depends names.
 depends="$(dpkg-deb -f "$deb" Depends)"
 depends_names="$(tr ',' '\n' <<<"$depends" | awk '{print $1}')"
-resolved="$(ldd "$root/usr/bin/curbside")"
-for so in $(readelf -d "$root/usr/bin/curbside" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+resolved="$(ldd "$root/usr/games/curbside")"
+for so in $(readelf -d "$root/usr/games/curbside" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
   path="$(awk -v so="$so" '$1 == so && $2 == "=>" {print $3}' <<<"$resolved")"
   [ -n "$path" ] || fail "$so does not resolve"
   # With merged /usr a library is registered under /lib or /usr/lib.
@@ -46,15 +47,23 @@ done
 grep -qxF fonts-noto-cjk <<<"$depends_names" || fail "Depends lacks the text font: $depends"
 
 for size in 48 64 128 256 512; do
-  png="$root/usr/share/icons/hicolor/${size}x${size}/apps/org.curbside.Curbside.png"
+  png="$root/usr/share/icons/hicolor/${size}x${size}/apps/org.curbside.curbside.png"
   file "$png" | grep -q "PNG image data, $size x $size" || fail "bad icon $png: $(file "$png")"
 done
 if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$root/usr/share/applications/org.curbside.Curbside.desktop"
+  desktop-file-validate "$root/usr/share/applications/org.curbside.curbside.desktop"
 fi
 if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net --explain "$root/usr/share/metainfo/org.curbside.Curbside.metainfo.xml" >/dev/null
+  # Even pedantic notes count: the validator passes with them, a packager still sees them.
+  appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/org.curbside.curbside.metainfo.xml" \
+    >"$scratch/appstream.log" 2>&1 || true
+  if grep -q '^[EWIP]:' "$scratch/appstream.log"; then cat "$scratch/appstream.log"; fail "appstreamcli finds fault with the metainfo"; fi
 fi
+
+# Debian's own package checks, as a packager runs them: no error and no warning. The overrides the
+# package carries say why each is there.
+lintian --tag-display-limit 0 --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 ||
+  { cat "$scratch/lintian.log"; fail "lintian finds errors or warnings"; }
 
 # The man page is the one the packaged game prints, and man can lay it out.
 man_page="$root/usr/share/man/man6/curbside.6.gz"
@@ -70,7 +79,7 @@ fi
 # Run the unpacked game with a clean environment of its own: no display, data and config in scratch.
 run() {
   env -u DISPLAY -u WAYLAND_DISPLAY -u CURBSIDE_ASSETS XDG_DATA_HOME="$scratch/data" \
-    XDG_CONFIG_HOME="$scratch/config" SDL_AUDIODRIVER=dummy "$root/usr/bin/curbside" "$@"
+    XDG_CONFIG_HOME="$scratch/config" SDL_AUDIODRIVER=dummy "$root/usr/games/curbside" "$@"
 }
 run --headless --frames 60 >"$scratch/headless.log" 2>&1 || { cat "$scratch/headless.log"; fail "headless run failed"; }
 grep -q "ran 1.0 s of game time headless" "$scratch/headless.log" || { cat "$scratch/headless.log"; fail "headless run did not run"; }

@@ -9,6 +9,7 @@
 #include "engine/render/trail_renderer.h"
 #include "engine/render/world_text.h"
 #include "level/content/ContentErrors.h"
+#include "screens/UiKit.h"
 #include "taxi/CarChanger.h"
 #include "taxi/ManController.h"
 #include "taxi/ShadowControl.h"
@@ -23,8 +24,6 @@ using engine::Vec3;
 
 namespace {
 
-constexpr Color kInk = Color::hex(0x2B2D42);
-
 GameObject& child(GameObject& parent, const char* name, Vec3 at) {
     GameObject& object = parent.world().createObject(name, &parent.transform());
     object.transform().setLocalPosition(at);
@@ -36,7 +35,7 @@ void buildPopUp(GameObject& root, const Sprite& bubble) {
     root.transform().setLocalScale({0, 0, 0});
     root.addComponent<engine::SpriteRenderer>(bubble, 8);
     auto& text = child(root, "Text", {0, 0.12f, 0}).addComponent<engine::WorldText>("", 3.0f);
-    text.outline = kInk;
+    text.outline = ui::kInk;
     text.setSortingOrder(9);
 }
 
@@ -81,8 +80,8 @@ std::unique_ptr<TaxiContent> TaxiContent::load(SpriteLibrary& sprites) {
     c.cashText = {"Cash Text", [](GameObject& root) {
                       root.transform().setLocalScale({0.4f, 0.4f, 0.4f});
                       auto& text = root.addComponent<engine::WorldText>("+0", 6.0f);
-                      text.color = Color::hex(0xFFD34D);
-                      text.outline = kInk;
+                      text.color = ui::kYellow;
+                      text.outline = ui::kInk;
                       text.setSortingOrder(9);
                   }};
 

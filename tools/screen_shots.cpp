@@ -3,7 +3,7 @@
 // the home screen, the taxi wearing a video car, the completed view and the double reward, a crash, the
 // second-chance offer and the taxi standing again after it, the restart view, and the VIP activated panel
 // with the gift over it.
-// Usage: curbside-screen-shots OUTDIR
+// Usage: curbside-screen-shots OUTDIR [NAME...]; with names ("first-start-9x16") only those are written.
 #include "core/GameManager.h"
 #include "core/GameScene.h"
 #include "core/GameSetup.h"
@@ -30,35 +30,45 @@
 #include "taxi/TargetWalker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+std::set<std::string> written; // the names of the shots written so far
+
 struct Shooter {
     engine::World& world;
     engine::Renderer& renderer;
     std::filesystem::path dir;
     std::string suffix;
+    const std::set<std::string>& wanted; // empty: every shot
     bool ok = true;
 
     void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) {
+        for (long i = 0; i < std::lround(seconds * 60); ++i) {
             world.step(kFrame);
         }
     }
     void shot(const char* name) {
+        const std::string file = std::string(name) + "-" + suffix;
+        if (!wanted.empty() && !wanted.contains(file)) {
+            return;
+        }
         renderer.draw();
-        const auto path = dir / (std::string(name) + "-" + suffix + ".png");
+        const auto path = dir / (file + ".png");
         if (!renderer.savePng(path)) {
             std::fprintf(stderr, "curbside-screen-shots: cannot write %s\n", path.c_str());
             ok = false;
             return;
         }
+        written.insert(file);
         std::printf("wrote %s\n", path.c_str());
     }
     /// Taps an element through the pointer, where the drawn frame shows it.
@@ -196,7 +206,13 @@ void cityRun(Shooter& s, int level, const char* name) {
 }
 
 bool shootAt(int width, int height, const char* suffix, const std::filesystem::path& dir,
-             const GameData& data) {
+             const std::set<std::string>& wanted, const GameData& data) {
+    const bool any = wanted.empty() || std::any_of(wanted.begin(), wanted.end(), [&](const std::string& w) {
+                         return w.ends_with(std::string("-") + suffix);
+                     });
+    if (!any) {
+        return true;
+    }
     engine::SdlApp::Options options;
     options.width = width;
     options.height = height;
@@ -212,7 +228,7 @@ bool shootAt(int width, int height, const char* suffix, const std::filesystem::p
     installGameSystems(world, app->renderer(), nullptr);
     auto& renderer = *world.system<engine::Renderer>();
     renderer.drawOnFrameEnd = false;
-    Shooter s{world, renderer, dir, suffix};
+    Shooter s{world, renderer, dir, suffix, wanted};
     registerGameScenes(world, data);
 
     // The first start: a fresh store.
@@ -308,11 +324,12 @@ bool shootAt(int width, int height, const char* suffix, const std::filesystem::p
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: curbside-screen-shots OUTDIR\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: curbside-screen-shots OUTDIR [NAME...]\n");
         return 2;
     }
     const std::filesystem::path dir = argv[1];
+    const std::set<std::string> wanted(argv + 2, argv + argc);
     std::filesystem::create_directories(dir);
     engine::installNativeHost(
         std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::ClosedEarly));
@@ -324,8 +341,14 @@ int main(int argc, char** argv) {
     if (!data.content || !errors.empty()) {
         return 1;
     }
-    bool ok = shootAt(540, 960, "9x16", dir, data);
-    ok = shootAt(540, 1080, "1x2", dir, data) && ok;
-    ok = shootAt(720, 960, "3x4", dir, data) && ok;
+    bool ok = shootAt(540, 960, "9x16", dir, wanted, data);
+    ok = shootAt(540, 1080, "1x2", dir, wanted, data) && ok;
+    ok = shootAt(720, 960, "3x4", dir, wanted, data) && ok;
+    for (const std::string& name : wanted) {
+        if (!written.contains(name)) {
+            std::fprintf(stderr, "curbside-screen-shots: no shot named %s\n", name.c_str());
+            ok = false;
+        }
+    }
     return ok ? 0 : 1;
 }

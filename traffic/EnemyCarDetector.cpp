@@ -21,9 +21,14 @@ void EnemyCarDetector::update() {
     const engine::Vec3 origin = transform().position();
     const engine::Vec3 up = transform().up();
     const engine::Vec3 right = transform().right();
-    GiveBeep(physics->raycast(origin, up, 1.5f, layer_mask));
-    GiveBeep(physics->raycast(origin, -right, 1.0f, layer_mask));
-    GiveBeep(physics->raycast(origin, right, 1.0f, layer_mask));
+    // Nothing moves between the three rays: the physics is brought up to date once for them.
+    const engine::PhysicsWorld::Ray rays[] = {
+        {origin, up, 1.5f}, {origin, -right, 1.0f}, {origin, right, 1.0f}};
+    engine::RaycastHit hits[std::size(rays)];
+    physics->raycast(rays, hits, layer_mask);
+    for (const engine::RaycastHit& hit : hits) {
+        GiveBeep(hit);
+    }
 }
 
 void EnemyCarDetector::GiveBeep(const engine::RaycastHit& hit) {

@@ -22,12 +22,19 @@ void Component::setEnabled(bool enabled) {
         return;
     }
     if (enabled && !enabledCalled_) {
-        enabledCalled_ = true;
-        onEnable();
+        deliverEnable();
     } else if (!enabled && enabledCalled_) {
         enabledCalled_ = false;
         onDisable();
     }
+}
+
+void Component::deliverEnable() {
+    enabledCalled_ = true;
+    if (!started_) {
+        world().queueStart(*this);
+    }
+    onEnable();
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -3,6 +3,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,9 @@ class Transform;
 class World;
 class Collider;
 struct Collision;
+
+/// The per-step moments a component class overrides; the World calls only those.
+enum Moments : std::uint8_t { kFixedUpdateMoment = 1, kUpdateMoment = 2, kLateUpdateMoment = 4 };
 
 /// Behaviour attached to a scene object. The engine calls the moments below in creation order:
 ///   awake        once, when the object is first active in the hierarchy (at creation, or later);
@@ -77,13 +81,34 @@ private:
     friend class GameObject;
     friend class World;
 
+    /// Marks onEnable as delivered, queues the first start, then calls onEnable.
+    void deliverEnable();
+
     GameObject* owner_ = nullptr;
+    std::uint64_t serial_ = 0; // creation order within the world
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false; // onEnable delivered and onDisable not yet
     bool destroyed_ = false;
 };
+
+/// The moments T overrides. A moment T cannot be seen to inherit (an override that is not public
+/// included) counts as overridden.
+template <class T> constexpr std::uint8_t overriddenMoments() {
+    using Moment = void (Component::*)();
+    std::uint8_t moments = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::fixedUpdate), Moment>; }) {
+        moments |= kFixedUpdateMoment;
+    }
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::update), Moment>; }) {
+        moments |= kUpdateMoment;
+    }
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::lateUpdate), Moment>; }) {
+        moments |= kLateUpdateMoment;
+    }
+    return moments;
+}
 
 template <class T>
 requires std::is_base_of_v<Component, T> std::shared_ptr<T> sharedOf(T& component) {

@@ -51,8 +51,7 @@ void GameObject::propagateActivation(bool nowActive) {
                 c->awake();
             }
             if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy()) {
-                c->enabledCalled_ = true;
-                c->onEnable();
+                c->deliverEnable();
             }
         } else {
             world_.routines().stopAll(*c);
@@ -71,17 +70,16 @@ void GameObject::propagateActivation(bool nowActive) {
     }
 }
 
-void GameObject::attach(const std::shared_ptr<Component>& component) {
+void GameObject::attach(const std::shared_ptr<Component>& component, std::uint8_t moments) {
     component->owner_ = this;
     components_.push_back(component);
-    world_.registerComponent(*component);
+    world_.registerComponent(*component, moments);
     if (!world_.building() && activeInHierarchy()) {
         component->awoken_ = true;
         component->awake();
         if (component->enabled_ && !component->enabledCalled_ && !component->destroyed_ &&
             activeInHierarchy()) {
-            component->enabledCalled_ = true;
-            component->onEnable();
+            component->deliverEnable();
         }
     }
 }

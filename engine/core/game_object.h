@@ -48,7 +48,7 @@ public:
     template <class T, class... Args> T& addComponent(Args&&... args) {
         auto component = std::make_shared<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        attach(std::move(component));
+        attach(std::move(component), overriddenMoments<T>());
         return ref;
     }
 
@@ -105,7 +105,7 @@ private:
         }
     }
 
-    void attach(const std::shared_ptr<Component>& component);
+    void attach(const std::shared_ptr<Component>& component, std::uint8_t moments);
     /// Delivers activation moments after the effective active state of the subtree may have changed.
     void onHierarchyChanged(bool wasActiveInHierarchy);
     void propagateActivation(bool nowActive);

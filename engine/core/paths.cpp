@@ -21,9 +21,6 @@ DataRootCandidates processCandidates() {
         candidates.override = env;
     }
     candidates.executable = executablePath();
-#ifdef CURBSIDE_SOURCE_DIR
-    candidates.sourceTree = CURBSIDE_SOURCE_DIR;
-#endif
     return candidates;
 }
 
@@ -41,9 +38,6 @@ std::optional<std::filesystem::path> findDataRoot(const DataRootCandidates& cand
         if (holdsAssets(installed)) {
             return installed.lexically_normal();
         }
-    }
-    if (holdsAssets(candidates.sourceTree)) {
-        return candidates.sourceTree;
     }
     return std::nullopt;
 }

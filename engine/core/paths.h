@@ -11,10 +11,8 @@ struct DataRootCandidates {
     /// The CURBSIDE_ASSETS environment variable: a folder holding `assets/` (empty when unset).
     std::string override;
     /// The running executable, for the install layout `<prefix>/bin/curbside` next to
-    /// `<prefix>/share/curbside/`.
+    /// `<prefix>/share/curbside/` (which a build folder copies with links to the source tree).
     std::filesystem::path executable;
-    /// The source tree the program was built from, for running straight from the build tree.
-    std::filesystem::path sourceTree;
 };
 
 /// The first candidate folder that holds an `assets/` folder, or nothing. An override that does not
@@ -24,7 +22,7 @@ std::optional<std::filesystem::path> findDataRoot(const DataRootCandidates& cand
 /// The running executable's path (from /proc/self/exe), or empty when it cannot be read.
 std::filesystem::path executablePath();
 
-/// The game's data root for this process, looked up once (environment, executable, source tree) and
+/// The game's data root for this process, looked up once (environment, then executable) and
 /// logged. Falls back to the current folder, with an error line, when nothing is found.
 const std::filesystem::path& dataRoot();
 /// `dataRoot()/assets`: art and sound files.

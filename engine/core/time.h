@@ -9,8 +9,12 @@ struct Time {
     /// The physics step: 1/60 s, one step per frame at the target frame rate.
     static constexpr float kDefaultFixedDeltaTime = 1.0f / 60.0f;
 
-    /// Length of the current frame; inside a physics step it is the physics step length.
+    /// Length of the current frame in game time; inside a physics step it is the physics step length.
     float deltaTime = 0;
+    /// Length of the current frame in real time, whatever the time scale.
+    float unscaledDeltaTime = 0;
+    /// How fast game time runs against real time; 0 stops it (the app is covered).
+    float timeScale = 1;
     /// Length of one physics step.
     float fixedDeltaTime = kDefaultFixedDeltaTime;
     /// Game seconds since the world started (at the current frame or physics step).

@@ -8,7 +8,11 @@
 namespace engine {
 namespace {
 
-World* currentWorld = nullptr;
+// Live worlds in creation order; the last is the current one.
+std::vector<World*>& liveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 
 double steadySeconds() {
     using namespace std::chrono;
@@ -32,8 +36,7 @@ World::World(Options options) : options_(std::move(options)), random_(options_.s
     }
     time_.fixedDeltaTime = options_.fixedDeltaTime;
     realStart_ = options_.realClock();
-    previous_ = currentWorld;
-    currentWorld = this;
+    liveWorlds().push_back(this);
 }
 
 World::~World() {
@@ -45,13 +48,12 @@ World::~World() {
     }
     flushDestroyed();
     objects_.clear();
-    if (currentWorld == this) {
-        currentWorld = previous_;
-    }
+    std::erase(liveWorlds(), this);
 }
 
 World* World::current() {
-    return currentWorld;
+    const auto& worlds = liveWorlds();
+    return worlds.empty() ? nullptr : worlds.back();
 }
 
 GameObject& World::createObject(std::string name, Transform* parent) {
@@ -97,8 +99,30 @@ void World::activateBuilt(GameObject& root) {
     }
 }
 
-void World::registerComponent(Component& component) {
+void World::registerComponent(Component& component, std::uint8_t moments) {
+    component.serial_ = nextSerial_++;
     components_.push_back(&component);
+    if (moments & kFixedUpdateMoment) {
+        fixedUpdaters_.push_back(&component);
+    }
+    if (moments & kUpdateMoment) {
+        updaters_.push_back(&component);
+    }
+    if (moments & kLateUpdateMoment) {
+        lateUpdaters_.push_back(&component);
+    }
+}
+
+void World::queueStart(Component& component) {
+    if (unstarted_.empty() || unstarted_.back()->serial_ < component.serial_) {
+        unstarted_.push_back(&component); // the usual case: enabled in creation order
+        return;
+    }
+    auto at = std::lower_bound(unstarted_.begin(), unstarted_.end(), component.serial_,
+                               [](const Component* c, std::uint64_t serial) { return c->serial_ < serial; });
+    if (*at != &component) {
+        unstarted_.insert(at, &component);
+    }
 }
 
 void World::markDestroyed(GameObject& object) {
@@ -253,21 +277,35 @@ void World::removeSceneLoadedListener(std::uint64_t id) {
 }
 
 void World::runStarts() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && !c->started_ && c->enabledCalled_ && !c->destroyed_) {
+    // In creation order, as far as the components that existed when the starts began; one enabled by
+    // a start meanwhile is started too when it comes later in that order.
+    const auto waiting = [](const Component* c) {
+        return !c->started_ && c->enabledCalled_ && !c->destroyed_;
+    };
+    const std::uint64_t end = nextSerial_;
+    std::uint64_t done = 0;
+    for (;;) {
+        auto next =
+            std::upper_bound(unstarted_.begin(), unstarted_.end(), done,
+                             [](std::uint64_t serial, const Component* c) { return serial < c->serial_; });
+        if (next == unstarted_.end() || (*next)->serial_ >= end) {
+            break;
+        }
+        Component* c = *next;
+        done = c->serial_;
+        if (waiting(c)) {
             c->started_ = true;
             c->start();
         }
     }
+    std::erase_if(unstarted_, [&](const Component* c) { return !waiting(c); });
 }
 
-template <class Fn> void World::forEachRunning(Fn fn) {
+template <class Fn> void World::forEachRunning(const std::vector<Component*>& list, Fn fn) {
     // Index loop: components added meanwhile append to the list and wait for their start.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabledCalled_ && !c->destroyed_) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c->started_ && c->enabledCalled_ && !c->destroyed_) {
             fn(*c);
         }
     }
@@ -275,36 +313,40 @@ template <class Fn> void World::forEachRunning(Fn fn) {
 
 void World::step(float frameSeconds) {
     ++time_.frameCount;
-    time_.deltaTime = frameSeconds;
-    time_.time += frameSeconds;
+    const float gameSeconds = frameSeconds * time_.timeScale;
+    time_.unscaledDeltaTime = frameSeconds;
+    time_.deltaTime = gameSeconds;
+    time_.time += gameSeconds;
     time_.realtimeSinceStartup = options_.realClock() - realStart_;
 
     runStarts();
 
-    accumulator_ += frameSeconds;
+    accumulator_ += gameSeconds;
     const double fixed = time_.fixedDeltaTime;
     int steps = 0;
+    const double physicsStart = steadySeconds();
     while (accumulator_ + 1e-7 >= fixed && steps < options_.maxStepsPerFrame) {
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
-        forEachRunning([](Component& c) { c.fixedUpdate(); });
+        forEachRunning(fixedUpdaters_, [](Component& c) { c.fixedUpdate(); });
         for (const auto& s : systems_) {
             s->fixedStep(time_.fixedDeltaTime);
         }
         accumulator_ -= fixed;
         ++steps;
     }
+    physicsSeconds_ = steadySeconds() - physicsStart;
     if (steps == options_.maxStepsPerFrame) {
         accumulator_ = std::min(accumulator_, fixed);
     }
     time_.inFixedStep = false;
-    time_.deltaTime = frameSeconds;
+    time_.deltaTime = gameSeconds;
 
-    forEachRunning([](Component& c) { c.update(); });
+    forEachRunning(updaters_, [](Component& c) { c.update(); });
     routines_.run();
     delayedCalls_.run(time_.time);
-    tweens_.update(frameSeconds);
-    forEachRunning([](Component& c) { c.lateUpdate(); });
+    tweens_.update(gameSeconds);
+    forEachRunning(lateUpdaters_, [](Component& c) { c.lateUpdate(); });
     for (const auto& s : systems_) {
         s->frameEnd();
     }
@@ -328,7 +370,7 @@ void World::step(float frameSeconds) {
 void World::sendApplicationPause(bool paused) {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->enabledCalled_ && !c->destroyed_) {
+        if (c->enabledCalled_ && !c->destroyed_) {
             c->onApplicationPause(paused);
         }
     }
@@ -337,7 +379,7 @@ void World::sendApplicationPause(bool paused) {
 void World::sendApplicationFocus(bool focused) {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->enabledCalled_ && !c->destroyed_) {
+        if (c->enabledCalled_ && !c->destroyed_) {
             c->onApplicationFocus(focused);
         }
     }
@@ -402,7 +444,10 @@ void World::flushDestroyed() {
     if (graveyard.empty() && componentGraveyard.empty()) {
         return;
     }
-    std::erase_if(components_, [](Component* c) { return c == nullptr || c->destroyed_; });
+    const auto gone = [](const Component* c) { return c->destroyed_; };
+    for (auto* list : {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_, &unstarted_}) {
+        std::erase_if(*list, gone);
+    }
     std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->gone_; });
 }
 

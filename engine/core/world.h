@@ -58,6 +58,9 @@ public:
     static World* current();
 
     const Time& time() const { return time_; }
+    /// Sets how fast game time runs from the next frame on: 0 stands every clock, physics step, routine,
+    /// delayed call and tween still while updates still run (with a frame time of 0).
+    void setTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
     /// Real seconds since the world started, read from the real clock now (not at the frame start).
     double realtimeNow() const { return options_.realClock() - realStart_; }
     Random& random() { return random_; }
@@ -103,8 +106,10 @@ public:
     std::uint64_t addSceneLoadedListener(std::function<void(int)> listener);
     void removeSceneLoadedListener(std::uint64_t id);
 
-    /// Runs one frame of `frameSeconds` of game time.
+    /// Runs one frame of `frameSeconds` of real time (game time: that times the time scale).
     void step(float frameSeconds);
+    /// Wall seconds the last `step` spent in its physics steps (fixedUpdate moments and systems).
+    double physicsSeconds() const { return physicsSeconds_; }
     /// Sends the application pause or focus moments to every active component.
     void sendApplicationPause(bool paused);
     void sendApplicationFocus(bool focused);
@@ -130,11 +135,13 @@ private:
     friend class GameObject;
     friend class Component;
 
-    void registerComponent(Component& component);
+    void registerComponent(Component& component, std::uint8_t moments);
+    /// Queues the component's start for the next frame's starts (it was just enabled, not started).
+    void queueStart(Component& component);
     bool building() const { return buildDepth_ > 0; }
     void activateBuilt(GameObject& root);
     void runStarts();
-    template <class Fn> void forEachRunning(Fn fn);
+    template <class Fn> void forEachRunning(const std::vector<Component*>& list, Fn fn);
     void flushDestroyed();
     void destroyNow(GameObject& object);
     void performSceneLoad(int index);
@@ -147,10 +154,18 @@ private:
     RoutineScheduler routines_{time_};
     DelayedCalls delayedCalls_;
     double accumulator_ = 0;
+    double physicsSeconds_ = 0;
     double realStart_ = 0;
 
     std::vector<std::shared_ptr<GameObject>> objects_;
-    std::vector<Component*> components_; // creation order; null once gone
+    std::vector<Component*> components_; // creation order
+    // The components overriding each per-step moment, in creation order.
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    // Enabled and not yet started, by creation order (a superset: checked when starts run).
+    std::vector<Component*> unstarted_;
+    std::uint64_t nextSerial_ = 1;
     std::vector<std::weak_ptr<GameObject>> pendingDestroy_;
     std::vector<std::weak_ptr<Component>> pendingComponentDestroy_;
     struct TimedDestroy {
@@ -173,7 +188,6 @@ private:
 
     std::vector<std::unique_ptr<System>> systems_;
     std::map<std::type_index, System*> systemIndex_;
-    World* previous_ = nullptr;
 };
 
 } // namespace engine

@@ -48,6 +48,7 @@ private:
     std::future<HttpResult> future_;
     HttpResult result_;
     bool taken_ = false;
+    [[maybe_unused]] int id_ = 0; // the browser build's request under way (0: none)
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/physics/rigidbody.h"
 
 #include <algorithm>
+#include <array>
 #include <box2d/box2d.h>
 #include <cmath>
 
@@ -531,11 +532,32 @@ private:
 
 RaycastHit PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float length, std::uint32_t layerMask,
                                  bool hitTriggers) {
-    const Vec3 unit = Vec3{direction.x, direction.y}.normalized();
-    if (length <= 0 || unit.lengthSquared() == 0) {
-        return {};
+    RaycastHit hit;
+    raycast(std::span<const Ray>(std::array{Ray{origin, direction, length}}), std::span(&hit, 1), layerMask,
+            hitTriggers);
+    return hit;
+}
+
+void PhysicsWorld::raycast(std::span<const Ray> rays, std::span<RaycastHit> hits, std::uint32_t layerMask,
+                           bool hitTriggers) {
+    bool synced = false;
+    for (std::size_t i = 0; i < rays.size() && i < hits.size(); ++i) {
+        const Ray& ray = rays[i];
+        const Vec3 unit = Vec3{ray.direction.x, ray.direction.y}.normalized();
+        if (ray.length <= 0 || unit.lengthSquared() == 0) {
+            hits[i] = {};
+            continue;
+        }
+        if (!synced) {
+            sync();
+            synced = true;
+        }
+        hits[i] = castRay(ray.origin, unit, ray.length, layerMask, hitTriggers);
     }
-    sync();
+}
+
+RaycastHit PhysicsWorld::castRay(Vec3 origin, Vec3 unit, float length, std::uint32_t layerMask,
+                                 bool hitTriggers) {
     NearestHit nearest(layerMask, hitTriggers);
     const Vec3 end = origin + unit * length;
     world_->RayCast(&nearest, {origin.x, origin.y}, {end.x, end.y});

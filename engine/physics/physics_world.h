@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class b2World;
@@ -39,6 +40,15 @@ public:
     /// meets within `length`. Colliders that contain the origin are not reported.
     RaycastHit raycast(Vec3 origin, Vec3 direction, float length, std::uint32_t layerMask = Layers::kAll,
                        bool hitTriggers = true);
+    /// A ray for `raycast` of several at once.
+    struct Ray {
+        Vec3 origin, direction;
+        float length = 0;
+    };
+    /// Each ray's nearest hit, as `raycast` finds it, into `hits` (as many as `rays`); the world is
+    /// brought up to date once for all of them.
+    void raycast(std::span<const Ray> rays, std::span<RaycastHit> hits,
+                 std::uint32_t layerMask = Layers::kAll, bool hitTriggers = true);
 
     /// The colliders taking part (active and enabled), in the order they joined.
     const std::vector<Collider*>& colliders() const { return colliders_; }
@@ -48,6 +58,8 @@ public:
 
 private:
     friend class Collider;
+    /// One ray against the world as it was last brought up to date.
+    RaycastHit castRay(Vec3 origin, Vec3 direction, float length, std::uint32_t layerMask, bool hitTriggers);
     friend class Rigidbody;
     friend class ContactRecorder;
 

@@ -8,14 +8,21 @@
 
 #include <SDL2/SDL.h>
 #include <cstdlib>
+#ifdef CURBSIDE_WEB
+#include "engine/web/web_bindings.h"
+#endif
 
 namespace engine {
 namespace {
 
 bool displayPresent() {
+#ifdef CURBSIDE_WEB
+    return curbside_in_page() != 0;
+#else
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
+#endif
 }
 
 bool initVideo(const char* driver) {
@@ -37,8 +44,10 @@ std::unique_ptr<SdlApp> SdlApp::open(const Options& options) {
             app->configFile_ = options.configFile;
             app->config_ = PlayerConfig::load(options.configFile);
             app->savedConfig_ = app->config_;
-            w = app->config_.windowWidth;
-            h = app->config_.windowHeight;
+            if (!options.sizeWins) {
+                w = app->config_.windowWidth;
+                h = app->config_.windowHeight;
+            }
             if (app->config_.windowX && app->config_.windowY) {
                 x = *app->config_.windowX;
                 y = *app->config_.windowY;

@@ -7,7 +7,9 @@
 #include "engine/render/texture_cache.h"
 
 #include <SDL2/SDL.h>
+#ifndef CURBSIDE_WEB
 #include <SDL2/SDL_image.h>
+#endif
 #include <algorithm>
 #include <cmath>
 
@@ -18,9 +20,46 @@ std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-void setTint(SDL_Texture* texture, Color c) {
-    SDL_SetTextureColorMod(texture, toByte(c.r), toByte(c.g), toByte(c.b));
-    SDL_SetTextureAlphaMod(texture, toByte(c.a));
+/// Tints the texture and blends it only where it can show what is under it: most of a software
+/// frame's time is blending pixels, and opaque art drawn in full alpha covers them anyway.
+void setTint(const TextureCache::Entry& entry, Color c) {
+    SDL_SetTextureColorMod(entry.texture, toByte(c.r), toByte(c.g), toByte(c.b));
+    const std::uint8_t alpha = toByte(c.a);
+    SDL_SetTextureAlphaMod(entry.texture, alpha);
+    SDL_SetTextureBlendMode(entry.texture,
+                            entry.opaque() && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+void drawCovered(SDL_Renderer* target, const TextureCache::Entry& entry, const SDL_FRect& dst, float alpha) {
+    // Only the part that shows is drawn, and its opaque rows without blending. Edges are whole pixels,
+    // so that the bands meet without a seam.
+    const Coverage& c = entry.coverage;
+    if (c.width <= 0) {
+        return;
+    }
+    const float sx = dst.w / static_cast<float>(entry.width), sy = dst.h / static_cast<float>(entry.height);
+    const float left = std::round(dst.x + static_cast<float>(c.x) * sx);
+    const float right = std::round(dst.x + static_cast<float>(c.x + c.width) * sx);
+    const auto band = [&](int y0, int y1, SDL_BlendMode mode) {
+        const float top = std::round(dst.y + static_cast<float>(y0) * sy);
+        const float bottom = std::round(dst.y + static_cast<float>(y1) * sy);
+        if (y1 <= y0 || bottom <= top || right <= left) {
+            return;
+        }
+        const SDL_Rect src{c.x, y0, c.width, y1 - y0};
+        const SDL_FRect to{left, top, right - left, bottom - top};
+        SDL_SetTextureBlendMode(entry.texture, mode);
+        SDL_RenderCopyF(target, entry.texture, &src, &to);
+    };
+    constexpr int kFewRows = 8; // a thinner opaque run is not worth two more draws
+    const int bottom = c.y + c.height;
+    if (toByte(alpha) < 255 || c.opaqueBottom - c.opaqueTop < kFewRows) {
+        band(c.y, bottom, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    band(c.y, c.opaqueTop, SDL_BLENDMODE_BLEND);
+    band(c.opaqueTop, c.opaqueBottom, SDL_BLENDMODE_NONE);
+    band(c.opaqueBottom, bottom, SDL_BLENDMODE_BLEND);
 }
 
 } // namespace
@@ -148,8 +187,11 @@ void Renderer::drawSprite(const Sprite& sprite, const Affine2& toScreen, Rect re
     const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
     const double angle = std::atan2(ex.y, ex.x) * kRadToDeg;
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    setTint(entry->texture, tint);
-    if (std::fabs(angle) < 0.01 && flip == 0) {
+    const bool whole = src.x == 0 && src.y == 0 && src.w == entry->width && src.h == entry->height;
+    setTint(*entry, tint);
+    if (std::fabs(angle) < 0.01 && flip == 0 && whole) {
+        drawCovered(target_, *entry, dst, tint.a);
+    } else if (std::fabs(angle) < 0.01 && flip == 0) {
         SDL_RenderCopyF(target_, entry->texture, &src, &dst);
     } else {
         SDL_RenderCopyExF(target_, entry->texture, &src, &dst, angle, nullptr,
@@ -189,7 +231,7 @@ void Renderer::drawSlicedSprite(const Sprite& sprite, const Affine2& toScreen, R
                            std::round(b.x - border.right * borderScale * fit), std::round(b.x)};
     const float dstY[4] = {std::round(a.y), std::round(a.y + border.top * borderScale * fit),
                            std::round(b.y - border.bottom * borderScale * fit), std::round(b.y)};
-    setTint(entry->texture, tint);
+    setTint(*entry, tint);
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             const int sx0 = static_cast<int>(std::lround(srcX[i])),
@@ -216,7 +258,8 @@ void Renderer::drawTriangles(const std::vector<ScreenVertex>& vertices, const Sp
             return;
         }
         texture = entry->texture;
-        setTint(texture, {});
+        // Vertex colours may carry alpha: always blended.
+        setTint(TextureCache::Entry{.texture = texture, .width = 1, .height = 1}, {});
     }
     std::vector<SDL_Vertex>& out = vertices_;
     out.clear();
@@ -244,6 +287,11 @@ void Renderer::drawText(const TextRequest& request, Vec2 screenPosition, Vec2 pi
     }
     const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
     const SDL_FRect dst{screenPosition.x - pivot.x * w, screenPosition.y - pivot.y * h, w, h};
+    const float reach = w + h; // turned about its pivot, it stays within this of it
+    if (screenPosition.x + reach < 0 || screenPosition.y + reach < 0 ||
+        screenPosition.x - reach > output_.x || screenPosition.y - reach > output_.y) {
+        return;
+    }
     SDL_SetTextureColorMod(entry->texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(entry->texture, toByte(alpha));
     if (std::fabs(angle) < 0.01f) {
@@ -278,6 +326,7 @@ FrameImage Renderer::readPixels() const {
     return image;
 }
 
+#ifndef CURBSIDE_WEB
 namespace {
 
 // SDL_image writes the PNG through this into memory; the file is then written in one checked go.
@@ -312,8 +361,17 @@ SDL_RWops* memoryWriter(std::string& bytes) {
 }
 
 } // namespace
+#endif
 
 bool Renderer::savePng(const std::filesystem::path& path, std::string* error) const {
+#ifdef CURBSIDE_WEB
+    // The page's screenshots are taken of its canvas.
+    (void)path;
+    if (error) {
+        *error = "the browser build takes its screenshots of the page's canvas";
+    }
+    return false;
+#else
     FrameImage image = readPixels();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height,
                                                               32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -330,6 +388,7 @@ bool Renderer::savePng(const std::filesystem::path& path, std::string* error) co
         *error = why;
     }
     return ok;
+#endif
 }
 
 } // namespace engine

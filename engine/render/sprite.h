@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-typedef struct _cairo cairo_t;
-
 namespace engine {
+
+/// What a rasteriser paints into. Each rasteriser backend defines it: a Cairo context on the desktop,
+/// a 2D canvas in the browser.
+struct PaintTarget;
 
 /// Where a sprite's pixels come from. Vector art is rasterised at the size it is drawn at.
 class SpriteSource {
@@ -18,8 +20,11 @@ public:
     virtual ~SpriteSource() = default;
     /// Natural size in art pixels (100 art pixels are one world unit).
     virtual Vec2 pixelSize() const = 0;
-    /// Paints the art stretched into the box (x, y, w, h) of a Cairo context (y down).
-    virtual void paint(cairo_t* cr, double x, double y, double w, double h) const = 0;
+    /// Paints the art stretched into the box (x, y, w, h) of the target (y down).
+    virtual void paint(PaintTarget& target, double x, double y, double w, double h) const = 0;
+    /// False while the art is still being prepared (decoded by the browser): a texture cache draws
+    /// nothing of it until then.
+    virtual bool ready() const { return true; }
     /// A process-wide number that identifies this source in texture caches.
     std::uint64_t id() const { return id_; }
 

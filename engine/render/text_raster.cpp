@@ -1,25 +1,10 @@
 #include "engine/render/text_raster.h"
 
-#include "engine/render/cairo_pixels.h"
-
-#include <cairo.h>
-#include <cmath>
-#include <cstdlib>
-#include <pango/pangocairo.h>
+#include "engine/render/text_backend.h"
 
 namespace engine {
-namespace {
 
-// U+FFFC, the object replacement character, stands in for an inline sprite.
-constexpr const char* kPlaceholder = "\xEF\xBF\xBC";
-
-struct InlineSprite {
-    int byteIndex;
-    int sprite;
-};
-
-/// Replaces `<sprite=N>` tags by placeholders; malformed tags stay as text.
-std::string parseTags(const std::string& text, std::vector<InlineSprite>* sprites) {
+std::string parseSpriteTags(const std::string& text, std::vector<InlineSprite>* sprites) {
     static const std::string open = "<sprite=";
     std::string out;
     std::size_t i = 0;
@@ -36,7 +21,7 @@ std::string parseTags(const std::string& text, std::vector<InlineSprite>* sprite
             if (digits > 0 && j < text.size() && text[j] == '>') {
                 if (sprites) {
                     sprites->push_back({static_cast<int>(out.size()), n});
-                    out += kPlaceholder;
+                    out += kSpritePlaceholder;
                 }
                 i = j + 1;
                 continue;
@@ -47,15 +32,7 @@ std::string parseTags(const std::string& text, std::vector<InlineSprite>* sprite
     return out;
 }
 
-/// The font map for this process, released at exit so that its font caches do not outlive the program.
-PangoFontMap* fontMap() {
-    static PangoFontMap* map = [] {
-        PangoFontMap* created = pango_cairo_font_map_new();
-        std::atexit([] { g_object_unref(fontMap()); });
-        return created;
-    }();
-    return map;
-}
+namespace {
 
 std::vector<Sprite>& sheetStorage() {
     static std::vector<Sprite> sheet = defaultEmojiSheet();
@@ -64,8 +41,17 @@ std::vector<Sprite>& sheetStorage() {
 
 } // namespace
 
+TextImage rasterizeText(const TextRequest& request) {
+    if (request.text.empty() || request.pixelSize < 1.0f) {
+        return {};
+    }
+    std::vector<InlineSprite> sprites;
+    const std::string plain = parseSpriteTags(request.text, &sprites);
+    return rasterizePlainText(request, plain, sprites);
+}
+
 std::string stripSpriteTags(const std::string& text) {
-    return parseTags(text, nullptr);
+    return parseSpriteTags(text, nullptr);
 }
 
 void setEmojiSheet(std::vector<Sprite> sheet) {
@@ -86,116 +72,4 @@ std::vector<Sprite> defaultEmojiSheet() {
     return sheet;
 }
 
-TextImage rasterizeText(const TextRequest& request) {
-    TextImage image;
-    if (request.text.empty() || request.pixelSize < 1.0f) {
-        return image;
-    }
-    std::vector<InlineSprite> sprites;
-    const std::string plain = parseTags(request.text, &sprites);
-
-    PangoContext* context = pango_font_map_create_context(fontMap());
-    PangoLanguage* language = pango_language_from_string("zh-cn");
-    pango_context_set_language(context, language);
-    PangoLayout* layout = pango_layout_new(context);
-
-    PangoFontDescription* font = pango_font_description_from_string("Noto Sans CJK SC");
-    pango_font_description_set_weight(font, request.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_absolute_size(font, request.pixelSize * PANGO_SCALE);
-    pango_layout_set_font_description(layout, font);
-    pango_layout_set_text(layout, plain.c_str(), static_cast<int>(plain.size()));
-
-    PangoAttrList* attrs = pango_attr_list_new();
-    pango_attr_list_insert(attrs, pango_attr_language_new(language));
-    PangoFontMetrics* metrics = pango_context_get_metrics(context, font, language);
-    const int ascent = pango_font_metrics_get_ascent(metrics);
-    const int descent = pango_font_metrics_get_descent(metrics);
-    pango_font_metrics_unref(metrics);
-    const int em = static_cast<int>(request.pixelSize * PANGO_SCALE);
-    for (const InlineSprite& s : sprites) {
-        // A square of one em, centred on the line, with a little room on both sides.
-        PangoRectangle box{0, -(ascent - (ascent + descent - em) / 2), em + em / 8, em};
-        PangoAttribute* shape = pango_attr_shape_new(&box, &box);
-        shape->start_index = static_cast<guint>(s.byteIndex);
-        shape->end_index = static_cast<guint>(s.byteIndex + 3);
-        pango_attr_list_insert(attrs, shape);
-    }
-    pango_layout_set_attributes(layout, attrs);
-    pango_attr_list_unref(attrs);
-
-    switch (request.align) {
-    case HorizontalAlign::Left:
-        pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
-        break;
-    case HorizontalAlign::Center:
-        pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
-        break;
-    case HorizontalAlign::Right:
-        pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
-        break;
-    }
-    if (request.wrapWidth > 0) {
-        pango_layout_set_width(layout, static_cast<int>(request.wrapWidth * PANGO_SCALE));
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    }
-    pango_layout_set_spacing(layout, static_cast<int>(request.lineSpacing * request.pixelSize * PANGO_SCALE));
-
-    image.unknownGlyphs = pango_layout_get_unknown_glyphs_count(layout);
-    PangoRectangle ink, logical;
-    pango_layout_get_pixel_extents(layout, &ink, &logical);
-    // The image spans the logical box, widened to the ink so that no stroke is cut.
-    const int x0 = std::min(ink.x, logical.x), y0 = std::min(ink.y, logical.y);
-    const int x1 = std::max(ink.x + ink.width, logical.x + logical.width);
-    const int y1 = std::max(ink.y + ink.height, logical.y + logical.height);
-    const bool outlined = request.outline.a > 0;
-    const int pad = outlined ? static_cast<int>(std::ceil(request.outlineWidth * request.pixelSize / 2)) : 0;
-    image.width = std::max(1, x1 - x0 + 2 * pad);
-    image.height = std::max(1, y1 - y0 + 2 * pad);
-
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_translate(cr, pad - x0, pad - y0);
-    if (outlined) {
-        pango_cairo_layout_path(cr, layout);
-        cairo_set_line_width(cr, request.outlineWidth * request.pixelSize);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_source_rgba(cr, request.outline.r, request.outline.g, request.outline.b, request.outline.a);
-        cairo_stroke(cr);
-    }
-    cairo_move_to(cr, 0, 0);
-    cairo_set_source_rgb(cr, request.color.r, request.color.g, request.color.b);
-    pango_cairo_show_layout(cr, layout);
-
-    const auto& sheet = emojiSheet();
-    for (const InlineSprite& s : sprites) {
-        if (s.sprite < 0 || static_cast<std::size_t>(s.sprite) >= sheet.size() || !sheet[s.sprite]) {
-            continue;
-        }
-        PangoRectangle pos;
-        pango_layout_index_to_pos(layout, s.byteIndex, &pos);
-        const double size = request.pixelSize;
-        const double x = pos.x / double(PANGO_SCALE) + size / 16;
-        const double y = pos.y / double(PANGO_SCALE) + (pos.height / double(PANGO_SCALE) - size) / 2;
-        sheet[s.sprite].source()->paint(cr, x, y, size, size);
-    }
-    cairo_destroy(cr);
-    image.rgba = surfaceToRgba(surface);
-    cairo_surface_destroy(surface);
-
-    pango_font_description_free(font);
-    g_object_unref(layout);
-    g_object_unref(context);
-    return image;
-}
-
 } // namespace engine
-
-// Fontconfig's configuration and the font patterns that Pango 1.50 caches are never freed before exit,
-// nor is the D-Bus connection that SDL opens with a window; the leak checker of sanitizer builds
-// ignores allocations made inside those libraries. Defined here so that every program that draws
-// text links it.
-extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n"
-           "leak:libdbus-1.so\n";
-}

@@ -1,9 +1,10 @@
 #include "engine/render/texture_cache.h"
 
-#include "engine/render/cairo_pixels.h"
+#include "engine/render/raster.h"
 #include "engine/render/sprite.h"
 
 #include <SDL2/SDL.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -63,6 +64,40 @@ bool sameTexture(const TextRequest& a, const TextRequest& b) {
 
 } // namespace
 
+Coverage coverageOf(const std::vector<std::uint8_t>& rgba, int width, int height) {
+    const auto alpha = [&](int x, int y) { return rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3]; };
+    int x0 = width, x1 = 0, y0 = height, y1 = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (alpha(x, y) != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x + 1);
+                y0 = std::min(y0, y);
+                y1 = y + 1;
+            }
+        }
+    }
+    if (x1 <= x0) {
+        return {};
+    }
+    Coverage c{x0, y0, x1 - x0, y1 - y0, y1, y1};
+    int runTop = y0;
+    for (int y = y0; y <= y1; ++y) {
+        bool solid = y < y1;
+        for (int x = x0; solid && x < x1; ++x) {
+            solid = alpha(x, y) == 255;
+        }
+        if (!solid) {
+            if (y - runTop > c.opaqueBottom - c.opaqueTop) {
+                c.opaqueTop = runTop;
+                c.opaqueBottom = y;
+            }
+            runTop = y + 1;
+        }
+    }
+    return c;
+}
+
 std::size_t TextureCache::SpriteKeyHash::operator()(const SpriteKey& k) const {
     std::size_t seed = std::hash<std::uint64_t>{}(k.source);
     mix(seed, static_cast<std::size_t>(k.width));
@@ -99,11 +134,15 @@ const TextureCache::Entry* TextureCache::sprite(const SpriteSource& source, floa
     const SpriteKey key{source.id(), w, h};
     auto it = sprites_.find(key);
     if (it == sprites_.end()) {
-        SDL_Texture* texture = upload(w, h, rasterizeSprite(source, w, h));
+        if (!source.ready()) {
+            return nullptr;
+        }
+        const std::vector<std::uint8_t> rgba = rasterizeSprite(source, w, h);
+        SDL_Texture* texture = upload(w, h, rgba);
         if (!texture) {
             return nullptr;
         }
-        it = sprites_.emplace(key, Entry{texture, w, h, frame_}).first;
+        it = sprites_.emplace(key, Entry{texture, w, h, frame_, coverageOf(rgba, w, h)}).first;
     }
     it->second.lastUsed = frame_;
     return &it->second;
@@ -126,7 +165,8 @@ const TextureCache::Entry* TextureCache::text(const TextRequest& r) {
     if (!texture) {
         return nullptr;
     }
-    auto it = texts_.emplace(hash, TextEntry{r, Entry{texture, image.width, image.height, frame_}});
+    const Coverage all{0, 0, image.width, image.height, image.height, image.height};
+    auto it = texts_.emplace(hash, TextEntry{r, Entry{texture, image.width, image.height, frame_, all}});
     return &it->second.entry;
 }
 

@@ -12,6 +12,16 @@ namespace engine {
 
 class SpriteSource;
 
+/// Which part of an RGBA image shows: the bounds of its pixels that are not fully transparent, and
+/// the rows [opaqueTop, opaqueBottom) of those bounds in which every pixel is fully opaque (the longest
+/// such run; empty when there is none).
+struct Coverage {
+    int x = 0, y = 0, width = 0, height = 0;
+    int opaqueTop = 0, opaqueBottom = 0;
+    bool operator==(const Coverage&) const = default;
+};
+Coverage coverageOf(const std::vector<std::uint8_t>& rgba, int width, int height);
+
 /// Textures of sprites rasterised at the pixel sizes they are drawn at, and of rendered texts. An
 /// entry not used for a while is freed at the end of a frame.
 class TextureCache {
@@ -20,6 +30,13 @@ public:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         std::uint64_t lastUsed = 0;
+        /// What shows of a sprite's texture (texts: all of it, none known opaque).
+        Coverage coverage;
+        /// Every pixel is fully opaque: drawn in full alpha it needs no blending.
+        bool opaque() const {
+            return coverage.width == width && coverage.height == height && coverage.opaqueTop == 0 &&
+                   coverage.opaqueBottom == height;
+        }
     };
 
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}

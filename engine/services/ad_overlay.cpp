@@ -33,7 +33,7 @@ Text& label(World& world, Transform& parent, const std::string& content, Vec2 at
 
 } // namespace
 
-AdOverlay& AdOverlay::show(World& world, Kind kind, float seconds, Finished finished) {
+AdOverlay& AdOverlay::show(World& world, Kind kind, float seconds, Finished finished, float delay) {
     GameObject& root =
         world.createObject(kind == Kind::RewardedVideo ? "RewardedVideoOverlay" : "InterstitialOverlay");
     world.dontDestroyOnLoad(root);
@@ -77,20 +77,41 @@ AdOverlay& AdOverlay::show(World& world, Kind kind, float seconds, Finished fini
     overlay.finished_ = std::move(finished);
     overlay.countdown_ = &countdown;
     overlay.ring_ = &ring;
+    overlay.backdrop_ = &backdrop;
+    overlay.delay_ = delay;
     closeButton.onClick.addListener([&overlay] { overlay.close(); });
+    backdrop.setActive(false);
     overlay.update();
     return overlay;
 }
 
 void AdOverlay::close() {
-    finish(remaining_ <= 0);
+    if (covering_) {
+        finish(remaining_ <= 0);
+    }
+}
+
+void AdOverlay::withdraw() {
+    if (!covering_ && !done_) {
+        done_ = true;
+        world().destroy(gameObject());
+    }
 }
 
 void AdOverlay::update() {
     if (done_) {
         return;
     }
-    remaining_ = std::max(0.0f, remaining_ - world().time().deltaTime);
+    if (!covering_) {
+        // Waiting in game time: the game goes on until the advert appears.
+        delay_ -= world().time().deltaTime;
+        if (delay_ > 0) {
+            return;
+        }
+        cover(true);
+    } else {
+        remaining_ = std::max(0.0f, remaining_ - world().time().unscaledDeltaTime);
+    }
     countdown_->text = std::to_string(static_cast<int>(std::ceil(remaining_)));
     ring_->fillAmount = duration_ > 0 ? remaining_ / duration_ : 0;
     if (remaining_ <= 0) {
@@ -103,10 +124,28 @@ void AdOverlay::finish(bool completed) {
         return;
     }
     done_ = true;
+    cover(false);
     if (finished_) {
         finished_(completed);
     }
     world().destroy(gameObject());
+}
+
+void AdOverlay::onDestroy() {
+    // Torn down with its world or its scene: game time runs again.
+    if (covering_) {
+        covering_ = false;
+        world().setTimeScale(1.0f);
+    }
+}
+
+void AdOverlay::cover(bool on) {
+    if (covering_ == on) {
+        return;
+    }
+    covering_ = on;
+    backdrop_->setActive(on);
+    world().setTimeScale(on ? 0.0f : 1.0f);
 }
 
 } // namespace engine

@@ -1,99 +1,131 @@
 #include "engine/services/android_host.h"
 
-#if defined(__ANDROID__)
-
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
 
 namespace engine {
 namespace {
 
-std::shared_ptr<HostInbox>* heldInbox = nullptr; // owned here, read by the Java handler's native post
+// The inbox the Java handler posts to. The handler holds no pointer of ours: a reply that arrives
+// after the host went, or after the listener was cleared, is dropped.
+std::mutex inboxMutex;
+std::shared_ptr<HostInbox> currentInbox;
 
-void JNICALL postFromJava(JNIEnv* env, jclass, jlong inbox, jstring message) {
-    auto* target = reinterpret_cast<std::shared_ptr<HostInbox>*>(inbox);
-    if (!target || !*target || !message) {
+void JNICALL postFromJava(JNIEnv* env, jclass, jbyteArray utf8) {
+    if (!utf8) {
         return;
     }
-    const char* chars = env->GetStringUTFChars(message, nullptr);
-    (*target)->post(chars ? chars : "");
-    env->ReleaseStringUTFChars(message, chars);
+    std::string text(static_cast<std::size_t>(env->GetArrayLength(utf8)), '\0');
+    env->GetByteArrayRegion(utf8, 0, static_cast<jsize>(text.size()), reinterpret_cast<jbyte*>(text.data()));
+    std::shared_ptr<HostInbox> inbox;
+    {
+        std::lock_guard lock(inboxMutex);
+        inbox = currentInbox;
+    }
+    if (inbox) {
+        inbox->post(std::move(text));
+    }
+}
+
+// Clears a pending Java exception; true when there was one.
+bool failed(JNIEnv* e) {
+    if (!e->ExceptionCheck()) {
+        return false;
+    }
+    e->ExceptionClear();
+    return true;
 }
 
 } // namespace
 
+std::string jniClassName(std::string javaName) {
+    std::replace(javaName.begin(), javaName.end(), '.', '/');
+    return javaName;
+}
+
 AndroidHost::AndroidHost(JavaVM* vm, std::string playerClass, std::string listenerInterface)
-    : vm_(vm), playerClass_(std::move(playerClass)), listenerInterface_(std::move(listenerInterface)) {
+    : vm_(vm), listenerInterface_(jniClassName(std::move(listenerInterface))) {
     JNIEnv* e = env();
-    jclass player = e->FindClass(playerClass_.c_str());
+    jclass player = e->FindClass(jniClassName(std::move(playerClass)).c_str());
     jfieldID field =
         player ? e->GetStaticFieldID(player, "currentActivity", "Landroid/app/Activity;") : nullptr;
     jobject activity = field ? e->GetStaticObjectField(player, field) : nullptr;
-    if (!activity) {
-        e->ExceptionClear();
-        log::error("android host: no current activity");
+    jclass handler = e->FindClass("engine/services/NativeInvocationHandler");
+    static const JNINativeMethod natives[] = {
+        {const_cast<char*>("post"), const_cast<char*>("([B)V"), reinterpret_cast<void*>(postFromJava)}};
+    if (failed(e) || !activity || !handler || e->RegisterNatives(handler, natives, 1) != JNI_OK) {
+        failed(e);
+        log::error("android host: no current activity or no native handler class");
         return;
     }
     activity_ = e->NewGlobalRef(activity);
+    handlerClass_ = static_cast<jclass>(e->NewGlobalRef(handler));
 }
 
 AndroidHost::~AndroidHost() {
+    {
+        std::lock_guard lock(inboxMutex);
+        currentInbox.reset();
+    }
     JNIEnv* e = env();
-    if (proxy_) {
-        e->DeleteGlobalRef(proxy_);
+    for (jobject ref : {proxy_, static_cast<jobject>(handlerClass_), activity_}) {
+        if (ref) {
+            e->DeleteGlobalRef(ref);
+        }
     }
-    if (activity_) {
-        e->DeleteGlobalRef(activity_);
-    }
-    delete heldInbox;
-    heldInbox = nullptr;
 }
 
 JNIEnv* AndroidHost::env() const {
     JNIEnv* e = nullptr;
     if (vm_->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) != JNI_OK) {
-        vm_->AttachCurrentThread(&e, nullptr);
+        vm_->AttachCurrentThread(reinterpret_cast<void**>(&e), nullptr);
     }
     return e;
 }
 
 void AndroidHost::setListener(std::shared_ptr<HostInbox> inbox) {
-    if (!activity_) {
-        return;
+    {
+        std::lock_guard lock(inboxMutex);
+        currentInbox = std::move(inbox);
     }
-    delete heldInbox;
-    heldInbox = new std::shared_ptr<HostInbox>(std::move(inbox));
+    if (!activity_ || proxy_) {
+        return; // the registered proxy posts to whichever inbox is current
+    }
     JNIEnv* e = env();
-    jclass handlerClass = e->FindClass("engine/services/NativeInvocationHandler");
-    static const JNINativeMethod natives[] = {
-        {"post", "(JLjava/lang/String;)V", reinterpret_cast<void*>(postFromJava)}};
-    e->RegisterNatives(handlerClass, natives, 1);
-    jobject handler = e->NewObject(handlerClass, e->GetMethodID(handlerClass, "<init>", "(J)V"),
-                                   reinterpret_cast<jlong>(heldInbox));
+    jobject handler = e->NewObject(handlerClass_, e->GetMethodID(handlerClass_, "<init>", "()V"));
     jclass iface = e->FindClass(listenerInterface_.c_str());
     jclass proxyClass = e->FindClass("java/lang/reflect/Proxy");
+    jclass classClass = e->FindClass("java/lang/Class");
+    if (failed(e) || !handler || !iface) {
+        log::error("android host: no listener interface " + listenerInterface_);
+        return;
+    }
     jmethodID newProxy = e->GetStaticMethodID(
         proxyClass, "newProxyInstance",
         "(Ljava/lang/ClassLoader;[Ljava/lang/Class;Ljava/lang/reflect/InvocationHandler;)Ljava/lang/Object;");
-    jclass classClass = e->FindClass("java/lang/Class");
     jobject loader =
         e->CallObjectMethod(iface, e->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;"));
     jobjectArray interfaces = e->NewObjectArray(1, classClass, iface);
     jobject proxy = e->CallStaticObjectMethod(proxyClass, newProxy, loader, interfaces, handler);
-    if (!proxy || e->ExceptionCheck()) {
-        e->ExceptionClear();
+    if (failed(e) || !proxy) {
         log::error("android host: could not create the listener proxy");
         return;
     }
-    if (proxy_) {
-        e->DeleteGlobalRef(proxy_);
-    }
-    proxy_ = e->NewGlobalRef(proxy);
     const std::string signature = "(L" + listenerInterface_ + ";)V";
     jmethodID setListener = e->GetMethodID(e->GetObjectClass(activity_), "setListener", signature.c_str());
-    e->CallVoidMethod(activity_, setListener, proxy_);
-    e->ExceptionClear();
+    if (failed(e) || !setListener) {
+        log::error("android host: the activity has no setListener" + signature);
+        return;
+    }
+    e->CallVoidMethod(activity_, setListener, proxy);
+    if (failed(e)) {
+        log::error("android host: setListener threw");
+        return;
+    }
+    proxy_ = e->NewGlobalRef(proxy);
 }
 
 void AndroidHost::send(std::string_view message) {
@@ -101,14 +133,28 @@ void AndroidHost::send(std::string_view message) {
         return;
     }
     JNIEnv* e = env();
+    // Through a byte array: JNI's own string functions use a modified UTF-8.
+    jbyteArray bytes = e->NewByteArray(static_cast<jsize>(message.size()));
+    e->SetByteArrayRegion(bytes, 0, static_cast<jsize>(message.size()),
+                          reinterpret_cast<const jbyte*>(message.data()));
+    jclass stringClass = e->FindClass("java/lang/String");
+    jstring charset = e->NewStringUTF("UTF-8");
+    jobject text = e->NewObject(stringClass, e->GetMethodID(stringClass, "<init>", "([BLjava/lang/String;)V"),
+                                bytes, charset);
     jmethodID receive =
         e->GetMethodID(e->GetObjectClass(activity_), "receiveVelmMessage", "(Ljava/lang/String;)V");
-    jstring text = e->NewStringUTF(std::string(message).c_str());
-    e->CallVoidMethod(activity_, receive, text);
-    e->DeleteLocalRef(text);
-    e->ExceptionClear();
+    if (!failed(e) && text && receive) {
+        e->CallVoidMethod(activity_, receive, text);
+    }
+    if (failed(e)) {
+        log::error("android host: receiveVelmMessage failed");
+    }
+    for (jobject local : {static_cast<jobject>(bytes), static_cast<jobject>(stringClass),
+                          static_cast<jobject>(charset), text}) {
+        if (local) {
+            e->DeleteLocalRef(local);
+        }
+    }
 }
 
 } // namespace engine
-
-#endif

@@ -1,10 +1,5 @@
 #pragma once
 
-// The native host of an Android build, through JNI. Compiled only when building for Android; it has
-// never been run here (there is no Android device or SDK in this build), so treat it as untested.
-
-#if defined(__ANDROID__)
-
 #include "engine/services/native_host.h"
 
 #include <jni.h>
@@ -12,14 +7,18 @@
 
 namespace engine {
 
-/// Talks to the running activity: reads the player class's static field "currentActivity", registers
-/// a proxy of the host's listener interface with "setListener" and sends with "receiveVelmMessage".
-/// The host calls the proxy's "sendToVelm" with one string, from any thread; it goes to the inbox.
+/// The native host of an Android build, through JNI: reads the player class's static field
+/// "currentActivity", registers a proxy of the host's listener interface with the activity's
+/// "setListener" and sends with its "receiveVelmMessage". The host calls the proxy's "sendToVelm" with
+/// one string, from any thread; it goes to the inbox. Texts cross as UTF-8 both ways.
 class AndroidHost : public NativeHost {
 public:
-    /// `playerClass` and `listenerInterface` are JNI class names ("com/example/Player").
+    /// Class names as Java writes them ("com.example.Player"). Call from a thread the class loader
+    /// of the game's classes is reachable from (on Android: JNI_OnLoad or a Java thread).
     AndroidHost(JavaVM* vm, std::string playerClass, std::string listenerInterface);
     ~AndroidHost() override;
+    AndroidHost(const AndroidHost&) = delete;
+    AndroidHost& operator=(const AndroidHost&) = delete;
 
     void setListener(std::shared_ptr<HostInbox> inbox) override;
     void send(std::string_view message) override;
@@ -28,12 +27,13 @@ private:
     JNIEnv* env() const;
 
     JavaVM* vm_;
-    std::string playerClass_;
-    std::string listenerInterface_;
-    jobject activity_ = nullptr; // global reference
-    jobject proxy_ = nullptr;    // global reference
+    std::string listenerInterface_; // JNI form, "com/example/Listener"
+    jobject activity_ = nullptr;    // global reference
+    jclass handlerClass_ = nullptr; // global reference
+    jobject proxy_ = nullptr;       // global reference
 };
 
-} // namespace engine
+/// "com.example.Name" in the form JNI's FindClass and signatures take: "com/example/Name".
+std::string jniClassName(std::string javaName);
 
-#endif
+} // namespace engine

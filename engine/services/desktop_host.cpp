@@ -14,21 +14,53 @@ void DesktopHost::send(std::string_view message) {
         return;
     }
     const auto& cmd = request["cmd"].get_ref<const std::string&>();
-    World* world = World::current();
-    if ((cmd != "6" && cmd != "7") || !world || overlay_) {
+    if (cmd != "6" && cmd != "7") {
         return;
     }
     const bool rewarded = cmd == "6";
-    overlay_ =
-        AdOverlay::show(*world, rewarded ? AdOverlay::Kind::RewardedVideo : AdOverlay::Kind::Interstitial,
-                        rewarded ? rewardedSeconds_ : interstitialSeconds_, [this, rewarded](bool completed) {
-                            reply(rewarded ? "8" : "9", rewarded ? completed : true);
-                        });
+    World* world = World::current();
+    if (!world) {
+        reply(rewarded, false);
+        return;
+    }
+    if (AdOverlay* current = overlay_.get()) {
+        if (current->covering()) {
+            reply(rewarded, false);
+            return;
+        }
+        // Still waiting to appear: the newer request goes first.
+        current->withdraw();
+        overlay_.reset();
+        if (!overlayRewarded_) {
+            lastInterstitial_ = previousInterstitial_;
+        }
+        reply(overlayRewarded_, false);
+    }
+    const double now = world->time().time;
+    if (!rewarded) {
+        if (!interstitialAllowed(now)) {
+            reply(false, false);
+            return;
+        }
+        previousInterstitial_ = lastInterstitial_;
+        lastInterstitial_ = now;
+    }
+    overlayRewarded_ = rewarded;
+    overlay_ = AdOverlay::show(
+        *world, rewarded ? AdOverlay::Kind::RewardedVideo : AdOverlay::Kind::Interstitial,
+        rewarded ? rewardedSeconds_ : interstitialSeconds_,
+        [this, rewarded](bool completed) { reply(rewarded, rewarded ? completed : true); },
+        rewarded ? 0.0f : pacing_.delay);
 }
 
-void DesktopHost::reply(const char* cmd, bool success) {
+bool DesktopHost::interstitialAllowed(double now) const {
+    return now + 1e-6 >= pacing_.firstAfter && now - lastInterstitial_ + 1e-6 >= pacing_.minimumGap;
+}
+
+void DesktopHost::reply(bool rewarded, bool success) {
     if (inbox_) {
-        inbox_->post(std::string(R"({"cmd":")") + cmd + R"(","flag":")" + (success ? "1" : "0") + R"("})");
+        inbox_->post(std::string(R"({"cmd":")") + (rewarded ? "8" : "9") + R"(","flag":")" +
+                     (success ? "1" : "0") + R"("})");
     }
 }
 

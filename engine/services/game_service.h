@@ -18,6 +18,12 @@ public:
                              std::function<void(bool)> done) = 0;
     /// Opens the service's own leaderboard screen.
     virtual void showLeaderboardUI() = 0;
+    /// Gives board `boardId` the title its screen shows; a service that knows its boards' titles
+    /// from the platform ignores it.
+    virtual void setBoardTitle(const std::string& boardId, const std::string& title) {
+        (void)boardId;
+        (void)title;
+    }
 };
 
 /// The process-wide game service; a local one if none was installed.

@@ -15,7 +15,7 @@ class World;
 /// close button. Kept across scene loads until closed.
 class LeaderboardScreen : public Component {
 public:
-    /// One line: board id and best score.
+    /// One line: board title and best score.
     using Entry = std::pair<std::string, std::int64_t>;
 
     /// Opens the screen over everything in `world`, replacing one already open.

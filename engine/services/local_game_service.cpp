@@ -43,9 +43,14 @@ void LocalGameService::showLeaderboardUI() {
     }
     std::vector<LeaderboardScreen::Entry> entries;
     for (const std::string& board : boards_) {
-        entries.emplace_back(board, bestScore(board));
+        const auto title = titles_.find(board);
+        entries.emplace_back(title != titles_.end() ? title->second : board, bestScore(board));
     }
     LeaderboardScreen::show(*world, entries);
+}
+
+void LocalGameService::setBoardTitle(const std::string& boardId, const std::string& title) {
+    titles_[boardId] = title;
 }
 
 std::int64_t LocalGameService::bestScore(const std::string& boardId) {

@@ -2,6 +2,7 @@
 
 #include "engine/services/game_service.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,13 @@ namespace engine {
 
 /// A game service on this machine: sign-in always succeeds, each board keeps its best score in the
 /// saved progress store (key "LocalBoard." + board id), and the leaderboard screen is drawn by the
-/// engine's canvas in the running world.
+/// engine's canvas in the running world, each board under its title (its id until it has one).
 class LocalGameService : public GameService {
 public:
     void authenticate(std::function<void(bool)> done) override;
     void reportScore(const std::string& boardId, std::int64_t score, std::function<void(bool)> done) override;
     void showLeaderboardUI() override;
+    void setBoardTitle(const std::string& boardId, const std::string& title) override;
 
     /// The best score reported to `boardId`, 0 if none.
     static std::int64_t bestScore(const std::string& boardId);
@@ -23,6 +25,7 @@ public:
 
 private:
     std::vector<std::string> boards_; // boards reported to in this run, shown on the screen
+    std::map<std::string, std::string> titles_;
     int screensShown_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/core/paths.h"
 
 #include <charconv>
@@ -50,13 +51,11 @@ bool parseBool(std::string_view text, bool& out) {
 }
 
 bool parseVolume(std::string_view text, float& out) {
-    float value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) || value < 0 ||
-        value > 1) {
+    double value = 0;
+    if (!parseDecimal(text, value) || !std::isfinite(value) || value < 0 || value > 1) {
         return false;
     }
-    out = value;
+    out = static_cast<float>(value);
     return true;
 }
 

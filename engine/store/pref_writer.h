@@ -42,6 +42,10 @@ public:
 
 private:
     void run();
+#ifdef CURBSIDE_WEB
+    /// Schedules a commit on the page's event loop in `delayMs`, unless one is scheduled.
+    void schedule(double delayMs);
+#endif
     /// Records how a commit ended and says so in the log when that changes.
     void settle(PrefDatabase::Written result, const std::string& error);
 

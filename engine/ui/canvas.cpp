@@ -6,9 +6,37 @@
 #include "engine/ui/canvas_walk.h"
 #include "engine/ui/graphic.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
+namespace {
+std::vector<Canvas*>& enabledCanvases() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+} // namespace
+
+std::vector<Canvas*> Canvas::enabled(const World& world) {
+    std::vector<Canvas*> out;
+    for (Canvas* canvas : enabledCanvases()) {
+        if (&canvas->world() == &world) {
+            out.push_back(canvas);
+        }
+    }
+    return out;
+}
+
+void Canvas::onEnable() {
+    Renderable::onEnable();
+    enabledCanvases().push_back(this);
+}
+
+void Canvas::onDisable() {
+    Renderable::onDisable();
+    auto& canvases = enabledCanvases();
+    canvases.erase(std::remove(canvases.begin(), canvases.end(), this), canvases.end());
+}
 
 float Canvas::scaleFactor() const {
     return scaleFactor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});

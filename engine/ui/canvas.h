@@ -3,6 +3,8 @@
 #include "engine/render/geometry.h"
 #include "engine/render/renderable.h"
 
+#include <vector>
+
 namespace engine {
 
 class RectTransform;
@@ -27,6 +29,11 @@ public:
 
     bool overlay() const override { return true; }
     void render(Renderer& renderer) override;
+
+    /// The enabled canvases of `world`, in the order they were enabled.
+    static std::vector<Canvas*> enabled(const World& world);
+    void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace engine

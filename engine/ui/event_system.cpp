@@ -45,12 +45,7 @@ template <class Handler, class Call> void send(GameObject* object, Call call) {
 } // namespace
 
 Graphic* EventSystem::raycast(Vec2 screen) const {
-    std::vector<Canvas*> canvases;
-    for (GameObject* object : world_.objects()) {
-        if (auto* canvas = object->getComponent<Canvas>(); canvas && canvas->isActiveAndEnabled()) {
-            canvases.push_back(canvas);
-        }
-    }
+    std::vector<Canvas*> canvases = Canvas::enabled(world_);
     // The canvas drawn last is on top.
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder() != b->sortingOrder() ? a->sortingOrder() > b->sortingOrder()

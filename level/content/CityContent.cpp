@@ -59,6 +59,7 @@ CityContent CityContent::load(const std::filesystem::path& citiesFile,
                 if (r.text("CityName") != kCityNames[i]) {
                     r.fault(std::string("\"CityName\" should be ") + kCityNames[i]);
                 }
+                content.names.push_back(r.text("displayName"));
                 content.locations.push_back(r.textList("locations"));
                 if (content.locations.back().size() != content.locationIndex.size()) {
                     r.fault("\"locations\" holds " + std::to_string(content.locations.back().size()) +
@@ -171,6 +172,9 @@ void CityContent::applyTo(LastDestinationControl& d) const {
 }
 
 void CityContent::applyTo(GameCanvasControl& canvas) const {
+    for (std::size_t i = 0; i < names.size() && i < canvas.cityName.size(); ++i) {
+        canvas.cityName[i] = names[i];
+    }
     canvas.lastLocation.resize(std::max<std::size_t>(canvas.lastLocation.size(), monuments.size()));
     for (std::size_t i = 0; i < monuments.size(); ++i) {
         canvas.lastLocation[i] = monuments[i].name;

@@ -36,11 +36,13 @@ public:
     void applyTo(LocationGenerator& generator) const;
     /// Monuments (0 to 10) and ordinary destinations.
     void applyTo(LastDestinationControl& destination) const;
-    /// The landmark names (0 to 10).
+    /// The city names (0 to 9) and the landmark names (0 to 10).
     void applyTo(GameCanvasControl& canvas) const;
 
     std::vector<engine::Sprite> locationSprites;
     std::vector<int> locationIndex;
+    /// City names as the player reads them, by city index.
+    std::vector<std::string> names;
     /// Place names by city index.
     std::vector<std::vector<std::string>> locations;
     /// Monuments by monument index (10 is New York's second).

@@ -92,6 +92,8 @@ void LevelContent::makeTemplates() {
                        road.DropLines = pointers(points.DropLines);
                        road.Decos = pointers(decoTemplates);
                        road.LocationPoint = &points.LocationPoint;
+                       road.initialGapY = roads.initialGapY();
+                       road.Bridges = roads.bridges();
                    }};
     manSpawner = {"Man Spawner", [this](engine::GameObject& root) {
                       auto& spawner = root.addComponent<ManSpawner>();

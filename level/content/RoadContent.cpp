@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
+#include "level/BridgeDeck.h"
 #include "level/FollowPath.h"
 #include "level/NodePath.h"
 #include "level/PathPoints.h"
@@ -73,6 +74,35 @@ RoadContent RoadContent::load(const std::filesystem::path& file, SpriteLibrary& 
     if (!data.contains("pieces") || !data["pieces"].is_array()) {
         errors.add(name, "file", "missing list \"pieces\"");
         return content;
+    }
+    EntryReader top(data, name, "file", errors);
+    content.initialGapY_ = top.number("initialGapY", content.initialGapY_);
+    if (const json& bridges = top.child("bridges"); bridges.is_array()) {
+        for (std::size_t i = 0; i < bridges.size(); ++i) {
+            EntryReader b(bridges[i], name, "bridge " + std::to_string(i), errors);
+            GenerateRoad::Bridge bridge;
+            bridge.tableLevel = b.integer("level");
+            if (bridge.tableLevel < 1 || bridge.tableLevel > 60) {
+                b.fault("\"level\" " + std::to_string(bridge.tableLevel) + " is not a table level (1 to 60)");
+            }
+            bridge.placements = b.intList("placements");
+            bridge.under = b.integer("under");
+            bridge.over = b.integer("over");
+            if (bridge.over <= bridge.under) {
+                b.fault("\"over\" must come after \"under\" along the road");
+            }
+            bridge.position = b.vec3("position");
+            bridge.rotation = b.number("rotation");
+            const engine::Sprite art = sprites.get(b.text("sprite"));
+            const int order = b.has("sortingOrder") ? b.integer("sortingOrder") : -9;
+            bridge.deck = &content.decks_->emplace_back(
+                engine::Template{"Bridge", [art, order](engine::GameObject& root) {
+                                     auto& deck = root.addComponent<BridgeDeck>();
+                                     deck.OrderUnderTaxi = order;
+                                     deck.Deck = root.addComponent<engine::SpriteRenderer>(art, order);
+                                 }});
+            content.bridges_.push_back(bridge);
+        }
     }
     const json& list = data["pieces"];
     if (list.size() != kRoadTypes) {

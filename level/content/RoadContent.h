@@ -2,9 +2,12 @@
 
 #include "engine/core/math.h"
 #include "engine/core/template.h"
+#include "level/GenerateRoad.h"
 #include "level/content/ContentErrors.h"
 
+#include <deque>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,10 +43,18 @@ public:
     static RoadContent load(const std::filesystem::path& file, SpriteLibrary& sprites, ContentErrors& errors);
 
     const std::vector<Piece>& pieces() const { return *pieces_; }
+    /// How far the first table piece is lifted above its template position.
+    float initialGapY() const { return initialGapY_; }
+    /// The bridges where a level's road runs over itself, each with its deck template.
+    const std::vector<GenerateRoad::Bridge>& bridges() const { return bridges_; }
     /// One template per road type, in type order.
     const std::vector<engine::Template>& templates() const { return templates_; }
 
 private:
     std::shared_ptr<std::vector<Piece>> pieces_ = std::make_shared<std::vector<Piece>>();
     std::vector<engine::Template> templates_;
+    float initialGapY_ = 6.5f;
+    std::vector<GenerateRoad::Bridge> bridges_;
+    /// Deck templates, one per bridge; a deque keeps the bridges' pointers to them valid.
+    std::shared_ptr<std::deque<engine::Template>> decks_ = std::make_shared<std::deque<engine::Template>>();
 };

@@ -15,7 +15,7 @@ TEST(OptionsTest, ValuesAreReadInBothSpellings) {
     CommandLine c;
     std::string error;
     ASSERT_TRUE(parse({"--autoplay", "--levels", "3-12", "--seed=7", "--size", "1080x1920", "--at", "2.5",
-                       "--screenshot", "out.png", "--max-attempts", "2"},
+                       "--screenshot", "out.png", "--max-attempts", "2", "--player", "human"},
                       c, error))
         << error;
     EXPECT_TRUE(c.autoplay);
@@ -28,6 +28,7 @@ TEST(OptionsTest, ValuesAreReadInBothSpellings) {
     EXPECT_DOUBLE_EQ(c.screenshotAt, 2.5);
     EXPECT_EQ(c.screenshot, "out.png");
     EXPECT_EQ(c.maxAttempts, 2);
+    EXPECT_EQ(c.player, "human");
 
     CommandLine single;
     ASSERT_TRUE(parse({"--levels", "5"}, single, error));
@@ -51,6 +52,7 @@ TEST(OptionsTest, BadInputNamesTheOption) {
         {{"--frames", "0"}, "bad value for --frames"},
         {{"--at", "-1"}, "bad value for --at"},
         {{"--host-reply", "maybe"}, "bad value for --host-reply"},
+        {{"--player", "robot"}, "bad value for --player"},
         {{"--headless=yes"}, "--headless takes no value"},
     };
     for (const Case& c : cases) {

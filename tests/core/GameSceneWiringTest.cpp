@@ -24,6 +24,7 @@
 #include "screens/HomePanelControl.h"
 #include "taxi/CarChanger.h"
 #include "taxi/TargetWalker.h"
+#include "tests/core/shipped_game_test.h"
 
 #include <chrono>
 #include <filesystem>
@@ -31,24 +32,12 @@
 
 namespace {
 
-const std::filesystem::path kSourceRoot =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
 constexpr float kFrame = 1.0f / 60.0f;
 
 /// The real game scene built from the real data, headless (no renderer, no sound), with pointer
 /// input through the event system, in-memory progress and a scripted advert host.
-class GameSceneWiringTest : public ::testing::Test {
+class GameSceneWiringTest : public ShippedGameTest {
 protected:
-    static void SetUpTestSuite() {
-        ContentErrors errors;
-        data_ = new GameData(GameData::load(kSourceRoot, errors));
-        ASSERT_TRUE(errors.empty()) << errors.messages().front();
-    }
-    static void TearDownTestSuite() {
-        delete data_;
-        data_ = nullptr;
-    }
-
     GameSceneWiringTest() {
         previousPrefs_ = engine::installPrefs(engine::PrefStore::inMemory());
         previousHost_ = engine::installNativeHost(
@@ -69,7 +58,7 @@ protected:
         world_.reset(); // the app-wide services of an earlier run go first
         world_ = std::make_unique<engine::World>(engine::World::Options{.seed = 5});
         installGameSystems(*world_, nullptr, nullptr);
-        registerGameScenes(*world_, *data_);
+        registerGameScenes(*world_, data());
         world_->loadSceneNow(kStartScene);
         run(2 * kFrame);
         ASSERT_NE(GameManager::Instance, nullptr) << "the game scene is loaded";
@@ -110,7 +99,7 @@ protected:
     static const engine::Sprite& taxiShadow() {
         return taxi().CarShadow->getComponent<engine::SpriteRenderer>()->sprite;
     }
-    static const CarCatalogue& cars() { return *data_->cars; }
+    static const CarCatalogue& cars() { return *data().cars; }
     static void storeHoursAgo(double hours) {
         const auto then = std::chrono::system_clock::now() -
                           std::chrono::duration_cast<std::chrono::system_clock::duration>(
@@ -121,7 +110,6 @@ protected:
     std::unique_ptr<engine::World> world_;
 
 private:
-    static inline GameData* data_ = nullptr;
     std::unique_ptr<engine::PrefStore> previousPrefs_;
     std::unique_ptr<engine::NativeHost> previousHost_;
 };

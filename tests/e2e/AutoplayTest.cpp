@@ -1,5 +1,6 @@
 #include "core/AutoplayRun.h"
 #include "engine/store/pref_store.h"
+#include "garage/VIPCommandLine.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,8 +12,7 @@
 
 namespace {
 
-const std::filesystem::path kSourceRoot =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+const std::filesystem::path kSourceRoot = std::filesystem::path(CURBSIDE_SOURCE_DIR);
 
 /// A fresh data directory, removed afterwards; the process store is put back too.
 class AutoplayTest : public ::testing::Test {
@@ -96,32 +96,88 @@ TEST_F(AutoplayTest, PlaysLevelsOneToTwelve) {
     EXPECT_EQ(stored("GamesPlayed"), static_cast<int>(r["attempts"].size()));
 }
 
-// A seed replays exactly: the same attempts, frames and money, and the same saved progress.
+// The person's model plays levels 1 to 3 with seed 1 and completes each at the first try.
+TEST_F(AutoplayTest, PersonsModelPlaysLevelsOneToThree) {
+    AutoplayOptions o = options(1, 3, 1);
+    o.player = AutoPlayer::Player::Human;
+    const int status = runAutoplay(o);
+    const nlohmann::json r = report();
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["player"], "human");
+    ASSERT_EQ(status, 0) << r.dump(1);
+    std::map<int, int> tries;
+    for (const auto& a : r["attempts"]) {
+        tries[a["level"].get<int>()] += 1;
+        for (const auto& crash : a["crashes"]) {
+            // What hit the taxi, and how long the person could have seen it (-1: never).
+            EXPECT_FALSE(crash["lane"].get<std::string>().empty()) << crash.dump();
+            const double inSight = crash["inSight"].get<double>();
+            EXPECT_TRUE(inSight == -1 || (inSight >= 0 && inSight <= a["seconds"].get<double>()))
+                << crash.dump();
+        }
+        std::printf("level %d: %s%s\n", a["level"].get<int>(), a["result"].get<std::string>().c_str(),
+                    a["crashes"].empty() ? "" : (" " + a["crashes"].dump()).c_str());
+    }
+    for (int level = 1; level <= 3; ++level) {
+        EXPECT_EQ(tries[level], 1) << "level " << level;
+    }
+    EXPECT_EQ(r["attempts"].back()["result"], "completed");
+    EXPECT_EQ(stored("CurrentLevel"), 4);
+}
+
+// A seed replays exactly, for either player: the same attempts, frames and money, and the same saved
+// progress.
 TEST_F(AutoplayTest, SameSeedSameRun) {
-    std::string first;
-    std::map<std::string, int> firstStore;
-    for (int run = 0; run < 2; ++run) {
-        std::filesystem::remove_all(dir_ / "data");
-        ASSERT_EQ(runAutoplay(options(3, 3, 5)), 0);
-        nlohmann::json replayed = report();
-        for (auto& attempt : replayed["attempts"]) {
-            EXPECT_GT(attempt["rssKb"].get<long>(), 0);
-            attempt.erase("rssKb"); // the process's memory, not the run's
-        }
-        const std::string text = replayed.dump();
-        std::map<std::string, int> saved;
-        for (const char* key :
-             {"CurrentLevel", "Cash", "GamesPlayed", "NormalLocationCount", "inspireTextIndex"}) {
-            saved[key] = stored(key);
-        }
-        if (run == 0) {
-            first = text;
-            firstStore = saved;
-        } else {
-            EXPECT_EQ(text, first);
-            EXPECT_EQ(saved, firstStore);
+    for (const auto player : {AutoPlayer::Player::Perfect, AutoPlayer::Player::Human}) {
+        std::string first;
+        std::map<std::string, int> firstStore;
+        for (int run = 0; run < 2; ++run) {
+            std::filesystem::remove_all(dir_ / "data");
+            AutoplayOptions o = options(3, 3, 5);
+            o.player = player;
+            const int status = runAutoplay(o);
+            if (player == AutoPlayer::Player::Perfect) {
+                ASSERT_EQ(status, 0);
+            }
+            nlohmann::json replayed = report();
+            for (auto& attempt : replayed["attempts"]) {
+                EXPECT_GT(attempt["rssKb"].get<long>(), 0);
+                attempt.erase("rssKb"); // the process's memory, not the run's
+            }
+            const std::string text = replayed.dump();
+            std::map<std::string, int> saved;
+            for (const char* key :
+                 {"CurrentLevel", "Cash", "GamesPlayed", "NormalLocationCount", "inspireTextIndex"}) {
+                saved[key] = stored(key);
+            }
+            if (run == 0) {
+                first = text;
+                firstStore = saved;
+            } else {
+                EXPECT_EQ(text, first) << playerName(player);
+                EXPECT_EQ(saved, firstStore) << playerName(player);
+            }
         }
     }
+}
+
+// A membership begun at the first frame covers the level with its announcement and its gift: the bot
+// collects the gift and closes the announcement as a player would, then plays the level.
+TEST_F(AutoplayTest, MembershipPanelsAtTheStartAreClosedAndTheLevelPlayed) {
+    ASSERT_TRUE(VIPCommandLine::parse("start"));
+    const int status = runAutoplay(options(1, 1, 7));
+    VIPCommandLine::requested = VIPCommandLine::Action::None;
+    const nlohmann::json r = report();
+    ASSERT_TRUE(r.is_object());
+    ASSERT_EQ(status, 0) << r.dump(1);
+    ASSERT_FALSE(r["attempts"].empty());
+    EXPECT_EQ(r["attempts"].back()["result"], "completed") << r.dump(1);
+    EXPECT_EQ(stored("VIP"), 1);
+    int fares = 0;
+    for (const auto& a : r["attempts"]) {
+        fares += a["cash"].get<int>();
+    }
+    EXPECT_EQ(stored("Cash"), fares + 250) << "the gift is collected once";
 }
 
 } // namespace

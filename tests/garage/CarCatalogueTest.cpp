@@ -1,6 +1,7 @@
 #include "garage/CarCatalogue.h"
 
 #include "level/content/ContentErrors.h"
+#include "tests/level/content_fixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,7 +10,7 @@
 
 namespace {
 
-const std::filesystem::path kRoot = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+const std::filesystem::path& kRoot = content_test::kSourceRoot;
 
 TEST(CarCatalogueTest, ShippedCatalogueLoadsEveryCarWithItsArt) {
     ContentErrors errors;

@@ -3,6 +3,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "garage/DragControl.h"
+#include "garage/RandomUnlockButtonControl.h"
+#include "garage/RewardedVideoButtonControl.h"
 #include "garage_fixture.h"
 #include "text/LangMgr.h"
 
@@ -35,6 +37,25 @@ TEST_F(GarageControlTest, OpensOnThePageOfTheSelectedCar) {
         EXPECT_NEAR(garage().SR->horizontalNormalizedPosition(), static_cast<float>(c.page) / 3, 1e-4f);
         EXPECT_EQ(engine::prefs().getInt("IndicatorForVIP"), 0);
     }
+}
+
+TEST_F(GarageControlTest, ShowsTheCashAndThePricesThatTheButtonsCharge) {
+    engine::prefs().setInt("Cash", 1234);
+    build();
+    open();
+    engine::GameObject* cash = garage().TopPanel->transform().findDescendant("Cash");
+    ASSERT_NE(cash, nullptr);
+    EXPECT_EQ(cash->getComponentInChildren<engine::Text>()->text, "1234");
+    engine::prefs().setInt("Cash", 1334); // a video paid meanwhile
+    run(0.1f);
+    EXPECT_EQ(cash->getComponentInChildren<engine::Text>()->text, "1334");
+    const auto caption = [](const engine::Component* button) {
+        return button->gameObject().getComponentInChildren<engine::Text>()->text;
+    };
+    EXPECT_EQ(caption(garage().RandomUnLockButton.get()),
+              "随机 $" + std::to_string(RandomUnlockButtonControl::kPrice));
+    EXPECT_EQ(caption(garage().CashRewardedButton.get()),
+              "+$" + std::to_string(RewardedVideoButtonControl::kReward));
 }
 
 TEST_F(GarageControlTest, ReopeningKeepsThePageLeftUnlessVIPWasJustGranted) {

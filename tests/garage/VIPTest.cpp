@@ -125,6 +125,27 @@ TEST_F(VIPTest, TakingVIPAwayFallsBackToNormalCarZeroOnlyFromAVIPCar) {
     }
 }
 
+TEST_F(VIPTest, GarageOpenedAfterTheMembershipEndedShowsTheVIPCarsLocked) {
+    engine::prefs().setInt("VIP", 1);
+    engine::prefs().setString("CarType", "VIPCar");
+    engine::prefs().setInt("CarId", 1);
+    build();
+    open();
+    ASSERT_TRUE(button(3, 1).isSelected);
+    screens.garagePanel->setActive(false);
+    manager->TakeAwayVIPAccess();
+    open(); // stays on the VIP page it was left on
+    ASSERT_EQ(garage().SelectedSubPanelNumber, 3);
+    for (const auto& b : page(3).CarButtons) {
+        EXPECT_TRUE(b->VIPPanel->activeSelf()) << "locked";
+        EXPECT_FALSE(b->isUnlocked);
+        EXPECT_FALSE(b->isSelected);
+    }
+    EXPECT_TRUE(button(0, 0).isSelected) << "normal car 0 is selected again";
+    EXPECT_TRUE(screens.garage->SCPC->FirstCarDisplay->activeSelf());
+    EXPECT_FALSE(screens.garage->SCPC->VIPCarDisplay->activeSelf());
+}
+
 TEST_F(VIPTest, LockedVIPCarOpensTheOfferAndOwnedOneIsSelected) {
     build();
     open();

@@ -26,8 +26,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-inline const std::filesystem::path kGarageSourceRoot =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+inline const std::filesystem::path kGarageSourceRoot = std::filesystem::path(CURBSIDE_SOURCE_DIR);
 
 /// The game scene as far as the garage sees it: a canvas with the garage screens built from the real
 /// catalogue, a GameManager (no level) holding the VIP panels, a taxi dressed by the catalogue, the

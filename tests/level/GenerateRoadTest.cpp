@@ -311,7 +311,6 @@ TEST_F(DrawRoadTest, MarkerRulesTable) {
             }
         }
         EXPECT_EQ(count, c.expected) << c.what;
-
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/text_raster.h"
 #include "engine/render/world_text.h"
 #include "engine/store/pref_store.h"
+#include "level/BridgeDeck.h"
 #include "level/FollowPath.h"
 #include "level/GenerateRoad.h"
 #include "level/LevelGenerator.h"
@@ -13,6 +14,7 @@
 #include "level/LocationGenerator.h"
 #include "level/PathPoints.h"
 #include "level/content/LevelDump.h"
+#include "taxi/TargetWalker.h"
 #include "tests/level/content_fixture.h"
 
 #include <cmath>
@@ -32,17 +34,16 @@ bool near(engine::Vec3 a, engine::Vec3 b, float tolerance) {
 
 } // namespace
 
-TEST_F(LevelContentTest, FilesLoadAndChainEveryTableLevel) {
+// The start-up checks include the joints of every piece and the headings of every table level's chain;
+// the chain's positions are the next test's.
+TEST_F(LevelContentTest, FilesLoadAndPassEveryStartUpCheck) {
     for (const std::string& message : errors_->messages()) {
         ADD_FAILURE() << message;
     }
     ContentErrors checks;
     content_->check(checks);
     for (const std::string& message : checks.messages()) {
-        // Art files come with the content; every other check must pass.
-        if (message.find(": sprite \"") == std::string::npos) {
-            ADD_FAILURE() << message;
-        }
+        ADD_FAILURE() << message;
     }
 }
 
@@ -50,10 +51,8 @@ TEST_F(LevelContentTest, EveryTableLevelBuildsAContinuousRoad) {
     for (int level = 1; level <= 60; ++level) {
         for (std::uint64_t seed : {1u, 7u, 42u}) {
             SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
-            engine::prefs().setInt("CurrentLevel", level);
             engine::World world(engine::World::Options{.seed = seed});
-            GameManager& manager = content_->buildScene(world);
-            world.step(1.0f / 60.0f);
+            GameManager& manager = buildLevel(world, level);
             const GenerateRoad& road = *manager.RG;
             const auto& children = road.transform().children();
             const auto& record = road.record();
@@ -147,10 +146,8 @@ TEST_F(LevelContentTest, MarkerNamesBesideAStraightRoadStayInsideThePortraitView
     int checked = 0;
     for (int level = 1; level <= 60; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        engine::prefs().setInt("CurrentLevel", level);
         engine::World world(engine::World::Options{.seed = 3});
-        GameManager& manager = content_->buildScene(world);
-        world.step(1.0f / 60.0f);
+        GameManager& manager = buildLevel(world, level);
         const GenerateRoad& road = *manager.RG;
         const auto& children = road.transform().children();
         const auto& pieces = road.record().pieces;
@@ -195,4 +192,58 @@ TEST_F(LevelContentTest, MarkerNamesBesideAStraightRoadStayInsideThePortraitView
         }
     }
     EXPECT_GT(checked, 30);
+}
+
+// Level 50 runs its road over itself: a bridge deck covers the place where the two stretches cross,
+// in every level that repeats table level 50 and in no other; it hides what drives below until the taxi
+// comes to the stretch over it, and is under the taxi from then on.
+TEST_F(LevelContentTest, TheRoadThatRunsOverItselfDoesSoOnABridge) {
+    for (int level : {49, 50, 51, 90, 130}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        engine::World world(engine::World::Options{.seed = 3});
+        GameManager& manager = buildLevel(world, level);
+        const GenerateRoad& road = *manager.RG;
+        const auto& bridges = road.record().bridges;
+        if (level % 40 != 10) {
+            EXPECT_TRUE(bridges.empty());
+            continue;
+        }
+        ASSERT_EQ(bridges.size(), 1u);
+        engine::GameObject& deckObject = *bridges[0];
+        const auto* deck = deckObject.getComponent<BridgeDeck>();
+        ASSERT_NE(deck, nullptr);
+        const engine::SpriteRenderer& art = *deck->Deck;
+        ASSERT_TRUE(art.sprite);
+        // Where the stretch over the bridge comes nearest the road before it (the crossing point).
+        const auto& pieces = road.transform().children();
+        auto pointsOf = [&](std::size_t i) {
+            FollowPath& path = *pieces[i]->gameObject().getComponent<PathPoints>()->m_pathController;
+            return path.GetBerzierPoints(path.segmentsForCurve);
+        };
+        const auto over = pointsOf(static_cast<std::size_t>(deck->OverPiece));
+        float nearest = 1e9f;
+        engine::Vec3 crossing;
+        for (std::size_t i = 0; i + 2 < static_cast<std::size_t>(deck->OverPiece); ++i) {
+            for (const engine::Vec3& p : pointsOf(i)) {
+                for (const engine::Vec3& q : over) {
+                    if (engine::distance(p, q) < nearest) {
+                        nearest = engine::distance(p, q);
+                        crossing = (p + q) * 0.5f;
+                    }
+                }
+            }
+        }
+        EXPECT_LT(nearest, 1.0f) << "the stretches cross";
+        const engine::Vec3 at = deckObject.transform().position();
+        const engine::Vec2 size = art.sprite.size();
+        EXPECT_LT(std::abs(crossing.x - at.x), size.x / 2 - 1.0f) << "the deck covers the crossing";
+        EXPECT_LT(std::abs(crossing.y - at.y), size.y / 2 - 1.0f) << "the deck covers the crossing";
+        TargetWalker& taxi = *manager.Car;
+        const int taxiOrder = taxi.gameObject().getComponent<engine::SpriteRenderer>()->sortingOrder();
+        EXPECT_GT(art.sortingOrder(), taxiOrder) << "the road below runs under the deck";
+        EXPECT_GT(art.sortingOrder(), 12) << "and so do the cars on it";
+        taxi.nextRoad = deck->OverPiece + 1; // on the stretch over the bridge
+        world.step(1.0f / 60.0f);
+        EXPECT_LT(art.sortingOrder(), taxiOrder) << "the taxi drives on the deck";
+    }
 }

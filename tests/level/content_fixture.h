@@ -2,6 +2,8 @@
 
 // The game's real content loaded once per test suite, with a fresh in-memory store for every test.
 
+#include "core/GameManager.h"
+#include "engine/core/world.h"
 #include "engine/store/pref_store.h"
 #include "level/content/ContentErrors.h"
 #include "level/content/LevelContent.h"
@@ -13,8 +15,7 @@
 namespace content_test {
 
 /// The source tree, where content/ and assets/ are.
-inline const std::filesystem::path kSourceRoot =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+inline const std::filesystem::path kSourceRoot = std::filesystem::path(CURBSIDE_SOURCE_DIR);
 
 class ContentFixture : public ::testing::Test {
 protected:
@@ -28,6 +29,14 @@ protected:
     }
     void SetUp() override { previous_ = engine::installPrefs(engine::PrefStore::inMemory()); }
     void TearDown() override { engine::installPrefs(std::move(previous_)); }
+
+    /// Builds level `level` in `world` (made with the seed wanted) and runs its first frame.
+    static GameManager& buildLevel(engine::World& world, int level) {
+        engine::prefs().setInt("CurrentLevel", level);
+        GameManager& manager = content_->buildScene(world);
+        world.step(1.0f / 60.0f);
+        return manager;
+    }
 
     static inline std::unique_ptr<LevelContent> content_;
     static inline std::unique_ptr<ContentErrors> errors_;

@@ -5,7 +5,9 @@
 #include "engine/services/game_service.h"
 #include "engine/services/local_game_service.h"
 #include "engine/store/pref_store.h"
+#include "engine/ui/text.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -50,8 +52,9 @@ protected:
     engine::log::Capture logs;
     std::unique_ptr<engine::World> world_ = std::make_unique<engine::World>();
 
-private:
     std::unique_ptr<engine::GameService> previousService_;
+
+private:
     std::unique_ptr<engine::PrefStore> previousPrefs_;
 };
 
@@ -111,6 +114,22 @@ TEST_F(LeaderBoardManagerTest, LocalServiceKeepsTheBestScoreInTheStore) {
     EXPECT_EQ(engine::LocalGameService::bestScore("board"), 7);
     EXPECT_EQ(engine::LocalGameService::bestScore("other"), 0);
     EXPECT_EQ(engine::prefs().getString("LocalBoard.board"), "7");
+}
+
+TEST_F(LeaderBoardManagerTest, LocalScreenShowsTheBoardUnderItsTitle) {
+    engine::prefs().setInt("CurrentLevel", 5);
+    previousService_ = engine::installGameService(std::make_unique<engine::LocalGameService>());
+    LeaderBoardManager& manager = world_->createObject("LeaderBoard").addComponent<LeaderBoardManager>();
+    manager.showLeaderBoard();
+    engine::GameObject* screen = world_->find("LeaderboardScreen");
+    ASSERT_NE(screen, nullptr);
+    std::vector<std::string> texts;
+    for (const auto* text : screen->getComponentsInChildren<engine::Text>()) {
+        texts.push_back(text->text);
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "通过的关卡"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "4"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), manager.AndroidLeaderboard), texts.end());
 }
 
 TEST_F(LeaderBoardManagerTest, BoardIdsAreSettings) {

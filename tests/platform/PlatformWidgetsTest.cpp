@@ -15,6 +15,7 @@
 #include "platform/URLButton.h"
 #include "tests/engine/store/temp_dir.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -132,16 +133,19 @@ TEST_F(PlatformWidgetsTest, AppVersionShowsTheBuildVersion) {
 
 TEST_F(PlatformWidgetsTest, LocalLeaderboardScreenListsTheBestScoreAndCloses) {
     engine::LocalGameService local;
-    local.reportScore("board", 12, {});
-    local.reportScore("board", 9, {});
+    local.setBoardTitle("CgkIboard", "通过的关卡");
+    local.reportScore("CgkIboard", 12, {});
+    local.reportScore("CgkIboard", 9, {});
     local.showLeaderboardUI();
     engine::GameObject* screen = world().find("LeaderboardScreen");
     ASSERT_NE(screen, nullptr);
-    bool scoreShown = false;
+    std::vector<std::string> texts;
     for (auto* text : screen->getComponentsInChildren<engine::Text>()) {
-        scoreShown = scoreShown || text->text == "12";
+        texts.push_back(text->text);
     }
-    EXPECT_TRUE(scoreShown);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "12"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "通过的关卡"), texts.end()) << "the board's title";
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "CgkIboard"), texts.end()) << "not its id";
     screen->getComponent<engine::LeaderboardScreen>()->close();
     world().step(1.0f / 60);
     EXPECT_EQ(world().find("LeaderboardScreen"), nullptr);

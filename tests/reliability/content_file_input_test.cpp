@@ -251,7 +251,8 @@ TEST(ContentFileInput, ArtNamesTheFileSystemRefusesAreFaultsNotExceptions) {
 // instead of building a broken level later.
 TEST(ContentFileInput, AFaultOnlyTheCrossChecksSeeStopsTheGameAtStartUp) {
     engine::test::TempDir root;
-    std::filesystem::create_directory_symlink(std::filesystem::absolute(kSourceRoot / "assets"), root.path() / "assets");
+    std::filesystem::create_directory_symlink(std::filesystem::absolute(kSourceRoot / "assets"),
+                                              root.path() / "assets");
     std::filesystem::copy(kSourceRoot / "content", root.path() / "content");
     std::ifstream in(kSourceRoot / "content" / "roads.json");
     nlohmann::json roads = nlohmann::json::parse(in);

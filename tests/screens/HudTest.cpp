@@ -36,7 +36,8 @@ TEST(GameCanvasControl, CompletionHintNamesTheNextCityLevel) {
 
 TEST(GameCanvasControl, ActivationWritesTheIntroForTheSavedLevelAndCity) {
     ScreensScene scene({{"CurrentLevel", 21}});
-    scene.hud->cityInfoIndex = 8; // "San Francisco": 13 characters
+    scene.hud->cityInfoIndex = 8;
+    scene.hud->cityName[8] = "San Francisco"; // 13 characters
     scene.hud->ActivateGameCanvas();
     EXPECT_EQ(scene.hud->City, CityName::SanFrancisco);
     EXPECT_EQ(scene.hud->CityNameText->text, "SAN FRANCISCO");

@@ -18,8 +18,7 @@ using screens_test::ScreensScene;
 
 namespace {
 
-const std::filesystem::path kSourceRoot =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+const std::filesystem::path kSourceRoot = std::filesystem::path(CURBSIDE_SOURCE_DIR);
 
 struct Size {
     int width, height;
@@ -108,7 +107,8 @@ protected:
 TEST_P(ScreenLayoutTest, IntroHomeScreenAndRunningDisplay) {
     ScreensScene scene({{"CurrentLevel", 120}, {"Cash", 99999}}, GetParam().width, GetParam().height);
     scene.passengers(5);
-    scene.hud->cityInfoIndex = 8; // "San Francisco", the longest name
+    scene.hud->cityInfoIndex = 9;
+    scene.hud->cityName[9] = "里约热内卢"; // the longest city name of the content
     scene.hud->ActivateGameCanvas();
     scene.run(1.0f);
     EXPECT_GT(checkVisibleTexts(scene.world, "intro"), 8);

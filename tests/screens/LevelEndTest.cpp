@@ -262,6 +262,23 @@ TEST(GameOverPanelControl, DoubleRewardPaysTheRunsEarningsOnceMore) {
     }
 }
 
+// Continuing during the wait between the watched video and the payment still pays the double.
+TEST(GameOverPanelControl, TapDuringTheDoubleRewardWaitStillPaysIt) {
+    ScreensScene scene({{"Cash", 1000}});
+    scene.hud->ActivateGameCanvas();
+    scene.hud->updateCashAmount(120);
+    scene.car->LevelComplete = true;
+    scene.hud->CarDieOrFinishActivity();
+    scene.run(3.0f);
+    scene.panel->OnCollect2XbuttonPressed();
+    scene.run(1.0f);
+    ASSERT_FALSE(scene.panel->Money2XCollected) << "still inside the wait";
+    scene.panel->OnLevelCOmpleteButtonPressed();
+    EXPECT_EQ(engine::prefs().getInt("Cash"), 1000 + 2 * 120);
+    scene.run(2.0f);
+    EXPECT_EQ(engine::prefs().getInt("Cash"), 1000 + 2 * 120) << "paid once";
+}
+
 TEST(GameOverPanelControl, ReviewCounterRule) {
     const struct {
         int gamesPlayed, inMemory, appeared, given;

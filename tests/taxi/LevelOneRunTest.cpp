@@ -13,8 +13,7 @@
 
 namespace {
 
-const std::filesystem::path kSourceRoot =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+const std::filesystem::path kSourceRoot = std::filesystem::path(CURBSIDE_SOURCE_DIR);
 
 class LevelOneRunTest : public ::testing::Test {
 protected:

@@ -1,7 +1,9 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -271,6 +273,106 @@ TEST_F(LifecycleTest, FixedStepsFollowGameTime) {
     }
     EXPECT_EQ(counter.steps, 60);
     EXPECT_NEAR(world.time().time, 1.0, 1e-5);
+}
+
+// Overrides a moment privately, or through a base class: both still get it.
+class PrivateUpdater : public Component {
+    void update() override { journal.push_back("private:update"); }
+};
+class BaseLate : public Component {
+public:
+    void lateUpdate() override { journal.push_back(name + ":late"); }
+    std::string name = "base";
+};
+class DerivedLate : public BaseLate {
+public:
+    DerivedLate() { name = "derived"; }
+    void fixedUpdate() override { journal.push_back("derived:fixed"); }
+};
+
+TEST_F(LifecycleTest, EveryOverrideIsCalledWhereverItIsDeclared) {
+    world.createObject("a").addComponent<Recorder>("a");
+    world.createObject("p").addComponent<PrivateUpdater>();
+    world.createObject("d").addComponent<DerivedLate>();
+    world.createObject("silent").addComponent<Component>();
+    world.createObject("b").addComponent<Recorder>("b");
+    journal.clear();
+    world.step(Time::kDefaultFixedDeltaTime);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:start", "b:start", "a:fixed", "derived:fixed", "b:fixed",
+                                                 "a:update", "private:update", "b:update", "a:late",
+                                                 "derived:late", "b:late"}));
+}
+
+TEST_F(LifecycleTest, StartsRunInCreationOrderWhenEnabledOutOfIt) {
+    // Each object enables the named ones in its start: those created earlier than the starts began and
+    // later in the order start in the same frame, earlier ones and ones created meanwhile the next frame.
+    struct Enabler : Component {
+        std::vector<GameObject*> targets;
+        bool create = false;
+        void start() override {
+            journal.push_back(gameObject().name() + ":start");
+            for (GameObject* t : targets) {
+                t->setActive(true);
+            }
+            if (create) {
+                world().createObject("new").addComponent<Enabler>();
+            }
+        }
+    };
+    GameObject& first = world.createObject("first");
+    first.setActive(false);
+    first.addComponent<Enabler>();
+    GameObject& second = world.createObject("second");
+    auto& enabler = second.addComponent<Enabler>();
+    GameObject& third = world.createObject("third");
+    third.setActive(false);
+    third.addComponent<Enabler>();
+    GameObject& fourth = world.createObject("fourth");
+    fourth.addComponent<Enabler>();
+    enabler.targets = {&third, &first};
+    enabler.create = true;
+
+    world.step(Time::kDefaultFixedDeltaTime);
+    EXPECT_EQ(journal, (std::vector<std::string>{"second:start", "third:start", "fourth:start"}));
+    journal.clear();
+    world.step(Time::kDefaultFixedDeltaTime);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first:start", "new:start"}));
+    journal.clear();
+    first.setActive(false);
+    first.setActive(true);
+    world.step(Time::kDefaultFixedDeltaTime);
+    EXPECT_TRUE(journal.empty()) << "a start runs once";
+}
+
+TEST_F(LifecycleTest, DisabledBeforeItsStartStartsWhenEnabledAgain) {
+    GameObject& a = world.createObject("a");
+    auto& rec = a.addComponent<Recorder>("a");
+    rec.setEnabled(false);
+    world.step(Time::kDefaultFixedDeltaTime);
+    rec.setEnabled(true);
+    journal.clear();
+    world.step(Time::kDefaultFixedDeltaTime);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:start", "a:fixed", "a:update", "a:late"}));
+}
+
+TEST_F(LifecycleTest, CurrentWorldIsTheNewestLiveOneWhateverTheDestructionOrder) {
+    std::vector<int> order{0, 1, 2};
+    do {
+        std::vector<std::unique_ptr<World>> worlds;
+        for (int i = 0; i < 3; ++i) {
+            worlds.push_back(std::make_unique<World>());
+        }
+        EXPECT_EQ(World::current(), worlds[2].get());
+        for (int gone : order) {
+            worlds[static_cast<std::size_t>(gone)].reset();
+            World* newest = &world;
+            for (const auto& w : worlds) {
+                newest = w ? w.get() : newest;
+            }
+            EXPECT_EQ(World::current(), newest) << "after destroying world " << gone;
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+    EXPECT_EQ(World::current(), &world);
 }
 
 } // namespace

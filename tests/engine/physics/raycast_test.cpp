@@ -45,6 +45,31 @@ INSTANTIATE_TEST_SUITE_P(Rays, RaycastTest,
                                            RayCase{"TooShort", 4, true, true, nullptr, 0}),
                          [](const auto& param) { return std::string(param.param.label); });
 
+TEST_F(PhysicsTest, SeveralRaysAtOnceFindWhatEachFindsAloneAfterAMove) {
+    make("right", {3, 0}, {1, 1}, false);
+    GameObject& car = make("car", {0, 9}, {1, 1}, false, false, &kDynamic);
+    EXPECT_FALSE(physics.raycast({0, 0}, {0, 1}, 2, Layers::kAll));
+    car.transform().setPosition({0, 2}); // seen by the rays below without a step between
+    const PhysicsWorld::Ray rays[] = {{{0, 0}, {0, 1}, 2},
+                                      {{0, 0}, {1, 0}, 5},
+                                      {{0, 0}, {-1, 0}, 5},
+                                      {{0, 0}, {1, 0}, 0},
+                                      {{0, 0}, {0, 0}, 5}};
+    RaycastHit hits[std::size(rays)];
+    physics.raycast(rays, hits, Layers::kAll);
+    const char* expected[] = {"car", "right", nullptr, nullptr, nullptr};
+    for (std::size_t i = 0; i < std::size(rays); ++i) {
+        const RaycastHit alone =
+            physics.raycast(rays[i].origin, rays[i].direction, rays[i].length, Layers::kAll);
+        EXPECT_EQ(static_cast<bool>(hits[i]), expected[i] != nullptr) << "ray " << i;
+        EXPECT_EQ(static_cast<bool>(alone), static_cast<bool>(hits[i])) << "ray " << i;
+        if (expected[i] && hits[i]) {
+            EXPECT_EQ(hits[i].gameObject().name(), expected[i]);
+            EXPECT_NEAR(hits[i].distance, alone.distance, 1e-6f);
+        }
+    }
+}
+
 TEST_F(PhysicsTest, RayFollowsMovedCollidersAndLayerChanges) {
     GameObject& car = make("car", {0, 3}, {1, 2}, false, false, &kDynamic);
     car.setLayer(physics.layers().layer("EnemyCar"));

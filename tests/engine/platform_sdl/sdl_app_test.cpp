@@ -17,7 +17,9 @@ namespace {
 class PauseProbe : public Component {
 public:
     void onApplicationPause(bool paused) override { moments.push_back(paused); }
+    void onApplicationFocus(bool focused) override { focus.push_back(focused); }
     std::vector<bool> moments;
+    std::vector<bool> focus;
 };
 
 void pushKey(SDL_Keycode key, bool down, bool repeat = false) {
@@ -41,6 +43,22 @@ void pushMouse(bool down, int x, int y) {
     e.button.button = SDL_BUTTON_LEFT;
     e.button.x = x;
     e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+}
+
+void pushWindow(SDL_WindowEventID event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
     SDL_PushEvent(&e);
 }
 
@@ -151,6 +169,116 @@ TEST_F(SdlAppKeys, EscapeIsBack) {
     EXPECT_FALSE(input_->backKeyDown());
 }
 
+TEST_F(SdlAppKeys, FingersHoldMoveAndReleaseThePointerInOutputPixels) {
+    struct Touch {
+        Uint32
+            type; // SDL_FINGERDOWN, SDL_FINGERMOTION, SDL_FINGERUP, or SDL_MOUSEBUTTONDOWN for a mouse copy
+        SDL_FingerID finger;
+        float x, y; // normalised for fingers, pixels for the mouse copy
+    };
+    struct Case {
+        const char* what;
+        std::vector<Touch> touches;
+        bool held, downThisFrame;
+        Vec2 position; // in the 200x400 output
+    };
+    const Case cases[] = {
+        {"a finger down holds where it is", {{SDL_FINGERDOWN, 1, 0.25f, 0.5f}}, true, true, {50, 200}},
+        {"a finger moves the held pointer",
+         {{SDL_FINGERDOWN, 1, 0.25f, 0.5f}, {SDL_FINGERMOTION, 1, 0.5f, 0.75f}},
+         true,
+         true,
+         {100, 300}},
+        {"a second finger does not move the hold",
+         {{SDL_FINGERDOWN, 1, 0.25f, 0.5f}, {SDL_FINGERDOWN, 2, 0.9f, 0.9f}},
+         true,
+         true,
+         {50, 200}},
+        {"a finger up lets go",
+         {{SDL_FINGERDOWN, 1, 0.25f, 0.5f}, {SDL_FINGERUP, 1, 0.25f, 0.5f}},
+         false,
+         true,
+         {50, 200}},
+        {"the mouse copy of a touch is dropped", {{SDL_MOUSEBUTTONDOWN, 0, 10, 20}}, false, false, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world_.step(1.0f / 60.0f);
+        for (const Touch& t : c.touches) {
+            if (t.type == SDL_MOUSEBUTTONDOWN) {
+                SDL_Event e{};
+                e.type = SDL_MOUSEBUTTONDOWN;
+                e.button.which = SDL_TOUCH_MOUSEID;
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.x = static_cast<int>(t.x);
+                e.button.y = static_cast<int>(t.y);
+                SDL_PushEvent(&e);
+            } else {
+                pushFinger(t.type, t.finger, t.x, t.y);
+            }
+        }
+        pump();
+        EXPECT_EQ(input_->pointerHeld(), c.held);
+        EXPECT_EQ(input_->pointerDownThisFrame(), c.downThisFrame);
+        if (c.downThisFrame) {
+            EXPECT_EQ(input_->pointerPosition().x, c.position.x);
+            EXPECT_EQ(input_->pointerPosition().y, c.position.y);
+        }
+        pushFinger(SDL_FINGERUP, 1, 0, 0);
+        pump();
+    }
+}
+
+TEST_F(SdlAppKeys, WindowEventsBecomeFocusAndPauseMoments) {
+    struct Case {
+        const char* what;
+        std::vector<SDL_WindowEventID> events;
+        bool keyPausedFirst; // P pressed before the events
+        std::vector<bool> pauses, focus;
+    };
+    const Case cases[] = {
+        {"focus lost then gained",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+         false,
+         {},
+         {false, true}},
+        {"minimised then restored pauses and resumes",
+         {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+         false,
+         {true, false},
+         {}},
+        {"a restore without a minimise resumes nothing", {SDL_WINDOWEVENT_RESTORED}, false, {}, {}},
+        {"minimised while paused by P stays paused",
+         {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+         true,
+         {true},
+         {}},
+        {"moves and resizes are no moments",
+         {SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_SIZE_CHANGED},
+         false,
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        probe_->moments.clear();
+        probe_->focus.clear();
+        if (c.keyPausedFirst) {
+            pushKey(SDLK_p, true);
+        }
+        for (SDL_WindowEventID event : c.events) {
+            pushWindow(event);
+        }
+        pump();
+        EXPECT_EQ(probe_->moments, c.pauses);
+        EXPECT_EQ(probe_->focus, c.focus);
+        if (c.keyPausedFirst) {
+            pushKey(SDLK_p, true);
+            pump();
+        }
+    }
+}
+
 TEST(SdlAppConfig, TheWindowOpensFromTheConfigAndKeepsItsChanges) {
     // SDL's offscreen driver has real windows; the shell asks for a display before trying one.
     // Without framebuffer acceleration the window's pixels stay in software (no GL driver loaded).
@@ -184,6 +312,26 @@ TEST(SdlAppConfig, TheWindowOpensFromTheConfigAndKeepsItsChanges) {
     EXPECT_EQ(written.windowWidth, 300);
     EXPECT_EQ(written.windowX, 12);
     EXPECT_FLOAT_EQ(written.masterVolume, 0.4f);
+}
+
+// A size asked for on the command line wins over the stored one.
+TEST(SdlAppConfig, AnAskedSizeWinsOverTheConfigs) {
+    test::ScopedEnv display("DISPLAY", ":curbside-test");
+    test::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    test::ScopedEnv software("SDL_FRAMEBUFFER_ACCELERATION", "0");
+    test::TempDir dir;
+    const auto file = dir.path() / "player.conf";
+    PlayerConfig stored;
+    stored.windowWidth = 300;
+    stored.windowHeight = 500;
+    ASSERT_TRUE(stored.save(file));
+    for (const bool wins : {false, true}) {
+        SCOPED_TRACE(wins);
+        auto app = SdlApp::open(
+            {.width = 420, .height = 760, .sizeWins = wins, .softwareRenderer = true, .configFile = file});
+        ASSERT_NE(app, nullptr);
+        EXPECT_EQ(app->outputSize(), wins ? Vec2(420, 760) : Vec2(300, 500));
+    }
 }
 
 } // namespace

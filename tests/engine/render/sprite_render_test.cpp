@@ -4,6 +4,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "tests/engine/render/offscreen.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -60,6 +61,57 @@ TEST(SpriteRenderTest, AlphaBlendsOverWhatIsBehind) {
     expectColor(screen.frame().at(50, 50), {0.75f, 0.75f, 0.75f, 1});
     top.color.a = 0;
     expectColor(screen.frame().at(50, 50), {1, 1, 1, 1});
+}
+
+TEST(SpriteRenderTest, OpaqueArtTurnedLeavesWhatIsBesideItUncovered) {
+    // Opaque art is drawn without blending; turned, the corners of its bounding box still show the
+    // red beneath, and a see-through pixel of other art still blends.
+    test::Offscreen screen(100, 100);
+    addCamera(screen.world, {}, 5);
+    addSquare(screen.world, {}, {1, 0, 0, 1}, 0).transform().setLocalScale({10, 10, 1});
+    auto& diamond = addSquare(screen.world, {}, {1, 1, 1, 1}, 1);
+    diamond.transform().setLocalScale({4, 4, 1});
+    diamond.transform().setRotation(45);
+    GameObject& glass = screen.world.createObject("glass");
+    glass.transform().setPosition({-3.5f, 3.5f});
+    glass.transform().setLocalScale({200, 200, 1});
+    glass.addComponent<SpriteRenderer>(Sprite::fromPixels(1, 1, {0, 0, 255, 128}), 2);
+    const FrameImage f = screen.frame();
+    expectColor(f.at(50, 50), {1, 1, 1, 1});
+    for (auto [x, y] : {std::pair{74, 74}, {26, 74}, {74, 26}}) {
+        expectColor(f.at(x, y), {1, 0, 0, 1});
+    }
+    expectColor(f.at(15, 15), {0.5f, 0, 0.5f, 1});
+}
+
+TEST(SpriteRenderTest, ArtWithSoftEdgesDrawsItsOpaqueMiddleWithoutASeam) {
+    // Clear and half-clear rows above and below an opaque middle, drawn at odd scales over red: the
+    // middle is white in every row, the clear rows show the red, the half ones a mix.
+    std::vector<std::uint8_t> pixels;
+    const int alpha[] = {0, 0, 128, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 128, 0, 0};
+    for (int a : alpha) {
+        pixels.insert(pixels.end(), {255, 255, 255, static_cast<std::uint8_t>(a)});
+    }
+    const Sprite art = Sprite::fromPixels(1, 16, pixels);
+    for (float scale : {40.0f, 43.3f, 47.9f}) {
+        test::Offscreen screen(100, 100);
+        addCamera(screen.world, {}, 5);
+        addSquare(screen.world, {}, {1, 0, 0, 1}, 0).transform().setLocalScale({10, 10, 1});
+        GameObject& o = screen.world.createObject("soft");
+        o.transform().setPosition({0.03f, 0.07f});
+        o.transform().setLocalScale({scale, scale, 1});
+        o.addComponent<SpriteRenderer>(art, 1);
+        const FrameImage f = screen.frame();
+        const float texel = scale / 10.0f, centre = 50 - 0.7f; // screen pixels per art pixel
+        for (int y = static_cast<int>(centre - 3.5f * texel); y <= static_cast<int>(centre + 3.5f * texel);
+             ++y) {
+            expectColor(f.at(50, y), {1, 1, 1, 1});
+        }
+        for (float row : {-7.5f, 7.5f}) {
+            expectColor(f.at(50, static_cast<int>(centre + row * texel)), {1, 0, 0, 1});
+        }
+        expectColor(f.at(50, static_cast<int>(centre - 5.5f * texel)), {1, 0.5f, 0.5f, 1}, 0.15f);
+    }
 }
 
 TEST(SpriteRenderTest, CameraSizeAndPositionFrameTheWorld) {

@@ -74,4 +74,64 @@ TEST_F(TextureCacheTest, SpritesAreKeptPerSourceAndSizeAndUnusedOnesAreFreed) {
     EXPECT_EQ(cache_->sprite(*a.source(), 16, 16)->width, 16);
 }
 
+// Art still being prepared (decoded by the browser) draws nothing and is not kept: once it is ready,
+// its texture is made from the finished art.
+TEST_F(TextureCacheTest, ASourceThatIsNotReadyIsDrawnOnceItIs) {
+    struct LateSource final : engine::SpriteSource {
+        bool isReady = false;
+        mutable int painted = 0;
+        engine::Vec2 pixelSize() const override { return {100, 100}; }
+        bool ready() const override { return isReady; }
+        void paint(engine::PaintTarget& target, double x, double y, double w, double h) const override {
+            ++painted;
+            engine::Sprite::white().source()->paint(target, x, y, w, h);
+        }
+    } late;
+    EXPECT_EQ(cache_->sprite(late, 16, 16), nullptr);
+    EXPECT_EQ(cache_->size(), 0u);
+    late.isReady = true;
+    const auto* entry = cache_->sprite(late, 16, 16);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(late.painted, 1);
+    EXPECT_EQ(cache_->sprite(late, 16, 16), entry);
+}
+
+} // namespace
+
+namespace {
+
+/// An image of `rows` (one string per row, one character per pixel): '.' clear, '+' half, '#' opaque.
+std::vector<std::uint8_t> image(const std::vector<std::string>& rows) {
+    std::vector<std::uint8_t> rgba;
+    for (const std::string& row : rows) {
+        for (char c : row) {
+            rgba.insert(rgba.end(), {255, 255, 255,
+                                     static_cast<std::uint8_t>(c == '#'   ? 255
+                                                               : c == '+' ? 128
+                                                                          : 0)});
+        }
+    }
+    return rgba;
+}
+
+TEST(CoverageTest, BoundsOfWhatShowsAndItsLongestRunOfOpaqueRows) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        engine::Coverage expected;
+    };
+    const Case cases[] = {
+        {"all opaque", {"###", "###"}, {0, 0, 3, 2, 0, 2}},
+        {"all clear", {"...", "..."}, {}},
+        {"clear margins", {".....", ".###.", ".###.", "....."}, {1, 1, 3, 2, 1, 3}},
+        {"soft edges", {"+++", "###", "###", "###", "+++"}, {0, 0, 3, 5, 1, 4}},
+        {"the longer of two runs", {"##", "+#", "##", "##", "+#"}, {0, 0, 2, 5, 2, 4}},
+        {"no opaque row", {"#.", ".#"}, {0, 0, 2, 2, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        const int w = static_cast<int>(c.rows[0].size()), h = static_cast<int>(c.rows.size());
+        EXPECT_EQ(engine::coverageOf(image(c.rows), w, h), c.expected) << c.what;
+    }
+}
+
 } // namespace

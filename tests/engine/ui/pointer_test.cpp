@@ -66,6 +66,41 @@ TEST_F(PointerTest, ClicksReachTheTopmostButtonOnly) {
     EXPECT_EQ(under + over, 2);
 }
 
+// Only canvases that are on take the pointer: a hidden one, one whose component is off and one of
+// another world let it through to what lies under them; shown again, the first takes it again.
+TEST_F(PointerTest, HiddenCanvasesTakeNoPointer) {
+    int under = 0, over = 0;
+    element("under", {0, 0}, {400, 400}).addComponent<Button>().onClick.addListener([&] { ++under; });
+    auto& top = world.createObject("Top").addComponent<Canvas>();
+    top.setSortingOrder(5);
+    GameObject& cover = world.createObject("cover", &top.transform());
+    auto& rt = cover.addComponent<RectTransform>();
+    rt.sizeDelta = {400, 400};
+    cover.addComponent<Image>();
+    cover.addComponent<Button>().onClick.addListener([&] { ++over; });
+    int elsewhere = 0;
+    World other;
+    auto& far = other.createObject("Elsewhere").addComponent<Canvas>();
+    far.setSortingOrder(9);
+    GameObject& farCover = other.createObject("cover", &far.transform());
+    farCover.addComponent<RectTransform>().sizeDelta = {1080, 1920};
+    farCover.addComponent<Image>();
+    farCover.addComponent<Button>().onClick.addListener([&] { ++elsewhere; });
+    tap({0, 0});
+    EXPECT_EQ(over, 1);
+    top.gameObject().setActive(false);
+    tap({0, 0});
+    top.gameObject().setActive(true);
+    top.setEnabled(false);
+    tap({0, 0});
+    EXPECT_EQ(under, 2);
+    top.setEnabled(true);
+    tap({0, 0});
+    EXPECT_EQ(over, 2);
+    EXPECT_EQ(under, 2);
+    EXPECT_EQ(elsewhere, 0);
+}
+
 TEST_F(PointerTest, InertElementsLetThePointerThroughAndOthersBlockIt) {
     int touches = 0, releases = 0;
     auto& touchArea = element("touch", {0, 0}, {1080, 1920}).addComponent<EventTrigger>();

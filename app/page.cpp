@@ -1,0 +1,160 @@
+#include "app/page.h"
+
+#include "app/options.h"
+#include "app/play.h"
+#include "audio/SoundLibrary.h"
+#include "core/AutoPlayer.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform_sdl/sdl_app.h"
+#include "engine/services/desktop_host.h"
+#include "engine/services/scripted_host.h"
+#include "engine/store/pref_store.h"
+#include "engine/web/web_bindings.h"
+
+#include <cstdio>
+#include <emscripten/emscripten.h>
+#include <string>
+
+namespace {
+
+std::string pageParam(const char* name) {
+    char value[64] = {};
+    return curbside_page_param(name, value, sizeof value) ? value : "";
+}
+
+/// The page's game: the windowed game, one frame per call of the page's main loop.
+class PageGame {
+public:
+    explicit PageGame(CommandLine options) : options_(std::move(options)) {
+        const std::string levels = pageParam("autoplay");
+        if (!levels.empty() && std::sscanf(levels.c_str(), "%d-%d", &first_, &last_) < 1) {
+            engine::log::warning("page: ignored autoplay=" + engine::log::sanitized(levels) + " (not A-B)");
+        }
+        if (first_ > 0 && last_ < first_) {
+            last_ = first_;
+        }
+        const std::string seed = pageParam("seed");
+        if (!seed.empty()) {
+            options_.seed = std::strtoull(seed.c_str(), nullptr, 10);
+        }
+        const std::string speed = pageParam("speed");
+        speed_ = speed.empty() ? 1.0 : std::max(1.0, std::min(64.0, std::atof(speed.c_str())));
+    }
+
+    void frame() {
+        if (!game_ && !start()) {
+            return;
+        }
+        const double began = emscripten_get_now();
+        game_->frame([this] {
+            if (bot_) {
+                bot_->beforeFrame();
+            }
+        });
+        curbside_report_frame(emscripten_get_now() - began);
+        report();
+    }
+
+    /// The page was hidden (or shown again): the game's pause moment, which commits the progress.
+    void hidden(bool hidden) {
+        if (game_) {
+            game_->world().sendApplicationPause(hidden);
+        }
+        engine::prefs().commitSoon();
+    }
+
+private:
+    // Starts the game; false after a fault.
+    bool start() {
+        if (failed_) {
+            return false;
+        }
+        engine::SdlApp::Options window;
+        window.width = options_.width;
+        window.height = options_.height;
+        auto app = engine::SdlApp::open(window);
+        const bool autoplay = first_ > 0;
+        std::unique_ptr<engine::NativeHost> host;
+        if (autoplay) {
+            host = std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::Rewarded);
+        } else {
+            host = std::make_unique<engine::DesktopHost>();
+        }
+        game_ = app ? WindowedGame::start(options_, std::move(app), std::move(host)) : nullptr;
+        if (!game_) {
+            failed_ = true;
+            curbside_report_state("{\"failed\":true}");
+            return false;
+        }
+        game_->world().addSceneLoadedListener([this](int index) { scene_ = index; });
+        if (autoplay) {
+            engine::prefs().setInt("CurrentLevel", first_);
+            bot_ = std::make_unique<AutoPlayer>(game_->world());
+            game_->setTimeScale(speed_);
+        }
+        return true;
+    }
+
+    // The bot hands over once the level after its last one is current.
+    void report() {
+        const int level = engine::prefs().getInt("CurrentLevel", 1);
+        if (bot_ && level > last_) {
+            bot_.reset();
+            game_->setTimeScale(1);
+            autoplayDone_ = true;
+        }
+        // Where the taxi stands, so that a test can tell it drives.
+        const engine::GameObject* taxi = game_->world().findWithTag("Car");
+        char taxiAt[64] = "null";
+        if (taxi) {
+            const engine::Vec3 at = taxi->transform().position();
+            std::snprintf(taxiAt, sizeof taxiAt, "[%.2f,%.2f]", at.x, at.y);
+        }
+        const std::string state =
+            "{\"level\":" + std::to_string(level) + ",\"taxi\":" + taxiAt +
+            ",\"cash\":" + std::to_string(engine::prefs().getInt("Cash")) +
+            ",\"scene\":" + std::to_string(scene_) +
+            ",\"frames\":" + std::to_string(game_->world().time().frameCount) + ",\"autoplay\":" +
+            (bot_            ? "\"playing\""
+             : autoplayDone_ ? "\"done\""
+                             : "null") +
+            ",\"persistent\":" + (engine::prefs().persistent() ? "true" : "false") + "}";
+        if (state != lastState_) {
+            curbside_report_state(state.c_str());
+            lastState_ = state;
+        }
+    }
+
+    CommandLine options_;
+    int first_ = 0, last_ = 0;
+    int scene_ = -1; // the scene last loaded
+    double speed_ = 1;
+    bool failed_ = false, autoplayDone_ = false;
+    std::unique_ptr<WindowedGame> game_;
+    std::unique_ptr<AutoPlayer> bot_;
+    std::string lastState_;
+};
+
+PageGame* page = nullptr;
+
+} // namespace
+
+bool inPage() {
+    return curbside_in_page() != 0;
+}
+
+int runPageGame(const CommandLine& options) {
+    SoundLibrary::buildInBackground();
+    page = new PageGame(options);
+    emscripten_set_main_loop([] { page->frame(); }, 0, 1);
+    return 0;
+}
+
+// From the page's visibilitychange and pagehide handlers.
+extern "C" EMSCRIPTEN_KEEPALIVE void curbside_page_hidden(int hidden) {
+    if (page) {
+        page->hidden(hidden != 0);
+    }
+}

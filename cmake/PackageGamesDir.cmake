@@ -1,0 +1,15 @@
+# Run by CPack on the staged files before it packs them: moves the game from usr/bin to usr/games.
+file(GLOB staged LIST_DIRECTORIES true "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/usr/bin"
+  "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/bin")
+if(NOT staged)
+  message(FATAL_ERROR "no usr/bin under ${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
+endif()
+foreach(bin IN LISTS staged)
+  get_filename_component(usr "${bin}" DIRECTORY)
+  file(MAKE_DIRECTORY "${usr}/games")
+  file(RENAME "${bin}/curbside" "${usr}/games/curbside")
+  file(GLOB left "${bin}/*")
+  if(NOT left)
+    file(REMOVE_RECURSE "${bin}")
+  endif()
+endforeach()

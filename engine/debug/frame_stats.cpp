@@ -1,0 +1,51 @@
+#include "engine/debug/frame_stats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+double percentile(std::vector<double> values, double share) {
+    if (values.empty()) {
+        return 0;
+    }
+    const auto rank =
+        static_cast<std::size_t>(std::ceil(std::clamp(share, 0.0, 1.0) * static_cast<double>(values.size())));
+    const std::size_t at = std::clamp<std::size_t>(rank, 1, values.size()) - 1;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+    return values[at];
+}
+
+std::string FrameStats::json(const std::string& renderer) const {
+    const std::pair<const char*, double (*)(const Frame&)> phases[] = {
+        {"update", [](const Frame& f) { return f.update; }},
+        {"physics", [](const Frame& f) { return f.physics; }},
+        {"draw", [](const Frame& f) { return f.draw; }},
+        {"present", [](const Frame& f) { return f.present; }},
+        {"total", [](const Frame& f) { return f.total(); }},
+        {"interval", [](const Frame& f) { return f.interval; }},
+    };
+    nlohmann::json out{{"renderer", renderer}, {"frames", frames_.size()}};
+    for (const auto& [name, of] : phases) {
+        std::vector<double> ms;
+        ms.reserve(frames_.size());
+        for (const Frame& f : frames_) {
+            ms.push_back(of(f) * 1000.0);
+        }
+        out["summary"][name] = {{"p50", percentile(ms, 0.5)},
+                                {"p99", percentile(ms, 0.99)},
+                                {"max", ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end())}};
+        out["ms"][name] = std::move(ms);
+    }
+    return out.dump();
+}
+
+bool FrameStats::write(const std::filesystem::path& path, const std::string& renderer) const {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << json(renderer) << '\n';
+    return static_cast<bool>(file.flush());
+}
+
+} // namespace engine

@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""The game's page in headless Chromium and its build under Node. One check per run:
+
+  home      the page loads with no console error; the home screen is drawn, its buttons where the
+            desktop build puts them at the same size
+  hold      a press and hold on the canvas starts the taxi: the road moves under it
+  autoplay  ?autoplay=1-3&seed=7 completes levels 1 to 3 in the page; a reload shows level 4 and the
+            same cash (the browser kept the progress)
+  node      `node curbside.js --autoplay --levels 1-3 --seed 7 --report` completes the same levels as
+            the desktop build, with the same report but for the process's memory figure
+
+Exits 77 (skipped) when the page or Chromium is missing."""
+
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "web"))
+import cdp  # noqa: E402
+
+WIDTH, HEIGHT = 390, 844
+SKIP = 77
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def blocks(image, x0, y0, x1, y1, size=10):
+    """Mean colour of each size x size block in the box (fractions of the image)."""
+    width, height, rows = image
+    out = {}
+    for by in range(int(y0 * height) // size, int(y1 * height) // size):
+        for bx in range(int(x0 * width) // size, int(x1 * width) // size):
+            total = [0, 0, 0]
+            for y in range(by * size, by * size + size):
+                for x in range(bx * size, bx * size + size):
+                    for c in range(3):
+                        total[c] += rows[y][x][c]
+            out[(bx, by)] = tuple(t / (size * size) for t in total)
+    return out
+
+
+def differing(a, b, tolerance):
+    """Keys of blocks whose mean colours differ by more than `tolerance` in some channel."""
+    return [k for k in a if max(abs(p - q) for p, q in zip(a[k], b[k])) > tolerance]
+
+
+def open_page(browser, server, query=""):
+    page = browser.page(WIDTH, HEIGHT)
+    page.navigate(server.url + "index.html" + query)
+    return page
+
+
+HOME_FRAMES = 480  # 8 s of game time: the splash has gone and the home screen's intro has settled
+
+
+def wait_home(page, timeout=90):
+    """Waits for the home screen over the waiting level."""
+    page.wait_for(lambda: (page.state() or {}).get("frames", 0) >= HOME_FRAMES, timeout, "the home screen")
+
+
+def check_home(args, browser, server):
+    page = open_page(browser, server)
+    wait_home(page)
+    png = page.screenshot()
+    shot = cdp.read_png(png)
+    if os.environ.get("CURBSIDE_WEB_SHOTS"):
+        with open(os.path.join(os.environ["CURBSIDE_WEB_SHOTS"], "web-home.png"), "wb") as f:
+            f.write(png)
+    if page.errors():
+        fail("console errors: %s" % page.errors())
+    if shot[0] != WIDTH or shot[1] != HEIGHT:
+        fail("screenshot is %dx%d, not the page's %dx%d" % (shot[0], shot[1], WIDTH, HEIGHT))
+    colours = set(blocks(shot, 0, 0, 1, 1, 20).values())
+    if len(colours) < 50:
+        fail("the canvas is blank (%d distinct block colours)" % len(colours))
+    # The desktop build's home screen at the same size, its level left waiting as long.
+    work = tempfile.mkdtemp(prefix="curbside-web-home-")
+    try:
+        native = os.path.join(work, "home.png")
+        subprocess.run([args.native, "--headless", "--frames", str(HOME_FRAMES + 60), "--at", str(HOME_FRAMES / 60),
+                        "--screenshot", native,
+                        "--size", "%dx%d" % (WIDTH, HEIGHT), "--data-dir", os.path.join(work, "data")],
+                       check=True, stdout=subprocess.DEVNULL, timeout=300)
+        with open(native, "rb") as f:
+            desktop = cdp.read_png(f.read())
+        if os.environ.get("CURBSIDE_WEB_SHOTS"):
+            shutil.copy(native, os.path.join(os.environ["CURBSIDE_WEB_SHOTS"], "desktop-home.png"))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    # The home screen's buttons: the column on the left (VIP, leaderboard, no adverts, garage) and the
+    # city and cash pills at the top; the road behind them is the level's and may differ.
+    for name, box in {"left buttons": (0.05, 0.25, 0.24, 0.72), "city pill": (0.04, 0.08, 0.42, 0.125),
+                      "cash pill": (0.71, 0.08, 0.95, 0.125)}.items():
+        web, ours = blocks(shot, *box), blocks(desktop, *box)
+        bad = differing(web, ours, 40)
+        if len(bad) > 0.1 * len(web):
+            fail("%s: %d of %d blocks differ from the desktop's home screen" % (name, len(bad), len(web)))
+    print("home screen drawn; buttons match the desktop layout; no console error")
+
+
+def check_hold(args, browser, server):
+    page = open_page(browser, server)
+    wait_home(page)
+    # The road between the top bar and the home screen's texts shows only the level. The taxi's travel
+    # is read from the page's state; the frame under the press is taken once it has driven a unit (soon
+    # after, the first passenger boards and an interstitial advert covers the screen).
+    road = (0.36, 0.13, 0.64, 0.5)
+    waiting = cdp.read_png(page.screenshot())
+    start = page.state()["taxi"]
+    page.touch("touchStart", WIDTH / 2, HEIGHT * 0.85)
+    moved = page.wait_for(lambda: (lambda at: at and abs(at[1] - start[1]) + abs(at[0] - start[0]) > 1 and at)(
+        page.state()["taxi"]), 30, "the taxi to drive a unit", poll=0.02)
+    held = cdp.read_png(page.screenshot())
+    page.touch("touchEnd", 0, 0)
+    changed = differing(blocks(waiting, *road), blocks(held, *road), 25)
+    total = len(blocks(waiting, *road))
+    if len(changed) < 0.25 * total:
+        fail("the road did not change under a held press (%d of %d blocks)" % (len(changed), total))
+    if page.errors():
+        fail("console errors: %s" % page.errors())
+    print("a held press drove the taxi from %s to %s; %d of %d road blocks changed" %
+          (start, moved, len(changed), total))
+
+
+def check_autoplay(args, browser, server):
+    page = open_page(browser, server, "?autoplay=1-3&seed=7&speed=8")
+    state = page.wait_for(lambda: (page.state() or {}).get("autoplay") == "done" and page.state(), 300,
+                          "the bot to finish levels 1 to 3")
+    if state["level"] != 4 or state["cash"] <= 0 or not state["persistent"]:
+        fail("after levels 1 to 3: %s" % state)
+    page.browser.pump(0.5)
+    page.navigate(server.url + "index.html")
+    page.wait_for(lambda: (page.state() or {}).get("scene") == 1, 60, "the reloaded game scene")
+    again = page.state()
+    if again["level"] != 4 or again["cash"] != state["cash"]:
+        fail("after a reload: level %d, cash %d (before: level 4, cash %d)" %
+             (again["level"], again["cash"], state["cash"]))
+    if page.errors():
+        fail("console errors: %s" % page.errors())
+    print("bot completed levels 1-3 in the page (cash %d); the reload shows level 4 and the same cash" %
+          state["cash"])
+
+
+def check_node(args):
+    work = tempfile.mkdtemp(prefix="curbside-web-node-")
+    try:
+        run = ["--autoplay", "--levels", "1-3", "--seed", "7", "--report"]
+        subprocess.run(["node", "--no-experimental-fetch", os.path.join(args.web, "curbside.js")] + run +
+                       ["node.json"], cwd=work, check=True, stdout=subprocess.DEVNULL, timeout=600)
+        subprocess.run([args.native] + run + ["native.json", "--data-dir", os.path.join(work, "data")],
+                       cwd=work, check=True, stdout=subprocess.DEVNULL, timeout=600)
+        reports = []
+        for name in ("node.json", "native.json"):
+            with open(os.path.join(work, name)) as f:
+                reports.append(json.load(f))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    node, native = reports
+    if not node.get("completed") or [a["level"] for a in node["attempts"]] != [1, 2, 3]:
+        fail("under Node the bot did not complete levels 1 to 3 in one attempt each: %s" % node)
+    # Node's file system has no /proc: the memory figure is 0 there.
+    for report in reports:
+        for attempt in report["attempts"]:
+            attempt.pop("rssKb", None)
+    if node != native:
+        fail("the reports differ:\nnode   %s\nnative %s" % (node, native))
+    print("under Node: levels 1-3 completed, the report equal to the desktop build's")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("check", choices=["home", "hold", "autoplay", "node"])
+    parser.add_argument("--web", required=True, help="the page's folder (build/web)")
+    parser.add_argument("--native", required=True, help="the desktop build's curbside")
+    parser.add_argument("--chromium", default="chromium")
+    args = parser.parse_args()
+    args.web, args.native = os.path.abspath(args.web), os.path.abspath(args.native)
+    if not os.path.exists(os.path.join(args.web, "curbside.wasm")):
+        print("skipped: no page in %s (make web)" % args.web)
+        sys.exit(SKIP)
+    if args.check == "node":
+        check_node(args)
+        return
+    if not shutil.which(args.chromium):
+        print("skipped: no %s" % args.chromium)
+        sys.exit(SKIP)
+    server = cdp.Server(args.web)
+    browser = cdp.Browser(args.chromium)
+    try:
+        {"home": check_home, "hold": check_hold, "autoplay": check_autoplay}[args.check](args, browser, server)
+    finally:
+        browser.close()
+        server.close()
+
+
+if __name__ == "__main__":
+    main()

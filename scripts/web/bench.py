@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Budgets of the game's page (build/web), measured in headless Chromium with SwiftShader WebGL:
+
+  download   every file of the page, gzip -9, at most 12 MB
+  start-up   page request to the first frame of the game scene (the level under the home screen),
+             under 3 s, from a local server with the browser's cache off; median of --runs
+  level 60   the bot plays level 60 with its traffic: p95 of the page's frame intervals under 16.7 ms;
+             the game's own work per frame beside it, to tell what limits the frame rate
+
+Prints one line per figure with its budget and pass/fail; exits 1 when a budget is missed."""
+
+import argparse
+import gzip
+import os
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+WIDTH, HEIGHT = 390, 844
+
+
+def percentile(values, p):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
+
+
+def line(name, value, unit, budget, ok, extra=""):
+    print("%-34s %10.2f %-3s budget %-10s %s%s" % (name, value, unit, budget, "pass" if ok else "FAIL", extra))
+    return ok
+
+
+def download(folder):
+    total = 0
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), "rb") as f:
+            size = len(gzip.compress(f.read(), 9))
+        print("  %-20s %8.1f kB gzip" % (name, size / 1024))
+        total += size
+    return line("download (gzip)", total / 1e6, "MB", "12 MB", total <= 12e6)
+
+
+def startup(browser, server, runs):
+    firsts, scenes, marks = [], [], []
+    for _ in range(runs):
+        page = browser.page(WIDTH, HEIGHT)
+        page.send("Network.enable")
+        page.send("Network.setCacheDisabled", {"cacheDisabled": True})
+        began = time.monotonic()
+        page.navigate(server.url + "index.html")
+        page.wait_for(page.state, 60, "the first frame", poll=0.01)
+        firsts.append(time.monotonic() - began)
+        marks.append(page.evaluate("Module.curbside.marks"))
+        page.wait_for(lambda: (page.state() or {}).get("scene") == 1, 60, "the game scene", poll=0.01)
+        scenes.append(time.monotonic() - began)
+        page.send("Page.close")
+    for name in ("runtime", "frame"):
+        print("  %-6s at %s ms of the page's clock" % (name, [round(m.get(name, -1)) for m in marks]))
+    print("  first frame (start-up scene): median %.2f s of %s" % (statistics.median(firsts),
+                                                                    ["%.2f" % t for t in firsts]))
+    return line("request to game scene (median)", statistics.median(scenes), "s", "3 s",
+                statistics.median(scenes) < 3, "   runs %s" % ["%.2f" % t for t in scenes])
+
+
+def level60(browser, server, seconds):
+    page = browser.page(WIDTH, HEIGHT)
+    page.navigate(server.url + "index.html?autoplay=60-60&seed=1")
+    page.wait_for(lambda: (page.state() or {}).get("scene") == 1, 60, "level 60")
+    browser.pump(3)
+    page.evaluate("window.__gaps = []; (function tick(t) { if (window.__last) __gaps.push(t - __last);"
+                  " window.__last = t; requestAnimationFrame(tick); })(performance.now())")
+    browser.pump(seconds)
+    gaps = page.evaluate("__gaps")
+    work = page.evaluate("Module.curbside.frameWork")
+    state = page.state()
+    print("  %d frames in %.0f s (%.1f per second); level %s, autoplay %s" %
+          (len(gaps), seconds, len(gaps) / seconds, state.get("level"), state.get("autoplay")))
+    print("  game's work per frame: median %.2f ms, p95 %.2f ms, max %.2f ms" %
+          (statistics.median(work), percentile(work, 95), max(work)))
+    p95 = percentile(gaps, 95)
+    return line("level 60 frame interval p95", p95, "ms", "16.7 ms", p95 < 16.7,
+                "   median %.2f ms" % statistics.median(gaps))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("folder", nargs="?", default="build/web")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--seconds", type=float, default=20)
+    args = parser.parse_args()
+    ok = download(args.folder)
+    server = cdp.Server(args.folder)
+    browser = cdp.Browser()
+    try:
+        ok = startup(browser, server, args.runs) and ok
+        ok = level60(browser, server, args.seconds) and ok
+    finally:
+        browser.close()
+        server.close()
+    sys.exit(0 if ok else 1)
+
+
+if __name__ == "__main__":
+    main()

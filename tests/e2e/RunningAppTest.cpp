@@ -1,0 +1,457 @@
+// A new player's first minutes on the game scene as the front end builds it, with the desktop advert
+// host, a stored progress folder, sound recorded and frames drawn offscreen; one step after another.
+#include "audio/AudioManager.h"
+#include "audio/SettingsPanelControl.h"
+#include "core/AutoPlayer.h"
+#include "core/GameManager.h"
+#include "core/GameScene.h"
+#include "core/GameSetup.h"
+#include "engine/audio/recording_audio.h"
+#include "engine/core/world.h"
+#include "engine/haptics/haptics.h"
+#include "engine/input/input.h"
+#include "engine/platform_sdl/sdl_app.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+#include "engine/services/ad_overlay.h"
+#include "engine/services/desktop_host.h"
+#include "engine/store/pref_store.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "garage/GarageControl.h"
+#include "garage/NetworkAccess.h"
+#include "garage/RewardedVideoButtonControl.h"
+#include "level/LastDestinationControl.h"
+#include "level/content/ContentErrors.h"
+#include "level/content/LevelContent.h"
+#include "platform/AppVersion.h"
+#include "platform/PrivacyButtonControl.h"
+#include "platform/UICameraControl.h"
+#include "platform/URLButton.h"
+#include "screens/GameCanvasControl.h"
+#include "screens/GameOverPanelControl.h"
+#include "screens/HomePanelControl.h"
+#include "taxi/TargetWalker.h"
+#include "tests/core/shipped_game_test.h"
+#include "tests/engine/store/temp_dir.h"
+#include "tests/platform/shown_advert.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <utility>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr engine::Vec2 kMiddle{270, 560};
+
+class RunningAppTest : public ShippedGameTest {
+protected:
+    RunningAppTest() {
+        previousHaptics_ = engine::installHaptics(std::make_unique<engine::RecordingHaptics>());
+        engine::Screen::setSize(540, 960);
+    }
+    ~RunningAppTest() override {
+        quit();
+        engine::installHaptics(std::move(previousHaptics_));
+        if (previousPrefs_) {
+            engine::installPrefs(std::move(previousPrefs_));
+        }
+        if (previousHost_) {
+            engine::installNativeHost(std::move(previousHost_));
+        }
+    }
+
+    /// Starts the app on the progress folder as the windowed front end does: its store, the desktop
+    /// advert host, the game's systems (drawing offscreen, sound recorded) and the start-up scene.
+    void launch(int width = 540, int height = 960) {
+        engine::Screen::setSize(width, height);
+        if (previousPrefs_) {
+            // The last run's store goes first, as with a real restart: it holds the directory's lock.
+            engine::installPrefs(engine::PrefStore::inMemory());
+        }
+        auto store = engine::PrefStore::open(dataDir_.path());
+        auto previous = engine::installPrefs(std::move(store));
+        if (!previousPrefs_) {
+            previousPrefs_ = std::move(previous);
+        }
+        auto host = engine::installNativeHost(std::make_unique<engine::DesktopHost>());
+        if (!previousHost_) {
+            previousHost_ = std::move(host);
+        }
+        app_ = engine::SdlApp::open({.width = width, .height = height, .headless = true});
+        ASSERT_TRUE(app_);
+        world_ = std::make_unique<engine::World>(engine::World::Options{.seed = 3});
+        auto recording = std::make_unique<engine::RecordingAudio>(world_->time());
+        audio_ = recording.get();
+        installGameSystems(*world_, app_->renderer(), std::move(recording));
+        world_->system<engine::Renderer>()->drawOnFrameEnd = false; // drawn when a picture is looked at
+        registerGameScenes(*world_, data());
+        world_->loadSceneNow(kStartScene);
+        run(2 * kFrame);
+        ASSERT_NE(GameManager::Instance, nullptr);
+    }
+    /// Ends the app as its process would: the world goes, the progress is written out.
+    void quit() {
+        world_.reset();
+        app_.reset();
+        audio_ = nullptr;
+        engine::prefs().flush();
+    }
+
+    void run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
+            frame();
+        }
+    }
+    void frame() {
+        if (bot_) {
+            bot_->beforeFrame();
+        }
+        world_->step(kFrame);
+    }
+    /// Runs until `done` holds, at most `seconds`; true when it held.
+    bool runUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame) && !done(); ++i) {
+            frame();
+        }
+        return done();
+    }
+    engine::Input& input() { return *world_->system<engine::Input>(); }
+    void press(engine::Vec2 at = kMiddle) { input().pressPointer(at); }
+    void release(engine::Vec2 at = kMiddle) { input().releasePointer(at); }
+    /// Presses and releases the pointer on an element, as a player's tap.
+    void tap(const engine::GameObject* element) {
+        ASSERT_NE(element, nullptr);
+        world_->system<engine::EventSystem>()->raycast({0, 0}); // lays the canvases out
+        const engine::Vec2 at = element->getComponent<engine::RectTransform>()->screenPosition();
+        press(at);
+        frame();
+        release(at);
+        frame();
+    }
+    engine::AdOverlay* advert() { return shownAdvert(*world_); }
+    bool covered() {
+        engine::AdOverlay* shown = advert();
+        return shown && shown->covering();
+    }
+    /// Skips an interstitial that covers the game (the host shows one now and then).
+    void skipInterstitial() {
+        if (runUntil([&] { return covered() || !advert(); }, 1.0f) && covered() &&
+            advert()->kind() == engine::AdOverlay::Kind::Interstitial) {
+            tap(advert()->transform().findDescendant("CloseButton"));
+            run(0.1f);
+        }
+    }
+    /// Watches a rewarded video to its end.
+    void watchVideo() {
+        ASSERT_TRUE(runUntil([&] { return covered(); }, 1.0f)) << "the video shows";
+        ASSERT_EQ(advert()->kind(), engine::AdOverlay::Kind::RewardedVideo);
+        ASSERT_TRUE(runUntil([&] { return !advert(); }, 6.0f)) << "the video ends";
+    }
+    /// The screen rectangle an element covers, as last laid out.
+    static engine::Rect screenBounds(const engine::GameObject& element) {
+        const auto* rt = element.getComponent<engine::RectTransform>();
+        const engine::Rect r = rt->rect();
+        const engine::Vec2 a = rt->localToScreen().apply({r.x, r.y});
+        const engine::Vec2 b = rt->localToScreen().apply({r.xMax(), r.yMax()});
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+    static bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+    }
+    static TargetWalker& taxi() { return *GameManager::Instance->Car; }
+    static GameOverPanelControl& levelEnd() { return *GameOverPanelControl::Instance; }
+    static bool scaledUp(const engine::GameObject* o) {
+        return o && o->activeInHierarchy() && o->transform().localScale().x > 0.85f;
+    }
+    static engine::GameObject* settingsElement(std::string_view name) {
+        SettingsPanelControl* panel = SettingsPanelControl::Instance.get();
+        return panel ? panel->transform().findDescendant(name) : nullptr;
+    }
+    /// Pixels of the cash effect's yellow in a frame drawn now, over and around `element`.
+    int effectPixelsAbove(const engine::GameObject& element) {
+        auto& renderer = *world_->system<engine::Renderer>();
+        renderer.draw();
+        const engine::FrameImage frame = renderer.readPixels();
+        const engine::Vec2 at = element.getComponent<engine::RectTransform>()->screenPosition();
+        int count = 0;
+        for (int y = static_cast<int>(at.y) - 200; y <= static_cast<int>(at.y) + 60; ++y) {
+            for (int x = static_cast<int>(at.x) - 150; x <= static_cast<int>(at.x) + 150; ++x) {
+                const engine::Color c = frame.at(x, y);
+                count += c.r > 0.9f && c.g > 0.7f && c.b < 0.45f ? 1 : 0;
+            }
+        }
+        return count;
+    }
+    /// Whether any sound was played or any loop is audible.
+    bool anySound() const {
+        if (!audio_->oneShots().empty() || audio_->engineFrames() > 0) {
+            return true;
+        }
+        for (const auto& e : audio_->events()) {
+            if (e.kind == engine::RecordingAudio::Event::Kind::LoopStart && audio_->loopVolume(e.voice) > 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    engine::RecordingHaptics& taps() { return static_cast<engine::RecordingHaptics&>(engine::haptics()); }
+
+    engine::test::TempDir dataDir_;
+    std::unique_ptr<engine::SdlApp> app_;
+    std::unique_ptr<engine::World> world_;
+    engine::RecordingAudio* audio_ = nullptr;
+    std::unique_ptr<AutoPlayer> bot_;
+
+private:
+    std::unique_ptr<engine::PrefStore> previousPrefs_;
+    std::unique_ptr<engine::NativeHost> previousHost_;
+    std::unique_ptr<engine::Haptics> previousHaptics_;
+};
+
+TEST_F(RunningAppTest, ANewPlayersJourney) {
+    {
+        SCOPED_TRACE("fresh store");
+        launch();
+        EXPECT_EQ(engine::prefs().getInt("GamesPlayed"), 0);
+        EXPECT_EQ(engine::prefs().getInt("CurrentLevel"), 1);
+        EXPECT_EQ(engine::prefs().getInt("Audio"), 0);
+    }
+    const engine::Vec3 start = taxi().transform().position();
+    {
+        SCOPED_TRACE("30 s untouched");
+        run(30.0f);
+        EXPECT_FALSE(taxi().GameOver) << "no crash";
+        EXPECT_EQ(engine::prefs().getInt("GamesPlayed"), 0);
+        EXPECT_LT(engine::distance(taxi().transform().position(), start), 0.1f)
+            << "the taxi waits at the start";
+        EXPECT_TRUE(HomePanelControl::Instance && HomePanelControl::Instance->gameObject().activeSelf());
+        EXPECT_TRUE(settingsElement("SettingsButton") &&
+                    settingsElement("SettingsButton")->activeInHierarchy());
+    }
+    {
+        SCOPED_TRACE("first touch: the taxi drives off with its engine sound");
+        press();
+        run(2.0f);
+        EXPECT_TRUE(taxi().m_running);
+        EXPECT_GT(engine::distance(taxi().transform().position(), start), 2.0f);
+        EXPECT_TRUE(audio_->engineRunning());
+        EXPECT_GT(audio_->engineFrames(), 30) << "engine sound frames while the taxi speeds up";
+        EXPECT_FALSE(HomePanelControl::Instance && HomePanelControl::Instance->gameObject().activeSelf());
+        EXPECT_FALSE(SettingsPanelControl::Instance->gameObject().activeSelf())
+            << "settings go with the home";
+        release();
+        frame();
+    }
+    {
+        SCOPED_TRACE("play level 1 to its end");
+        bot_ = std::make_unique<AutoPlayer>(*world_); // it restarts after a crash, as a player would
+        ASSERT_TRUE(runUntil([&] { return GameManager::Instance && taxi().LevelComplete; }, 300.0f));
+        bot_.reset();
+        release();
+        ASSERT_TRUE(taxi().LevelComplete);
+        EXPECT_EQ(engine::prefs().getInt("CurrentLevel"), 2);
+    }
+    {
+        SCOPED_TRACE("double reward: paid in full");
+        skipInterstitial();
+        ASSERT_TRUE(runUntil([&] { return scaledUp(&levelEnd().DoubleEarningButton->gameObject()); }, 4.0f));
+        const int earned = GameCanvasControl::Instance->CashCollectedInThisRun;
+        ASSERT_GT(earned, 0);
+        const int cash = engine::prefs().getInt("Cash");
+        tap(&levelEnd().DoubleEarningButton->gameObject());
+        watchVideo();
+        run(1.0f);
+        tap(levelEnd().LevelCompleteButton.get()); // continue before the reward's own moment
+        EXPECT_EQ(engine::prefs().getInt("Cash"), cash + earned);
+        run(0.5f);
+        ASSERT_NE(GameManager::Instance, nullptr);
+        EXPECT_FALSE(taxi().LevelComplete) << "the next level";
+    }
+    {
+        // Level 1 has no crossing after its only drop-off, so the second chance comes in level 2.
+        SCOPED_TRACE("play level 2 to a crash after a delivery");
+        run(4.0f);
+        press();
+        frame();
+        release();
+        bot_ = std::make_unique<AutoPlayer>(*world_);
+        ASSERT_TRUE(runUntil([&] { return GameManager::Instance && taxi().MenDropped >= 1; }, 300.0f))
+            << "a passenger delivered";
+        bot_.reset();
+        release();
+        // Rolling slowly into the traffic, a short touch now and then (the taxi waits for one after
+        // each stop).
+        const auto over = [&] { return taxi().GameOver || taxi().LevelComplete; };
+        for (int i = 0; i < 120 && !over(); ++i) {
+            press();
+            frame();
+            release();
+            runUntil(over, 1.0f);
+        }
+        ASSERT_TRUE(taxi().GameOver) << "rolled into the traffic until it hit the taxi";
+        run(0.75f);
+        EXPECT_FALSE(covered()) << "the crash stays in sight before an advert covers it";
+    }
+    {
+        SCOPED_TRACE("second-chance video watched at once: the run goes on");
+        const int played = engine::prefs().getInt("GamesPlayed");
+        skipInterstitial();
+        ASSERT_TRUE(runUntil([&] { return scaledUp(levelEnd().SecondChancePanel.get()); }, 3.0f))
+            << "the offer";
+        tap(levelEnd().SecondChancePanel->transform().findDescendant("SecondChanceButton"));
+        watchVideo();
+        run(2.5f);
+        EXPECT_FALSE(levelEnd().gameObject().activeSelf()) << "the panel went";
+        EXPECT_FALSE(taxi().GameOver);
+        EXPECT_EQ(engine::prefs().getInt("GamesPlayed"), played) << "no restart view was opened";
+    }
+    {
+        SCOPED_TRACE("complete level 2");
+        bot_ = std::make_unique<AutoPlayer>(*world_);
+        ASSERT_TRUE(runUntil([&] { return GameManager::Instance && taxi().LevelComplete; }, 300.0f));
+        bot_.reset();
+        release();
+        ASSERT_TRUE(taxi().LevelComplete);
+        EXPECT_EQ(engine::prefs().getInt("CurrentLevel"), 3);
+        skipInterstitial();
+        ASSERT_TRUE(runUntil([&] { return levelEnd().LevelCompleteButton->activeInHierarchy(); }, 4.0f));
+        run(0.3f);
+        tap(levelEnd().LevelCompleteButton.get());
+        run(0.5f);
+    }
+    {
+        SCOPED_TRACE("garage: a reward video pays 100 and shows it");
+        run(4.5f); // the home screen of the next level
+        skipInterstitial();
+        tap(HomePanelControl::Instance->transform().findDescendant("Garage"));
+        skipInterstitial();
+        ASSERT_NE(GarageControl::Instance, nullptr);
+        const int cash = engine::prefs().getInt("Cash");
+        run(0.5f);
+        engine::GameObject& videoButton = GarageControl::Instance->CashRewardedButton->gameObject();
+        const int yellowBefore = effectPixelsAbove(videoButton);
+        tap(&videoButton);
+        watchVideo();
+        ASSERT_TRUE(runUntil([&] { return engine::prefs().getInt("Cash") == cash + 100; }, 4.0f)) << "+100";
+        run(0.5f);
+        EXPECT_GT(effectPixelsAbove(videoButton), yellowBefore + 400) << "the +$100 and its coins are seen";
+        tap(GarageControl::Instance->transform().findDescendant("Back Button"));
+        EXPECT_TRUE(HomePanelControl::Instance->gameObject().activeSelf());
+    }
+    {
+        SCOPED_TRACE("settings: sound off");
+        tap(settingsElement("SettingsButton"));
+        run(0.6f);
+        tap(settingsElement("AudioButton"));
+        EXPECT_EQ(engine::prefs().getInt("Audio"), 1);
+        EXPECT_FALSE(SettingsPanelControl::Instance->AudioOn);
+        EXPECT_FLOAT_EQ(AudioManager::Instance->ASBG->volume(), 0.0f);
+    }
+    {
+        SCOPED_TRACE("the app started again: sound still off, nothing played");
+        quit();
+        launch();
+        run(5.0f);
+        EXPECT_EQ(engine::prefs().getInt("Audio"), 1);
+        EXPECT_FALSE(SettingsPanelControl::Instance->AudioOn);
+        const engine::Vec3 waiting = taxi().transform().position();
+        press();
+        run(2.0f);
+        EXPECT_GT(engine::distance(taxi().transform().position(), waiting), 2.0f) << "the taxi sped up";
+        EXPECT_FALSE(anySound());
+        release();
+    }
+}
+
+// The settings button and its unfolded options lie on screen, clear of the home buttons, at the
+// phone shapes; the switches are stored and gate the fireworks' sound and tap.
+TEST_F(RunningAppTest, SettingsPanelIsOnScreenAndItsSwitchesGateSoundAndTaps) {
+    const struct { int width, height; } shapes[] = {{540, 960}, {480, 960}, {720, 960}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        launch(shape.width, shape.height);
+        run(4.5f);
+        ASSERT_EQ(GameCanvasControl::Instance->SPC.get(), SettingsPanelControl::Instance.get());
+        tap(settingsElement("SettingsButton"));
+        run(0.7f);
+        const engine::Rect screen{0, 0, static_cast<float>(shape.width), static_cast<float>(shape.height)};
+        std::vector<engine::Rect> homeButtons;
+        for (const auto& button : HomePanelControl::Instance->LeftSideButtons) {
+            homeButtons.push_back(screenBounds(button->gameObject()));
+        }
+        for (const char* name : {"SettingsButton", "AudioButton", "VibrationButton", "RestorePurchaseButton",
+                                 "GDPRButton", "SettingsBG"}) {
+            SCOPED_TRACE(name);
+            const engine::Rect r = screenBounds(*settingsElement(name));
+            EXPECT_GT(r.width, 20.0f) << "unfolded";
+            EXPECT_TRUE(screen.contains({r.x, r.y}) && screen.contains({r.xMax(), r.yMax()}));
+            for (const engine::Rect& home : homeButtons) {
+                EXPECT_FALSE(overlaps(r, home));
+            }
+        }
+        EXPECT_NE(settingsElement("GDPRButton")->getComponent<PrivacyButtonControl>(), nullptr);
+
+        // Each firework: its sound and a light tap, while the switches are on.
+        LastDestinationControl& destination = *GameManager::Instance->LDC;
+        const auto firework = [&] {
+            const std::size_t tapsBefore = taps().taps().size(), soundsBefore = audio_->oneShots().size();
+            destination.PlayParticelEffect();
+            const auto sounds = audio_->oneShots();
+            return std::pair{taps().taps().size() - tapsBefore,
+                             sounds.size() > soundsBefore && sounds.back().name == "FireWork"};
+        };
+        EXPECT_EQ(firework(), std::pair(std::size_t{1}, true));
+        tap(settingsElement("VibrationButton"));
+        EXPECT_EQ(engine::prefs().getInt("Vibration"), 1);
+        EXPECT_EQ(firework().first, 0u) << "no tap with vibration off";
+        tap(settingsElement("VibrationButton"));
+        tap(settingsElement("AudioButton"));
+        EXPECT_EQ(engine::prefs().getInt("Audio"), 1);
+        EXPECT_EQ(firework(), std::pair(std::size_t{1}, false)) << "no sound with audio off";
+
+        // Both switches are kept for the next run of the app.
+        tap(settingsElement("VibrationButton"));
+        quit();
+        launch(shape.width, shape.height);
+        EXPECT_FALSE(SettingsPanelControl::Instance->AudioOn);
+        EXPECT_FALSE(SettingsPanelControl::Instance->VibrationOn);
+        engine::prefs().setInt("Audio", 0);
+        engine::prefs().setInt("Vibration", 0);
+        quit();
+        engine::installHaptics(std::make_unique<engine::RecordingHaptics>());
+    }
+}
+
+TEST_F(RunningAppTest, HomeShowsTheVersionAndTheStudioLinkAndTheInterfaceCameraIsKept) {
+    launch();
+    run(4.5f);
+    const engine::GameObject* version = HomePanelControl::Instance->transform().findDescendant("AppVersion");
+    ASSERT_NE(version, nullptr);
+    EXPECT_NE(version->getComponent<AppVersion>(), nullptr);
+    EXPECT_EQ(version->getComponent<engine::Text>()->text, CURBSIDE_VERSION);
+    const engine::GameObject* link = HomePanelControl::Instance->transform().findDescendant("StudioLink");
+    ASSERT_NE(link, nullptr);
+    EXPECT_NE(link->getComponent<URLButton>(), nullptr);
+    EXPECT_EQ(link->transform().getChild(0).gameObject().getComponent<engine::Text>()->text,
+              NetworkAccess::socialPageAddress());
+
+    UICameraControl* camera = UICameraControl::Instance;
+    ASSERT_NE(camera, nullptr);
+    world_->loadScene(kGameScene);
+    run(0.5f);
+    EXPECT_EQ(UICameraControl::Instance, camera) << "the first one stays";
+    int cameras = 0;
+    for (const engine::GameObject* o : world_->objects()) {
+        cameras += o->getComponent<UICameraControl>() != nullptr && !o->destroyed();
+    }
+    EXPECT_EQ(cameras, 1);
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+// The page's half of the web backends: canvases, decoded SVG art, text layout, requests, and the
+// page's moments (hidden, shown, first touch). Under Node the current folder is mounted, so that paths
+// on the command line (a report, say) reach the disk.
+var CurbsideWeb = {
+  canvases: {},
+  images: {},
+  requests: {},
+  next: 1,
+  state: null,
+  frameWork: [],
+  // performance.now() at the start-up moments: runtime ready (code compiled, data loaded), first frame.
+  marks: {},
+  // The desktop's face first, so that Han characters take their simplified-Chinese shapes; then other
+  // systems' Chinese faces, then colour emoji.
+  fonts: '"Noto Sans CJK SC", "Noto Sans SC", "Source Han Sans SC", "PingFang SC", "Hiragino Sans GB", ' +
+         '"Microsoft YaHei", "Noto Color Emoji", "Apple Color Emoji", "Segoe UI Emoji", sans-serif',
+
+  newCanvas: function(width, height) {
+    var canvas;
+    if (typeof OffscreenCanvas !== 'undefined') {
+      canvas = new OffscreenCanvas(width, height);
+    } else if (typeof document !== 'undefined') {
+      canvas = document.createElement('canvas');
+      canvas.width = width;
+      canvas.height = height;
+    } else {
+      return 0;
+    }
+    var ctx = canvas.getContext('2d', {willReadFrequently: true});
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = 'high';
+    var id = CurbsideWeb.next++;
+    CurbsideWeb.canvases[id] = {canvas: canvas, ctx: ctx};
+    return id;
+  },
+
+  addImage: function(image) {
+    var id = CurbsideWeb.next++;
+    CurbsideWeb.images[id] = image;
+    return id;
+  },
+
+  decodeSvg: function(bytes) {
+    if (typeof Image === 'undefined') return null;
+    var url = URL.createObjectURL(new Blob([bytes], {type: 'image/svg+xml'}));
+    var image = new Image();
+    image.onload = function() { URL.revokeObjectURL(url); };
+    image.onerror = function() {
+      URL.revokeObjectURL(url);
+      console.warn('svg: the browser cannot decode an image');
+    };
+    image.src = url;
+    return image;
+  },
+
+  css: function(r, g, b, a) {
+    var c = function(v) { return Math.round(Math.max(0, Math.min(1, v)) * 255); };
+    return 'rgba(' + c(r) + ',' + c(g) + ',' + c(b) + ',' + Math.max(0, Math.min(1, a)) + ')';
+  },
+
+  font: function(px, bold) {
+    return (bold ? 'bold ' : '') + px + 'px ' + CurbsideWeb.fonts;
+  },
+
+  // Lines of a text: breaks at its newlines and, within `wrap` pixels, between words and between Han
+  // characters (a word too long for a line is broken between its characters). U+FFFC is an inline
+  // sprite's box of one em and an eighth.
+  layText: function(text, px, bold, align, wrap, spacing, outline) {
+    var m = CurbsideWeb.measure || (CurbsideWeb.measure = CurbsideWeb.newCanvas(1, 1));
+    if (!m) return null;
+    var ctx = CurbsideWeb.canvases[m].ctx;
+    ctx.font = CurbsideWeb.font(px, bold);
+    var metrics = ctx.measureText('Hg\u56fd');
+    var ascent = metrics.fontBoundingBoxAscent, descent = metrics.fontBoundingBoxDescent;
+    var box = px + px / 8;
+    var widthOf = function(s) {
+      var w = 0, plain = '';
+      Array.from(s).forEach(function(ch) {
+        if (ch === '\ufffc') {
+          w += ctx.measureText(plain).width + box;
+          plain = '';
+        } else {
+          plain += ch;
+        }
+      });
+      return w + ctx.measureText(plain).width;
+    };
+    var wide = /[\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef\ufffc]/;
+    var lines = [];
+    text.split('\n').forEach(function(paragraph) {
+      if (!(wrap > 0)) {
+        lines.push(paragraph);
+        return;
+      }
+      // Pieces that may end a line: a word with its spaces, or one wide character with its spaces.
+      var pieces = paragraph.match(/[\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef\ufffc][ ]*|[^ \u2e80-\u9fff\uf900-\ufaff\uff00-\uffef\ufffc]+[ ]*|[ ]+/g) || [''];
+      var line = '';
+      pieces.forEach(function(piece) {
+        if (widthOf((line + piece).replace(/ +$/, '')) <= wrap || line === '') {
+          line += piece;
+        } else {
+          lines.push(line.replace(/ +$/, ''));
+          line = piece;
+        }
+        // A piece wider than the line is broken between its characters.
+        while (widthOf(line.replace(/ +$/, '')) > wrap && Array.from(line).length > 1) {
+          var chars = Array.from(line), cut = chars.length - 1;
+          while (cut > 1 && widthOf(chars.slice(0, cut).join('')) > wrap) cut--;
+          lines.push(chars.slice(0, cut).join(''));
+          line = chars.slice(cut).join('');
+        }
+      });
+      lines.push(line.replace(/ +$/, ''));
+    });
+    var widths = lines.map(widthOf);
+    var logical = Math.max.apply(null, widths.concat([0]));
+    var lineHeight = ascent + descent, gap = spacing * px;
+    var xs = widths.map(function(w) {
+      return align === 1 ? (logical - w) / 2 : align === 2 ? logical - w : 0;
+    });
+    // Widened to the ink, so that no stroke is cut.
+    var left = 0, right = logical;
+    lines.forEach(function(line, i) {
+      var ink = ctx.measureText(line.replace(/\ufffc/g, ''));
+      left = Math.min(left, xs[i] - ink.actualBoundingBoxLeft);
+      right = Math.max(right, xs[i] + Math.max(widths[i], ink.actualBoundingBoxRight));
+    });
+    var pad = outline > 0 ? Math.ceil(outline / 2) : 0;
+    var height = lines.length * lineHeight + Math.max(0, lines.length - 1) * gap;
+    return {
+      lines: lines, xs: xs, left: left, pad: pad, ascent: ascent, lineHeight: lineHeight, gap: gap, box: box,
+      width: Math.max(1, Math.ceil(right - left) + 2 * pad), height: Math.max(1, Math.ceil(height) + 2 * pad),
+    };
+  },
+
+  // Draws laid-out lines (outline first, then the letters); returns each inline sprite's box as
+  // [x, top, height].
+  drawText: function(ctx, laid, px, bold, fill, outline, outlineWidth) {
+    ctx.font = CurbsideWeb.font(px, bold);
+    ctx.textBaseline = 'alphabetic';
+    ctx.lineJoin = 'round';
+    ctx.lineWidth = outlineWidth;
+    var boxes = [];
+    var pass = function(draw) {
+      laid.lines.forEach(function(line, i) {
+        var top = laid.pad + i * (laid.lineHeight + laid.gap);
+        var x = laid.pad - laid.left + laid.xs[i];
+        line.split('\ufffc').forEach(function(run, j) {
+          if (j > 0) {
+            if (!draw) boxes.push([x, top, laid.lineHeight]);
+            x += laid.box;
+          }
+          if (draw) draw(run, x, top + laid.ascent);
+          x += ctx.measureText(run).width;
+        });
+      });
+    };
+    if (outline) {
+      ctx.strokeStyle = outline;
+      pass(function(run, x, y) { ctx.strokeText(run, x, y); });
+    }
+    ctx.fillStyle = fill;
+    pass(function(run, x, y) { ctx.fillText(run, x, y); });
+    pass(null);
+    return boxes;
+  },
+
+  post: function(id, url, form, timeoutMs) {
+    var done = function(status, body, error) {
+      delete CurbsideWeb.requests[id];
+      var length = body ? body.byteLength : 0;
+      var copy = length > 0 && length <= 1024 * 1024 ? _malloc(length) : 0;
+      if (copy) HEAPU8.set(new Uint8Array(body), copy);
+      var message = allocateUTF8(error);
+      _curbside_post_done(id, status, copy, length, message);
+      _free(message);
+      if (copy) _free(copy);
+    };
+    if (typeof fetch === 'undefined') {
+      done(0, null, 'no fetch here');
+      return;
+    }
+    var controller = new AbortController();
+    CurbsideWeb.requests[id] = controller;
+    var timer = setTimeout(function() { controller.abort(); }, timeoutMs);
+    fetch(url, {method: 'POST', body: form, redirect: 'manual', signal: controller.signal, credentials: 'omit',
+                headers: {'Content-Type': 'application/x-www-form-urlencoded'}})
+      .then(function(response) {
+        if (response.type === 'opaqueredirect') throw new Error('redirect not followed');
+        return response.arrayBuffer().then(function(body) { done(response.status, body, ''); });
+      })
+      .catch(function(e) { done(0, null, String(e && e.message || e)); })
+      .finally(function() { clearTimeout(timer); });
+  },
+};
+Module['curbside'] = CurbsideWeb;
+
+Module['onRuntimeInitialized'] = function() {
+  if (typeof performance !== 'undefined') CurbsideWeb.marks.runtime = performance.now();
+};
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function() {
+  if (typeof process === 'object' && process.versions && process.versions.node) {
+    var cwd = process.cwd();
+    FS.mkdirTree(cwd);
+    FS.mount(NODEFS, {root: cwd}, cwd);
+    FS.chdir(cwd);
+  }
+  if (typeof document === 'undefined') return;
+  var hidden = function(h) { if (Module['calledRun']) _curbside_page_hidden(h ? 1 : 0); };
+  document.addEventListener('visibilitychange', function() { hidden(document.visibilityState === 'hidden'); });
+  window.addEventListener('pagehide', function() { hidden(true); });
+});
