@@ -51,9 +51,10 @@ soak-store: build-dev
 	CURBSIDE_SOAK_KILLS=1000 CURBSIDE_PLAY_SOAK_KILLS=200 CURBSIDE_PLAY_SOAK_GAME=$(CURDIR)/build/release/app/curbside \
 	  ./build/dev/tests/curbside_tests --gtest_filter='StoreSoak.*:PlaySoak.*'
 
-# The bot plays SOAK_LEVELS levels (default 200) in one process under ASan + LeakSanitizer + UBSan
-# (soak preset); fails on a sanitizer report, a level not played or resident memory that grows.
-SOAK_LEVELS ?= 200
+# The bot plays SOAK_LEVELS levels (default 1000, about 40 minutes; not in CI) in one process under
+# ASan + LeakSanitizer + UBSan (soak preset); fails on a sanitizer report, a level not played or
+# resident memory that grows.
+SOAK_LEVELS ?= 1000
 soak-autoplay: deps
 	bash scripts/soak-autoplay.sh $(SOAK_LEVELS)
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The autoplay soak: the bot plays levels 1 to LEVELS (default 200) in one headless process built with
+# The autoplay soak: the bot plays levels 1 to LEVELS (default 1000) in one headless process built with
 # the soak preset (-O2 -g, AddressSanitizer with LeakSanitizer, UBSan), moving on when a level's tries
 # run out. scripts/soak_check.py then checks the exit status, the log for sanitizer reports, that every
 # level was played, and that resident memory stayed flat. Report and log: build/soak/run/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-levels="${1:-200}"
+levels="${1:-1000}"
 seed="${SOAK_SEED:-1}"
 
 cmake --preset soak >/dev/null

@@ -8,8 +8,9 @@ Flat: the levels after the warm-up are split in quarters; the median resident me
 each level in the last quarter may exceed the first quarter's median by at most MAX_GROWTH_KB. The
 warm-up is the first pass through the 60 levels of the level table (past 60 the game plays table
 levels 21 to 60 again): memory rises there as each level's content is first used and as the
-sanitizer's quarantine of freed memory fills. Over levels 61 to 200 a leak of 200 kB a level fails;
-the drift and noise of a steady run (medians 8 MB apart, single levels 10 MB apart) do not.
+sanitizer's quarantine of freed memory fills. Over levels 61 to 200 a leak of 200 kB a level fails,
+over levels 61 to 1000 one of 25 kB; the drift and noise of a steady run (medians 9 MB apart over 200 levels, 5 MB over
+1000, single levels up to 55 MB apart) do not.
 
 Usage: soak_check.py REPORT.json STDERR.log EXIT_STATUS FIRST LAST
        soak_check.py --self-test
@@ -103,6 +104,8 @@ def self_test():
         ("flat after a warm-up", noisy_flat, "", 0, True),
         ("bot moved on past a level", noisy_flat, "", 1, True),
         ("200 kB a level", warm + [500_000 + 200 * i for i in range(steady)], "", 0, False),
+        ("25 kB a level over 1000 levels", warm + [500_000 + 25 * i for i in range(1000 - WARMUP_LEVELS)], "",
+         0, False),
         ("a 20 MB step halfway", warm + [500_000 + (20_480 if i > steady // 2 else 0) for i in range(steady)],
          "", 0, False),
         ("leak report", noisy_flat, "==1==ERROR: LeakSanitizer: detected memory leaks", 0, False),
