@@ -9,8 +9,8 @@ each level in the last quarter may exceed the first quarter's median by at most 
 warm-up is the first pass through the 60 levels of the level table (past 60 the game plays table
 levels 21 to 60 again): memory rises there as each level's content is first used and as the
 sanitizer's quarantine of freed memory fills. Over levels 61 to 200 a leak of 200 kB a level fails,
-over levels 61 to 1000 one of 25 kB; the drift and noise of a steady run (medians 9 MB apart over 200 levels, 5 MB over
-1000, single levels up to 55 MB apart) do not.
+over levels 61 to 1000 one of 25 kB; the drift and noise of a steady run (medians 9 MB apart over
+200 levels, 5 MB over 1000, single levels up to 55 MB apart) do not.
 
 Usage: soak_check.py REPORT.json STDERR.log EXIT_STATUS FIRST LAST
        soak_check.py --self-test
