@@ -3,7 +3,7 @@
 #include "engine/core/math.h"
 #include "engine/core/template.h"
 #include "level/GenerateRoad.h"
-#include "level/content/ContentErrors.h"
+#include "shared/ContentErrors.h"
 
 #include <deque>
 #include <filesystem>
