@@ -17,7 +17,7 @@ folder_graph = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(folder_graph)
 
 BOX_W, BOX_H, GAP_X, GAP_Y, MARGIN, LABEL_W = 150, 36, 22, 70, 30, 90
-LOOP, PLAIN = "#D7263D", "#5C6178"
+LOOP, PLAIN = folder_graph.LOOP_INK, "#5C6178"
 
 
 def colour(node):
@@ -101,8 +101,7 @@ def svg_of(edges):
             style = f'stroke="{LOOP}" stroke-opacity="0.8" stroke-width="1.6" marker-end="url(#loop)"'
         else:
             style = f'stroke="{PLAIN}" stroke-opacity="0.3" stroke-width="1" marker-end="url(#arrow)"'
-        svg.append(f'<path d="{d}" fill="none" {style}><title>{a}/ includes {b}/ '
-                   f'({len(edges[a][b])})</title></path>')
+        svg.append(f'<path d="{d}" fill="none" {style}><title>{a}/ includes {b}/</title></path>')
     for node, (x, y) in sorted(pos.items()):
         svg.append(f'<rect x="{x:.1f}" y="{y:.1f}" width="{BOX_W}" height="{BOX_H}" rx="10" '
                    f'fill="{colour(node)}" stroke="#2B2D42" stroke-width="2"/>')

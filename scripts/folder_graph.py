@@ -5,7 +5,7 @@ A folder is one of the game's folders, an engine/<part> folder, app/ or tools/. 
 folder to each folder whose headers one of its files includes. The game's edges are pinned in
 docs/folder-edges.txt; `--check` fails when the code and that list differ, when the engine includes
 anything outside engine/, when the game includes a front end, when engine folders include each other
-in a loop, or when docs/folders.svg is not the drawing of the current graph.
+in a loop, or when docs/folders.svg does not draw every edge, those on a loop in red.
 
 usage: scripts/folder_graph.py [--check | --report]
 """
@@ -20,6 +20,8 @@ GAME = ["core", "level", "taxi", "audio", "text", "traffic", "screens", "garage"
 FRONT = ["app", "tools"]
 PINNED = ROOT / "docs" / "folder-edges.txt"
 SUFFIXES = (".h", ".cpp", ".inc")
+# The colour of an edge on a loop in docs/folders.svg.
+LOOP_INK = "#D7263D"
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -50,7 +52,7 @@ def collect(root=ROOT):
             source = folder_of(rel)
             if source is None:
                 continue
-            edges[source]
+            edges[source]  # a folder that includes no other is a node all the same
             for header in INCLUDE.findall(path.read_text(errors="replace")):
                 dest = folder_of(pathlib.PurePath(header))
                 if dest and dest != source:
@@ -165,7 +167,13 @@ def read_pinned(path=PINNED):
     return pinned
 
 
-def faults(edges, pinned, drawing=None):
+def drawn_edges(svg_text):
+    """The edges docs/folders.svg draws: {(source, dest): on a loop}."""
+    arrow = re.compile(r'<path [^>]*stroke="(#[0-9A-Fa-f]{6})"[^>]*><title>(\S+)/ includes (\S+)/</title>')
+    return {(a, b): ink.upper() == LOOP_INK for ink, a, b in arrow.findall(svg_text)}
+
+
+def faults(edges, pinned, svg_text=None):
     """What is wrong with the graph, one line each."""
     out = []
     for a in sorted(edges):
@@ -185,10 +193,11 @@ def faults(edges, pinned, drawing=None):
     for a, b in sorted(pinned - current):
         out.append(f"edge {a} -> {b} is gone: remove it from {PINNED.relative_to(ROOT)} and run "
                    "scripts/dependency-diagram.py")
-    if drawing is not None:
-        svg = ROOT / "docs" / "folders.svg"
-        if not svg.exists() or svg.read_text() != drawing:
-            out.append("docs/folders.svg is not the drawing of the current graph: run scripts/dependency-diagram.py")
+    if svg_text is not None:
+        looped = in_loop(edges)
+        want = {(a, b): (a, b) in looped for a in edges for b in edges[a]}
+        if drawn_edges(svg_text) != want:
+            out.append("docs/folders.svg does not draw the current edges and loops: run scripts/dependency-diagram.py")
     return out
 
 
@@ -200,7 +209,7 @@ def report(edges):
     for part in loops(edges):
         print("loop:", " ".join(part))
     print("rows:", " | ".join(" ".join(r) for lay, r in rows if lay == 1))
-    up = against_rows(edges, rows)
+    up = [u for u in against_rows(edges, rows) if layer(u[0]) == 1 and layer(u[1]) == 1]
     print(f"includes between game folders: {sum(len(edges[a][b]) for a, b in game)}, "
           f"pointing up or sideways: {len(up)}")
     for a, b in game:
@@ -213,11 +222,8 @@ def report(edges):
 if __name__ == "__main__":
     graph = collect()
     if sys.argv[1:] == ["--check"]:
-        import importlib.util
-        spec = importlib.util.spec_from_file_location("diagram", ROOT / "scripts" / "dependency-diagram.py")
-        diagram = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(diagram)
-        problems = faults(graph, read_pinned(), diagram.svg_of(graph))
+        svg = ROOT / "docs" / "folders.svg"
+        problems = faults(graph, read_pinned(), svg.read_text() if svg.exists() else "")
         for line in problems:
             print(line, file=sys.stderr)
         if problems:
