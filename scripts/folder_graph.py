@@ -7,7 +7,7 @@ docs/folder-edges.txt; `--check` fails when the code and that list differ, when 
 anything outside engine/, when the game includes a front end, when engine folders include each other
 in a loop, or when docs/folders.svg does not draw every edge, those on a loop in red.
 
-usage: scripts/folder_graph.py [--check | --report]
+usage: scripts/folder_graph.py [--check | --report | --self-test]
 """
 import collections
 import itertools
@@ -219,6 +219,42 @@ def report(edges):
         print(f"  up: {f} -> {h}")
 
 
+def self_test():
+    """The check on a small tree that has each fault once."""
+    import tempfile
+    files = {
+        "engine/core/world.cpp": '#include "engine/render/draw.h"\n#include "taxi/Taxi.h"\n',
+        "engine/render/draw.cpp": '#include "engine/core/world.h"\n',
+        "taxi/Taxi.cpp": '#include "level/Road.h"\n#include "engine/core/world.h"\n',
+        "level/Road.cpp": '#  include "taxi/Taxi.h"\n',
+        "text/Words.cpp": '#include "app/options.h"\n#include <taxi/Angle.h>\n',
+        "shared/Path.h": "#pragma once\n",
+    }
+    with tempfile.TemporaryDirectory() as tmp:
+        root = pathlib.Path(tmp)
+        for name, text in files.items():
+            (root / name).parent.mkdir(parents=True, exist_ok=True)
+            (root / name).write_text(text)
+        graph = collect(root)
+        svg = ('<path d="" stroke="#D7263D"><title>level/ includes taxi/</title></path>'
+               '<path d="" stroke="#5C6178"><title>taxi/ includes level/</title></path>')
+        got = faults(graph, {("taxi", "level"), ("level", "core")}, svg)
+    expected = [
+        "engine/core/world.cpp: the engine includes game or front-end code (taxi/Taxi.h)",
+        "text/Words.cpp: the game includes a front end (app/options.h)",
+        "engine folders include each other in a loop: engine/core, engine/render",
+        "new edge level -> taxi (level/Road.cpp includes taxi/Taxi.h)",
+        "edge level -> core is gone",
+        "docs/folders.svg does not draw the current edges and loops",
+    ]
+    missing = [e for e in expected if not any(line.startswith(e) for line in got)]
+    assert not missing and len(got) == len(expected), f"expected {expected}, got {got}"
+    # The engine's include of the taxi closes one loop through both layers.
+    assert loops(graph) == [["engine/core", "engine/render", "level", "taxi"]], loops(graph)
+    assert "shared" in graph and not graph["shared"], "a folder that includes nothing is still a node"
+    print("folder graph self-test: each fault found once")
+
+
 if __name__ == "__main__":
     graph = collect()
     if sys.argv[1:] == ["--check"]:
@@ -229,6 +265,8 @@ if __name__ == "__main__":
         if problems:
             sys.exit(1)
         print(f"folder graph: {len(game_edges(graph))} game edges as pinned, the engine includes only itself")
+    elif sys.argv[1:] == ["--self-test"]:
+        self_test()
     elif sys.argv[1:] in ([], ["--report"]):
         report(graph)
     else:
