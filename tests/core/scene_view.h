@@ -204,10 +204,11 @@ protected:
             });
         return f;
     }
-    /// The view's lead with the taxi at arc length `s` of `way`, once it has settled.
+    /// The view's lead with the taxi at arc length `s` of `way`, once it has settled: towards the way
+    /// `LeadAhead` further on.
     static Vec3 leadAt(const Polyline& way, float s) {
-        const Vec3 heading = (pointAt(way, s + 0.5f) - pointAt(way, std::max(0.0f, s - 0.5f))).normalized();
-        return GameManager::Instance->MC->LeadFor(heading);
+        const Cam& cam = *GameManager::Instance->MC;
+        return cam.LeadFor((pointAt(way, s + cam.LeadAhead) - pointAt(way, s)).normalized());
     }
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
