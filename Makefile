@@ -42,9 +42,14 @@ bench-web: web
 bench: build-release
 	python3 scripts/bench.py
 
-# 200 SIGKILLs of the store client at random moments, each followed by a reopen and a check.
+# 1000 SIGKILLs of the store client at random moments and 200 of the headless game mid-level, each
+# followed by a reopen and a check; the full-disk and read-only runs.
+# The play soak kills the release build of the game, whose levels end within its random delays.
 soak-store: build-dev
-	CURBSIDE_SOAK_KILLS=200 ./build/dev/tests/curbside_tests --gtest_filter='StoreSoak.*'
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target curbside
+	CURBSIDE_SOAK_KILLS=1000 CURBSIDE_PLAY_SOAK_KILLS=200 CURBSIDE_PLAY_SOAK_GAME=$(CURDIR)/build/release/app/curbside \
+	  ./build/dev/tests/curbside_tests --gtest_filter='StoreSoak.*:PlaySoak.*'
 
 # The bot plays SOAK_LEVELS levels (default 200) in one process under ASan + LeakSanitizer + UBSan
 # (soak preset); fails on a sanitizer report, a level not played or resident memory that grows.

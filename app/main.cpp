@@ -6,6 +6,7 @@
 #include "app/options.h"
 #include "app/page.h"
 #include "app/play.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/world.h"
@@ -52,9 +53,7 @@ int runRemoteSwitch(const CommandLine& options) {
     return bridge.serverAnswered ? 0 : 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     CommandLine options;
     std::string error;
     if (!parseCommandLine(argc, argv, options, error)) {
@@ -112,4 +111,16 @@ int main(int argc, char** argv) {
         return runHeadlessGame(options);
     }
     return runWindowedGame(options);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int status = run(argc, argv);
+    // What went to standard output (help, a level dump, the content check) must have arrived.
+    if (std::string error; !engine::stdoutWritten(error)) {
+        std::fprintf(stderr, "curbside: cannot write to standard output: %s\n", error.c_str());
+        return status != 0 ? status : 1;
+    }
+    return status;
 }

@@ -170,8 +170,8 @@ bool saveScreenshot(engine::World& world, DebugOverlay& overlay, const std::stri
     }
     overlay.refresh();
     renderer->draw();
-    if (!renderer->savePng(path)) {
-        std::fprintf(stderr, "curbside: cannot write the screenshot %s\n", path.c_str());
+    if (std::string error; !renderer->savePng(path, &error)) {
+        std::fprintf(stderr, "curbside: cannot write the screenshot %s: %s\n", path.c_str(), error.c_str());
         return false;
     }
     std::printf("curbside: screenshot written to %s\n", path.c_str());
@@ -192,6 +192,7 @@ int runAutoplayGame(const CommandLine& options) {
     autoplay.maxAttempts = options.maxAttempts;
     autoplay.moveOn = options.moveOn;
     autoplay.player = playerOf(options);
+    autoplay.announceAttempts = true;
     autoplay.contentDir = options.contentDir;
     autoplay.reportPath = options.report;
     autoplay.screenshot = options.screenshot;
@@ -208,12 +209,20 @@ WindowedGame::~WindowedGame() = default;
 std::unique_ptr<WindowedGame> WindowedGame::start(const CommandLine& options,
                                                   std::unique_ptr<engine::SdlApp> app,
                                                   std::unique_ptr<engine::NativeHost> host) {
+    // A second window on the same progress would write over the first one's: it does not start.
+    auto store = engine::PrefStore::open(dataDir(options), engine::PrefStore::IfInUse::Refuse);
+    if (!store) {
+        std::fprintf(stderr,
+                     "curbside: the progress in %s is in use by another game; not starting a second one\n",
+                     dataDir(options).c_str());
+        return nullptr;
+    }
     std::unique_ptr<WindowedGame> game(new WindowedGame());
     if (!loadData(options, game->data_)) {
         return nullptr;
     }
     game->app_ = std::move(app);
-    engine::installPrefs(engine::PrefStore::open(dataDir(options)));
+    engine::installPrefs(std::move(store));
     engine::installNativeHost(std::move(host));
     if (options.bot && options.firstLevel > 0) {
         engine::prefs().setInt("CurrentLevel", options.firstLevel);
@@ -292,6 +301,7 @@ int runWindowedGame(const CommandLine& options) {
     engine::SdlApp::Options window;
     window.width = options.width;
     window.height = options.height;
+    window.sizeWins = options.sizeGiven;
     window.configFile = engine::defaultPlayerConfigPath();
     window.debugOverlay = options.debugOverlay;
     auto app = engine::SdlApp::open(window);

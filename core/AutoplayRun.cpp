@@ -5,7 +5,9 @@
 #include "core/GameScene.h"
 #include "core/GameSetup.h"
 #include "engine/audio/audio_backend.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/paths.h"
 #include "engine/core/world.h"
 #include "engine/platform_sdl/sdl_app.h"
@@ -309,6 +311,10 @@ AutoplayReport playLevels(const AutoplayOptions& options, const GameData& data) 
         if (tracker.running()) {
             const AutoplayAttempt attempt = tracker.end(false);
             report.attempts.push_back(attempt);
+            if (options.announceAttempts) {
+                std::printf("curbside: level %d %s\n", attempt.level, attempt.result.c_str());
+                std::fflush(stdout);
+            }
             if (attempt.result == "completed") {
                 failures = 0;
                 done = attempt.level >= options.lastLevel;
@@ -317,7 +323,7 @@ AutoplayReport playLevels(const AutoplayOptions& options, const GameData& data) 
                 done = !options.moveOn || attempt.level >= options.lastLevel;
                 if (!done) {
                     // The level about to be built reads this when the scene starts.
-                    store.setInt("CurrentLevel", attempt.level + 1);
+                    store.setInt("CurrentLevel", engine::saturatingAdd(attempt.level, 1));
                 }
             }
         }
@@ -331,13 +337,15 @@ AutoplayReport playLevels(const AutoplayOptions& options, const GameData& data) 
         shot = true;
         if (!renderer) {
             engine::log::error("autoplay: no offscreen renderer for the screenshot");
+            report.screenshotFailed = true;
             return;
         }
         renderer->draw();
-        if (renderer->savePng(options.screenshot)) {
+        if (std::string error; renderer->savePng(options.screenshot, &error)) {
             std::printf("curbside: wrote %s\n", options.screenshot.c_str());
         } else {
-            engine::log::error("autoplay: cannot write " + options.screenshot.string());
+            engine::log::error("autoplay: cannot write " + options.screenshot.string() + ": " + error);
+            report.screenshotFailed = true;
         }
     };
 
@@ -390,14 +398,12 @@ int runAutoplay(const AutoplayOptions& options) {
         }
     } else {
         const AutoplayReport report = playLevels(options, data);
-        status = report.completed ? 0 : 1;
-        if (!options.reportPath.empty()) {
-            std::ofstream out(options.reportPath);
-            out << report.json() << '\n';
-            if (!out) {
-                std::fprintf(stderr, "curbside: cannot write %s\n", options.reportPath.c_str());
-                status = 1;
-            }
+        status = report.completed && !report.screenshotFailed ? 0 : 1;
+        if (std::string error; !options.reportPath.empty() &&
+                               !engine::writeWholeFile(options.reportPath, report.json() + "\n", error)) {
+            std::fprintf(stderr, "curbside: cannot write %s: %s\n", options.reportPath.c_str(),
+                         error.c_str());
+            status = 1;
         }
         int completed = 0;
         for (const AutoplayAttempt& a : report.attempts) {

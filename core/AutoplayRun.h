@@ -37,6 +37,8 @@ struct AutoplayOptions {
     bool doubleReward = true;
     /// Who plays: the perfect player or a person's limits.
     AutoPlayer::Player player = AutoPlayer::Player::Perfect;
+    /// Prints a line on stdout as each attempt ends ("curbside: level 3 completed"), at once.
+    bool announceAttempts = false;
 };
 
 /// "perfect" or "human".
@@ -88,6 +90,8 @@ struct AutoplayReport {
     /// The last level of the range was completed (and so every level before it, unless `moveOn`
     /// skipped one).
     bool completed = false;
+    /// A screenshot was asked for and could not be written (said on stderr).
+    bool screenshotFailed = false;
     /// The report as JSON: {"seed":7,"player":"perfect","attempts":[{"level":1,"result":"completed",...}]}.
     std::string json() const;
 };

@@ -6,23 +6,13 @@
 #include "level/content/ContentErrors.h"
 #include "taxi/CarChanger.h"
 
-#include <cstdlib>
-
 using nlohmann::json;
 
 namespace {
 
 /// A "#rrggbb" colour; records a fault for anything else.
 engine::Color readColor(EntryReader& r, const char* key, float alpha = 1) {
-    const std::string text = r.text(key);
-    if (text.size() != 7 || text[0] != '#' ||
-        text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
-        if (r.has(key)) {
-            r.fault(std::string("\"") + key + "\" is not #rrggbb");
-        }
-        return {};
-    }
-    return engine::Color::hex(static_cast<unsigned>(std::strtoul(text.c_str() + 1, nullptr, 16)), alpha);
+    return engine::Color::hex(r.rgb(key), alpha);
 }
 
 engine::Gradient readGradient(EntryReader& parent, const char* key) {
@@ -31,8 +21,8 @@ engine::Gradient readGradient(EntryReader& parent, const char* key) {
         return {};
     }
     EntryReader r(field, parent.file(), parent.name() + " " + key, parent.errors());
-    const float fromAlpha = r.number("fromAlpha", 1);
-    const float toAlpha = r.number("toAlpha", 1);
+    const float fromAlpha = r.number("fromAlpha", 1, 0, 1);
+    const float toAlpha = r.number("toAlpha", 1, 0, 1);
     return engine::Gradient::between(readColor(r, "from", fromAlpha), readColor(r, "to", toAlpha));
 }
 

@@ -1,5 +1,6 @@
 #include "garage/RewardedVideoButtonControl.h"
 
+#include "engine/core/math.h"
 #include "engine/core/world.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/image.h"
@@ -75,7 +76,7 @@ void RewardedVideoButtonControl::OnVideoAddCash() {
 engine::Routine RewardedVideoButtonControl::StartOnVideoAddCash() {
     co_await engine::WaitSeconds{2.0f};
     engine::PrefStore& store = engine::prefs();
-    store.setInt("Cash", store.getInt("Cash") + kReward);
+    store.setInt("Cash", engine::saturatingAdd(store.getInt("Cash"), kReward));
     RefreshHomeBadge();
     if (GarageControl* garage = GarageControl::Instance) {
         garage->GiveDollar(kReward);

@@ -1,6 +1,7 @@
 #include "garage/VIPGiftPanelControl.h"
 
 #include "audio/HapticFeedback.h"
+#include "engine/core/math.h"
 #include "engine/core/transform_tweens.h"
 #include "engine/core/world.h"
 #include "engine/store/pref_store.h"
@@ -46,7 +47,7 @@ void VIPGiftPanelControl::OnCollectButtonPressed() {
         collect->setInteractable(false);
     }
     engine::PrefStore& store = engine::prefs();
-    store.setInt("Cash", store.getInt("Cash") + kGift);
+    store.setInt("Cash", engine::saturatingAdd(store.getInt("Cash"), kGift));
     if (const auto* at = collect ? collect->gameObject().getComponent<engine::RectTransform>() : nullptr) {
         ShowMoneyEffect(world(), MoneyParticle, MoneyText, *at, 23, kGift, 1.0f);
     }

@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "audio/HapticFeedback.h"
 #include "audio/SettingsPanelControl.h"
+#include "engine/core/math.h"
 #include "engine/core/transform_tweens.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 namespace {
 
@@ -156,7 +158,7 @@ void GameCanvasControl::ActivateGameCanvas() {
         t->text = std::to_string(level);
     }
     if (engine::Text* t = nexLevelText.get()) {
-        t->text = std::to_string(level + 1);
+        t->text = std::to_string(engine::saturatingAdd(level, 1));
     }
     if (engine::Image* badge = CityNameImage.get()) {
         badge->sprite = cityNameSprites[c];
@@ -196,9 +198,11 @@ std::string GameCanvasControl::completionTextFor(std::int32_t level) {
     if (level >= 13 && level <= 20) {
         return "NEXT CITY ON LEVEL 21";
     }
-    // C++ remainder takes the sign of the dividend, as the rule wants.
-    const std::int32_t next = level + 10 - (level - 1) % 10;
-    return LangMgr::Instance().getWord("NEXT CITY ON LEVEL ") + std::to_string(next);
+    // C++ remainder takes the sign of the dividend, as the rule wants; 64 bits hold the sum at the
+    // int limits.
+    const std::int64_t next = std::int64_t{level} + 10 - (std::int64_t{level} - 1) % 10;
+    return LangMgr::Instance().getWord("NEXT CITY ON LEVEL ") +
+           std::to_string(std::min<std::int64_t>(next, std::numeric_limits<std::int32_t>::max()));
 }
 
 void GameCanvasControl::setCompletionText() {
@@ -339,9 +343,9 @@ void GameCanvasControl::NotTouching() {
 }
 
 void GameCanvasControl::updateCashAmount(std::int32_t cash) {
-    CashCollectedInThisRun += cash;
+    CashCollectedInThisRun = engine::saturatingAdd(CashCollectedInThisRun, cash);
     engine::PrefStore& store = engine::prefs();
-    store.setInt("Cash", store.getInt("Cash") + cash);
+    store.setInt("Cash", engine::saturatingAdd(store.getInt("Cash"), cash));
     if (engine::Text* t = CashAmountText.get()) {
         t->text = std::to_string(store.getInt("Cash"));
     }

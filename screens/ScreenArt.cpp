@@ -1,15 +1,23 @@
 #include "screens/ScreenArt.h"
 
+#include "level/content/ContentErrors.h"
+
 #include <string>
 
-ScreenArt ScreenArt::load(const std::filesystem::path& artDir) {
-    const std::filesystem::path ui = artDir / "ui";
-    auto svg = [&](const char* name) {
-        return engine::Sprite::fromSvgFile(ui / (std::string(name) + ".svg"));
+ScreenArt ScreenArt::load(const std::filesystem::path& artDir, ContentErrors& errors) {
+    auto file = [&](const std::filesystem::path& path) {
+        std::string problem;
+        engine::Sprite sprite = engine::Sprite::fromSvgFile(path, &problem);
+        if (!sprite) {
+            errors.add(path.string(), "screen art", problem);
+        }
+        return sprite;
     };
+    const std::filesystem::path ui = artDir / "ui";
+    auto svg = [&](const char* name) { return file(ui / (std::string(name) + ".svg")); };
     ScreenArt art;
-    art.panel = engine::Sprite::fromSvgFile(artDir / "panel.svg").withBorder({80, 80, 80, 80});
-    art.button = engine::Sprite::fromSvgFile(artDir / "button.svg").withBorder({70, 60, 70, 60});
+    art.panel = file(artDir / "panel.svg").withBorder({80, 80, 80, 80});
+    art.button = file(artDir / "button.svg").withBorder({70, 60, 70, 60});
     art.pill = svg("pill").withBorder({56, 56, 56, 56});
     art.card = svg("card").withBorder({44, 44, 44, 44});
     art.ring = svg("ring");

@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <vector>
 
+class ContentErrors;
+
 /// The interface art of the screens, loaded from the SVG files under assets/art.
 struct ScreenArt {
-    /// Loads assets/art/ui/*.svg and the shared panel and button under `artDir`.
-    static ScreenArt load(const std::filesystem::path& artDir);
+    /// Loads assets/art/ui/*.svg and the shared panel and button under `artDir`; a file that gives no
+    /// sprite is a fault in `errors`.
+    static ScreenArt load(const std::filesystem::path& artDir, ContentErrors& errors);
 
     engine::Sprite panel, button, pill, card, ring, disc, roundButton, mark, tapHint, startMark, splashLogo;
     engine::Sprite iconVip, iconLeaderboard, iconNoAds, iconGarage, iconVideo, iconCoin;

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 targets=(host_reply remote_switch store_rows sys_string content_roads content_points content_cities
-  content_destinations content_traffic_cars content_crossings content_cars)
+  content_destinations content_traffic_cars content_crossings content_cars svg player_conf)
 if [ $# -gt 1 ]; then
   targets=("${@:2}")
 fi

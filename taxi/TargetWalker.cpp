@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "audio/HapticFeedback.h"
 #include "engine/core/application.h"
+#include "engine/core/math.h"
 #include "engine/core/transform_tweens.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -454,7 +455,7 @@ void TargetWalker::finishSequence() {
     }
     if (!LevelComplete) {
         LevelComplete = true;
-        store.setInt("CurrentLevel", store.getInt("CurrentLevel") + 1);
+        store.setInt("CurrentLevel", engine::saturatingAdd(store.getInt("CurrentLevel"), 1));
         HapticFeedback(engine::HapticStyle::LightImpact);
         if (AudioManager* audio = AudioManager::Instance.get()) {
             audio->BGMusicActivity();

@@ -90,8 +90,7 @@ private:
     bool add(const std::string& key, int amount) { return setInt(key, store_->getInt(key) + amount); }
 
     void flush() {
-        store_->flush();
-        if (store_->persistent()) {
+        if (store_->flush()) {
             report("flushed");
         }
     }

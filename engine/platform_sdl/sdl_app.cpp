@@ -44,8 +44,10 @@ std::unique_ptr<SdlApp> SdlApp::open(const Options& options) {
             app->configFile_ = options.configFile;
             app->config_ = PlayerConfig::load(options.configFile);
             app->savedConfig_ = app->config_;
-            w = app->config_.windowWidth;
-            h = app->config_.windowHeight;
+            if (!options.sizeWins) {
+                w = app->config_.windowWidth;
+                h = app->config_.windowHeight;
+            }
             if (app->config_.windowX && app->config_.windowY) {
                 x = *app->config_.windowX;
                 y = *app->config_.windowY;

@@ -29,9 +29,11 @@ class World;
 class SdlApp {
 public:
     struct Options {
-        /// Window size; the player config's size wins when it has one.
+        /// Window size; the player config's size wins when it has one, unless `sizeWins`.
         int width = 540;
         int height = 960;
+        /// The size above was asked for (on the command line) and wins over the config's.
+        bool sizeWins = false;
         std::string title = "Curbside";
         /// Draw offscreen even when a display is there.
         bool headless = false;

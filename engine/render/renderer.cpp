@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include "engine/core/file_io.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderable.h"
 #include "engine/render/screen.h"
@@ -325,20 +326,67 @@ FrameImage Renderer::readPixels() const {
     return image;
 }
 
-bool Renderer::savePng(const std::filesystem::path& path) const {
+#ifndef CURBSIDE_WEB
+namespace {
+
+// SDL_image writes the PNG through this into memory; the file is then written in one checked go.
+SDL_RWops* memoryWriter(std::string& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        return nullptr;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->size = [](SDL_RWops* ops) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(ops->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* ops, Sint64 offset, int whence) -> Sint64 {
+        auto& buffer = *static_cast<std::string*>(ops->hidden.unknown.data1);
+        // Only the queries a writer makes: where it is (offset 0 from here or from the end).
+        return offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)
+                   ? static_cast<Sint64>(buffer.size())
+                   : -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ops, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(ops->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* ops) -> int {
+        SDL_FreeRW(ops);
+        return 0;
+    };
+    return rw;
+}
+
+} // namespace
+#endif
+
+bool Renderer::savePng(const std::filesystem::path& path, std::string* error) const {
 #ifdef CURBSIDE_WEB
     // The page's screenshots are taken of its canvas.
     (void)path;
+    if (error) {
+        *error = "the browser build takes its screenshots of the page's canvas";
+    }
     return false;
 #else
     FrameImage image = readPixels();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height,
                                                               32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        return false;
+    std::string png, why;
+    SDL_RWops* out = surface ? memoryWriter(png) : nullptr;
+    bool ok = out && IMG_SavePNG_RW(surface, out, 1) == 0;
+    if (!ok) {
+        why = std::string("cannot encode the PNG: ") + SDL_GetError();
+    } else {
+        ok = writeWholeFile(path, png, why);
     }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);
+    if (!ok && error) {
+        *error = why;
+    }
     return ok;
 #endif
 }

@@ -62,8 +62,9 @@ public:
 
     /// The pixels of the last frame drawn.
     FrameImage readPixels() const;
-    /// Writes the last frame as a PNG file; false on failure.
-    bool savePng(const std::filesystem::path& path) const;
+    /// Writes the last frame as a PNG file, checking the write and the close; false on failure, with
+    /// the reason in `error` when given.
+    bool savePng(const std::filesystem::path& path, std::string* error = nullptr) const;
 
     // Drawing services for renderables, valid during draw().
     /// The camera of the frame being drawn, or null when the World has none (then a camera of size 5

@@ -1,5 +1,7 @@
 #include "engine/render/sprite.h"
 
+#include "engine/core/file_io.h"
+#include "engine/core/log.h"
 #include "engine/render/sprite_backend.h"
 #include "engine/render/text_raster.h"
 
@@ -40,6 +42,46 @@ private:
     float size_;
 };
 
+// Bounds on the art the game reads: its SVG is small, declares no entities (whose expansion can take
+// gigabytes) and states a sane size.
+constexpr std::size_t kMaxSvgBytes = 1024 * 1024;
+constexpr float kMaxSvgPixels = 16384;
+
+// Parses SVG text within the bounds above; an empty sprite and the reason in `problem` otherwise.
+Sprite parseSvg(const std::string& svg, std::string& problem) {
+    if (svg.size() > kMaxSvgBytes) {
+        problem = "is larger than " + std::to_string(kMaxSvgBytes) + " bytes";
+        return {};
+    }
+    if (svg.find("<!DOCTYPE") != std::string::npos || svg.find("<!ENTITY") != std::string::npos) {
+        problem = "declares a document type or entities, which the art never needs";
+        return {};
+    }
+    auto source = svgSource(svg, problem);
+    if (!source) {
+        return {};
+    }
+    // Our art always states its width and height in pixels.
+    const Vec2 size = source->pixelSize();
+    if (!(size.x >= 1 && size.y >= 1) || size.x > kMaxSvgPixels || size.y > kMaxSvgPixels) {
+        problem =
+            "needs a width and height of 1 to " + std::to_string(static_cast<int>(kMaxSvgPixels)) + " pixels";
+        return {};
+    }
+    return Sprite::fromSource(std::move(source));
+}
+
+Sprite logged(Sprite sprite, const std::string& what, const std::string& problem, std::string* out) {
+    if (!sprite) {
+        if (out) {
+            *out = problem;
+        } else {
+            log::warning("svg: " + what + " " + problem);
+        }
+    }
+    return sprite;
+}
+
 } // namespace
 
 SpriteSource::SpriteSource() : id_(nextSourceId++) {}
@@ -48,6 +90,21 @@ Sprite Sprite::fromSource(std::shared_ptr<const SpriteSource> source) {
     Sprite s;
     s.source_ = std::move(source);
     return s;
+}
+
+Sprite Sprite::fromSvgFile(const std::filesystem::path& path, std::string* problem) {
+    std::string text, why;
+    if (!readRegularFile(path, kMaxSvgBytes, text, why)) {
+        return logged({}, path.string(), why, problem);
+    }
+    Sprite sprite = parseSvg(text, why);
+    return logged(sprite, path.string(), why, problem);
+}
+
+Sprite Sprite::fromSvgData(const std::string& svg, std::string* problem) {
+    std::string why;
+    Sprite sprite = parseSvg(svg, why);
+    return logged(sprite, "text", why, problem);
 }
 
 Sprite Sprite::fromPixels(int width, int height, const std::vector<std::uint8_t>& rgba) {

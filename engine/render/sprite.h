@@ -44,10 +44,12 @@ public:
 
     Sprite() = default;
 
-    /// An SVG file; its width and height (in art pixels) give the sprite's size. Empty on failure.
-    static Sprite fromSvgFile(const std::filesystem::path& path);
-    /// SVG text held in memory. Empty on failure.
-    static Sprite fromSvgData(const std::string& svg);
+    /// An SVG file; its width and height (in art pixels) give the sprite's size. Empty on failure, with
+    /// the reason in `problem` when given, else in the log. A file over 1 MiB, one that declares
+    /// entities or a document type, or one wider or taller than 16384 pixels is refused.
+    static Sprite fromSvgFile(const std::filesystem::path& path, std::string* problem = nullptr);
+    /// SVG text held in memory, within the same bounds. Empty on failure.
+    static Sprite fromSvgData(const std::string& svg, std::string* problem = nullptr);
     /// Straight (not premultiplied) RGBA bytes, row by row.
     static Sprite fromPixels(int width, int height, const std::vector<std::uint8_t>& rgba);
     /// One glyph or short string (a colour emoji, say) drawn by the text engine into a square.

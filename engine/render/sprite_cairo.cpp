@@ -31,7 +31,8 @@ public:
         RsvgRectangle own{0, 0, size_.x, size_.y};
         GError* error = nullptr;
         if (!rsvg_handle_render_document(handle_, cr, &own, &error)) {
-            log::warning(std::string("svg: cannot draw: ") + (error ? error->message : "unknown error"));
+            log::warning("svg: cannot draw: " +
+                         log::sanitized(error ? error->message : "unknown error", 200));
             g_clear_error(&error);
         }
         cairo_restore(cr);
@@ -106,36 +107,23 @@ private:
     bool soft_;
 };
 
-Sprite fromSvgHandle(RsvgHandle* handle, GError* error, const std::string& what) {
-    if (!handle) {
-        log::warning("svg: cannot read " + what + ": " + (error ? error->message : "unknown error"));
-        g_clear_error(&error);
-        return {};
-    }
-    gdouble w = 0, h = 0;
-    // Our art always states its width and height in pixels.
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) {
-        log::warning("svg: " + what + " has no width and height in pixels");
-        g_object_unref(handle);
-        return {};
-    }
-    return Sprite::fromSource(
-        std::make_shared<SvgSource>(handle, Vec2{static_cast<float>(w), static_cast<float>(h)}));
-}
-
 } // namespace
 
-Sprite Sprite::fromSvgFile(const std::filesystem::path& path) {
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
-    return fromSvgHandle(handle, error, path.string());
-}
-
-Sprite Sprite::fromSvgData(const std::string& svg) {
+std::shared_ptr<const SpriteSource> svgSource(const std::string& svg, std::string& problem) {
     GError* error = nullptr;
     RsvgHandle* handle =
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
-    return fromSvgHandle(handle, error, "svg text");
+    if (!handle) {
+        problem = "is not SVG: " + log::sanitized(error ? error->message : "unknown error", 200);
+        g_clear_error(&error);
+        return nullptr;
+    }
+    // A document that states no size in pixels gets 0 by 0, which the caller refuses.
+    gdouble w = 0, h = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
+        w = h = 0;
+    }
+    return std::make_shared<SvgSource>(handle, Vec2{static_cast<float>(w), static_cast<float>(h)});
 }
 
 std::shared_ptr<const SpriteSource> pixelSource(int width, int height,

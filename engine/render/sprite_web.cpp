@@ -8,8 +8,6 @@
 #include "engine/web/web_bindings.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -96,32 +94,13 @@ double rootLength(const std::string& svg, const char* name) {
     return 0;
 }
 
-Sprite fromSvgText(std::string svg, const std::string& what) {
-    const double w = rootLength(svg, "width"), h = rootLength(svg, "height");
-    // Our art always states its width and height in pixels.
-    if (w <= 0 || h <= 0) {
-        log::warning("svg: " + what + " has no width and height in pixels");
-        return {};
-    }
-    return Sprite::fromSource(
-        std::make_shared<SvgSource>(std::move(svg), Vec2{static_cast<float>(w), static_cast<float>(h)}));
-}
-
 } // namespace
 
-Sprite Sprite::fromSvgFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        log::warning("svg: cannot read " + path.string() + ": no such file");
-        return {};
-    }
-    return fromSvgText(text.str(), path.string());
-}
-
-Sprite Sprite::fromSvgData(const std::string& svg) {
-    return fromSvgText(svg, "svg text");
+std::shared_ptr<const SpriteSource> svgSource(const std::string& svg, std::string& problem) {
+    // A root without a size in pixels gets 0 by 0, which the caller refuses.
+    (void)problem;
+    const double w = rootLength(svg, "width"), h = rootLength(svg, "height");
+    return std::make_shared<SvgSource>(svg, Vec2{static_cast<float>(w), static_cast<float>(h)});
 }
 
 std::shared_ptr<const SpriteSource> pixelSource(int width, int height,

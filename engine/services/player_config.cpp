@@ -1,5 +1,6 @@
 #include "engine/services/player_config.h"
 
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
 #include "engine/core/paths.h"
@@ -7,7 +8,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -16,6 +16,9 @@
 
 namespace engine {
 namespace {
+
+// A settings file is a dozen short lines; anything far larger is not one.
+constexpr std::size_t kMaxBytes = 64 * 1024;
 
 std::string_view trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -85,8 +88,8 @@ Entry apply(PlayerConfig& config, std::string_view key, std::string_view value) 
 }
 
 void report(const std::filesystem::path& path, int line, std::string_view what, std::string_view entry) {
-    log::warning("config: " + path.string() + ":" + std::to_string(line) + ": " + std::string(what) + " '" +
-                 std::string(entry) + "', ignored");
+    log::warning("config: " + log::sanitized(path.string()) + ":" + std::to_string(line) + ": " +
+                 std::string(what) + " '" + log::sanitized(entry, 200) + "', ignored");
 }
 
 } // namespace
@@ -97,11 +100,12 @@ PlayerConfig PlayerConfig::load(const std::filesystem::path& path) {
     if (!std::filesystem::exists(path, ec)) {
         return config;
     }
-    std::ifstream in(path);
-    if (!in) {
-        log::warning("config: cannot read " + path.string() + ", using defaults");
+    std::string contents, problem;
+    if (!readRegularFile(path, kMaxBytes, contents, problem)) {
+        log::warning("config: " + log::sanitized(path.string()) + " " + problem + ", using defaults");
         return config;
     }
+    std::istringstream in(contents);
     std::string raw;
     for (int line = 1; std::getline(in, raw); ++line) {
         const std::string_view text = trim(raw);
@@ -145,16 +149,10 @@ bool PlayerConfig::save(const std::filesystem::path& path) const {
     std::filesystem::create_directories(path.parent_path(), ec);
     auto temp = path;
     temp += ".tmp." + std::to_string(getpid());
-    {
-        std::ofstream file(temp, std::ios::trunc);
-        file << out.str();
-        file.flush();
-        if (!file) {
-            log::warning("config: cannot write " + temp.string());
-            file.close();
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
+    if (std::string error; !writeWholeFile(temp, out.str(), error)) {
+        log::warning("config: cannot write " + temp.string() + ": " + error);
+        std::filesystem::remove(temp, ec);
+        return false;
     }
     std::filesystem::rename(temp, path, ec);
     if (ec) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <sqlite3.h>
+#include <stdlib.h>
 
 namespace engine {
 namespace {
@@ -182,36 +183,74 @@ PrefDatabase::open(const std::filesystem::path& file, PrefMap& contents) {
     return database;
 }
 
-bool PrefDatabase::readOnly(const std::filesystem::path& file, PrefMap& contents) {
-    // Reading a write-ahead-log database normally needs its shared-memory file; in a read-only directory
-    // fall back to reading the main file as it stands.
-    for (const char* query : {"mode=ro", "mode=ro&immutable=1"}) {
-        sqlite3* db = nullptr;
-        const std::string uri = fileUri(file, query);
-        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-        if (rc == SQLITE_OK) {
-            rc = loadRows(db, file, contents);
+PrefDatabase::ReadOnly PrefDatabase::readOnly(const std::filesystem::path& file, PrefMap& contents) {
+    // Reading a write-ahead-log database in place needs its shared-memory file, which a read-only
+    // connection would create (read-only too, breaking the next writer) or cannot create (and then
+    // misses the log). A private copy of the file and its journals reads what was last committed and
+    // leaves nothing behind.
+    std::error_code ec;
+    const std::filesystem::path tempRoot = std::filesystem::temp_directory_path(ec);
+    std::string pattern = (tempRoot / "curbside-progress-XXXXXX").string();
+    if (!ec && mkdtemp(pattern.data()) != nullptr) {
+        const std::filesystem::path dir = pattern;
+        const std::filesystem::path copy = dir / file.filename();
+        // Copies keep a read-only file's mode: make them the reader's own to recover the log.
+        const auto copyOwn = [&ec](const std::filesystem::path& from, const std::filesystem::path& to) {
+            return std::filesystem::copy_file(from, to, ec) &&
+                   (std::filesystem::permissions(
+                        to, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec),
+                    !ec);
+        };
+        bool copied = copyOwn(file, copy);
+        for (const char* suffix : {"-wal", "-journal"}) {
+            const std::filesystem::path sidecar = file.string() + suffix;
+            if (copied && std::filesystem::exists(sidecar, ec)) {
+                copied = copyOwn(sidecar, copy.string() + suffix);
+            }
         }
-        sqlite3_close(db);
+        int rc = SQLITE_CANTOPEN;
+        if (copied) {
+            sqlite3* db = nullptr;
+            rc = sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+            if (rc == SQLITE_OK) {
+                rc = loadRows(db, file, contents);
+            }
+            sqlite3_close(db);
+        }
+        std::filesystem::remove_all(dir, ec);
         if (rc == SQLITE_OK) {
-            return true;
+            return ReadOnly::Latest;
         }
         contents.clear();
     }
-    return false;
+    // No private copy: the main file as it stands, without its log.
+    sqlite3* db = nullptr;
+    const std::string uri = fileUri(file, "mode=ro&immutable=1");
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = loadRows(db, file, contents);
+    }
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) {
+        contents.clear();
+        return ReadOnly::Nothing;
+    }
+    const std::uintmax_t log = std::filesystem::file_size(file.string() + "-wal", ec);
+    return !ec && log > 0 ? ReadOnly::MainFileOnly : ReadOnly::Latest;
 }
 
-bool PrefDatabase::write(const PrefMap& batch, std::string& error) {
+PrefDatabase::Written PrefDatabase::write(const PrefMap& batch, std::string& error) {
     // Rolls back and reports; callers take the message first, as later calls replace it.
-    const auto fail = [&](std::string message) {
+    const auto fail = [&](int code, std::string message) {
         error = std::move(message);
         if (sqlite3_get_autocommit(db_) == 0) {
             runSingle(db_, "ROLLBACK");
         }
-        return false;
+        const int primary = code & 0xff;
+        return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? Written::Busy : Written::Failed;
     };
-    if (runSingle(db_, "BEGIN IMMEDIATE") != SQLITE_OK) {
-        return fail(sqlite3_errmsg(db_));
+    if (const int rc = runSingle(db_, "BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+        return fail(rc, sqlite3_errmsg(db_));
     }
     for (const auto& [key, value] : batch) {
         sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -223,15 +262,18 @@ bool PrefDatabase::write(const PrefMap& batch, std::string& error) {
             sqlite3_bind_text(upsert_, 2, "string", 6, SQLITE_STATIC);
             sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
         }
-        const bool stored = sqlite3_step(upsert_) == SQLITE_DONE;
-        std::string message = stored ? std::string() : sqlite3_errmsg(db_);
+        const int rc = sqlite3_step(upsert_);
+        std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
         sqlite3_reset(upsert_);
         sqlite3_clear_bindings(upsert_);
-        if (!stored) {
-            return fail(std::move(message));
+        if (rc != SQLITE_DONE) {
+            return fail(rc, std::move(message));
         }
     }
-    return runSingle(db_, "COMMIT") == SQLITE_OK || fail(sqlite3_errmsg(db_));
+    if (const int rc = runSingle(db_, "COMMIT"); rc != SQLITE_OK) {
+        return fail(rc, sqlite3_errmsg(db_));
+    }
+    return Written::Done;
 }
 
 } // namespace engine

@@ -31,15 +31,29 @@ public:
     static std::variant<std::unique_ptr<PrefDatabase>, OpenError> open(const std::filesystem::path& file,
                                                                        PrefMap& contents);
 
-    /// Loads what can be read from a file that cannot be written. Returns false if nothing could be read.
-    static bool readOnly(const std::filesystem::path& file, PrefMap& contents);
+    /// How much of a file that cannot be written could be read.
+    enum class ReadOnly {
+        Latest,       // everything last committed
+        MainFileOnly, // the main file without its write-ahead log, which could not be read
+        Nothing
+    };
+
+    /// Loads what can be read from a file that cannot be written, leaving nothing behind next to it.
+    static ReadOnly readOnly(const std::filesystem::path& file, PrefMap& contents);
 
     ~PrefDatabase();
     PrefDatabase(const PrefDatabase&) = delete;
     PrefDatabase& operator=(const PrefDatabase&) = delete;
 
-    /// Writes every entry in one transaction. On failure rolls back and returns SQLite's message.
-    bool write(const PrefMap& batch, std::string& error);
+    /// How a write ended.
+    enum class Written {
+        Done,
+        Busy,  // another connection holds the lock: worth retrying soon
+        Failed // read-only, full disk, I/O error: lasts until the fault clears
+    };
+
+    /// Writes every entry in one transaction. On failure rolls back and gives SQLite's message.
+    Written write(const PrefMap& batch, std::string& error);
 
     /// The file this database lives in.
     const std::filesystem::path& file() const { return file_; }

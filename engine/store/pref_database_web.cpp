@@ -63,11 +63,12 @@ PrefDatabase::open(const std::filesystem::path& file, PrefMap& contents) {
     return std::unique_ptr<PrefDatabase>(new PrefDatabase(file, nullptr));
 }
 
-bool PrefDatabase::readOnly(const std::filesystem::path& file, PrefMap& contents) {
-    return readAll(file, contents);
+PrefDatabase::ReadOnly PrefDatabase::readOnly(const std::filesystem::path& file, PrefMap& contents) {
+    return readAll(file, contents) ? ReadOnly::Latest : ReadOnly::Nothing;
 }
 
-bool PrefDatabase::write(const PrefMap& batch, std::string& error) {
+// localStorage has no lock to wait for: a refused write (the quota) lasts until space is freed.
+PrefDatabase::Written PrefDatabase::write(const PrefMap& batch, std::string& error) {
     const std::string prefix = prefixOf(file_);
     char message[256] = {};
     for (const auto& [key, value] : batch) {
@@ -76,10 +77,10 @@ bool PrefDatabase::write(const PrefMap& batch, std::string& error) {
                                      : "s:" + std::get<std::string>(value);
         if (!curbside_storage_write((prefix + key).c_str(), text.c_str(), message, sizeof message)) {
             error = message;
-            return false;
+            return Written::Failed;
         }
     }
-    return true;
+    return Written::Done;
 }
 
 } // namespace engine

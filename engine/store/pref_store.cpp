@@ -5,13 +5,19 @@
 #include "engine/store/pref_database.h"
 #include "engine/store/pref_writer.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace engine {
 namespace {
 
 constexpr const char* fileName = "progress.db";
+constexpr const char* lockName = "progress.lock";
 constexpr const char* sidecarSuffixes[] = {"-wal", "-shm", "-journal"};
 
 void logMemoryOnly(const std::filesystem::path& where, const std::string& why) {
@@ -22,8 +28,18 @@ void logMemoryOnly(const std::filesystem::path& where, const std::string& why) {
 // A memory-only store that starts from whatever can still be read from `file`.
 std::unique_ptr<PrefStore> memoryOnly(const std::filesystem::path& file, const std::string& why) {
     PrefMap values;
-    const bool loaded = PrefDatabase::readOnly(file, values);
-    logMemoryOnly(file, why + (loaded ? "; the saved progress was read" : ""));
+    const char* read = "";
+    switch (PrefDatabase::readOnly(file, values)) {
+    case PrefDatabase::ReadOnly::Latest:
+        read = "; the saved progress was read";
+        break;
+    case PrefDatabase::ReadOnly::MainFileOnly:
+        read = "; the saved progress was read without its last changes (its write-ahead log cannot be read)";
+        break;
+    case PrefDatabase::ReadOnly::Nothing:
+        break;
+    }
+    logMemoryOnly(file, why + read);
     return PrefStore::inMemory(std::move(values));
 }
 
@@ -72,6 +88,51 @@ std::unique_ptr<PrefStore>& current() {
 
 } // namespace
 
+// An advisory lock on the data directory (its progress.lock file), held while this object lives, so
+// that two games never write over each other's progress. The kernel drops it when the process dies.
+class PrefStore::DirLock {
+public:
+    enum class Outcome { Held, InUse, Unavailable };
+
+    explicit DirLock(const std::filesystem::path& dataDir) {
+        const std::filesystem::path file = dataDir / lockName;
+        fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd_ < 0) {
+            fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        }
+        if (fd_ < 0) {
+            problem_ = std::strerror(errno);
+            return;
+        }
+        while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            outcome_ = errno == EWOULDBLOCK ? Outcome::InUse : Outcome::Unavailable;
+            problem_ = std::strerror(errno);
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+        outcome_ = Outcome::Held;
+    }
+    ~DirLock() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    DirLock(const DirLock&) = delete;
+    DirLock& operator=(const DirLock&) = delete;
+
+    Outcome outcome() const { return outcome_; }
+    const std::string& problem() const { return problem_; }
+
+private:
+    int fd_ = -1;
+    Outcome outcome_ = Outcome::Unavailable;
+    std::string problem_;
+};
+
 PrefStore::PrefStore(PrefMap values, std::unique_ptr<PrefWriter> writer)
     : values_(std::move(values)), writer_(std::move(writer)) {}
 
@@ -81,7 +142,7 @@ std::unique_ptr<PrefStore> PrefStore::inMemory(PrefMap values) {
     return std::unique_ptr<PrefStore>(new PrefStore(std::move(values), nullptr));
 }
 
-std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dataDir) {
+std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dataDir, IfInUse ifInUse) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
@@ -89,12 +150,26 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dataDir)
         return inMemory();
     }
     const std::filesystem::path file = dataDir / fileName;
+    auto lock = std::make_unique<DirLock>(dataDir);
+    if (lock->outcome() == DirLock::Outcome::InUse) {
+        if (ifInUse == IfInUse::Refuse) {
+            return nullptr;
+        }
+        return memoryOnly(file, "another game is using " + dataDir.string());
+    }
     for (bool movedAside = false;; movedAside = true) {
         PrefMap values;
         auto opened = PrefDatabase::open(file, values);
         if (auto* database = std::get_if<std::unique_ptr<PrefDatabase>>(&opened)) {
-            return std::unique_ptr<PrefStore>(
+            std::unique_ptr<PrefStore> store(
                 new PrefStore(std::move(values), std::make_unique<PrefWriter>(std::move(*database))));
+            if (lock->outcome() == DirLock::Outcome::Unavailable) {
+                // The store writes without the lock file: nothing guards it against a second game.
+                log::warning("cannot lock " + (dataDir / lockName).string() + ": " + lock->problem() +
+                             "; a second game on this directory would not be noticed");
+            }
+            store->lock_ = std::move(lock);
+            return store;
         }
         const auto& failure = std::get<PrefDatabase::OpenError>(opened);
         if (failure.failure == PrefDatabase::Failure::Unavailable) {
@@ -157,10 +232,8 @@ void PrefStore::set(std::string_view key, PrefValue value) {
     }
 }
 
-void PrefStore::flush() {
-    if (writer_) {
-        writer_->flush();
-    }
+bool PrefStore::flush() {
+    return writer_ && writer_->flush();
 }
 
 void PrefStore::commitSoon() {

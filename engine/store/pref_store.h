@@ -15,9 +15,18 @@ class PrefWriter;
 /// persisted to `progress.db` by a background writer.
 class PrefStore {
 public:
-    /// Opens (or creates) the store in `dataDir`. A corrupt file is moved aside and a fresh store starts;
-    /// if nothing can be written there, the store keeps progress in memory only. Never fails.
-    static std::unique_ptr<PrefStore> open(const std::filesystem::path& dataDir);
+    /// What open() does when another process has the data directory.
+    enum class IfInUse {
+        KeepInMemory, // say so in one line and play from the saved progress without writing
+        Refuse        // return null without a word: the caller says what it does instead
+    };
+
+    /// Opens (or creates) the store in `dataDir`, which it locks for this process (progress.lock) while
+    /// it lives. A corrupt file is moved aside and a fresh store starts; if nothing can be written
+    /// there, or another process has the directory, the store keeps progress in memory only, starting
+    /// from what is saved. Never fails, except as `ifInUse` asks.
+    static std::unique_ptr<PrefStore> open(const std::filesystem::path& dataDir,
+                                           IfInUse ifInUse = IfInUse::KeepInMemory);
     /// A store that keeps its values in memory only, starting from `values`.
     static std::unique_ptr<PrefStore> inMemory(PrefMap values = {});
 
@@ -35,8 +44,9 @@ public:
     /// Stores a string; later reads see it at once, the file gets it in the background.
     void setString(std::string_view key, std::string_view value);
 
-    /// Blocks until every earlier write is committed to the file. Call on quit.
-    void flush();
+    /// Blocks until every earlier write is committed to the file: true. False when the file cannot be
+    /// written now (the writes stay queued) or the store is in memory only. Call on quit.
+    bool flush();
     /// Starts committing every earlier write to the file now and returns at once: for pause and focus
     /// loss, where a frame must not wait for the disk.
     void commitSoon();
@@ -44,10 +54,12 @@ public:
     bool persistent() const;
 
 private:
+    class DirLock;
     PrefStore(PrefMap values, std::unique_ptr<PrefWriter> writer);
     void set(std::string_view key, PrefValue value);
 
     PrefMap values_;
+    std::unique_ptr<DirLock> lock_; // released after the writer has stopped
     std::unique_ptr<PrefWriter> writer_;
 };
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 
-#include <chrono>
+#include <algorithm>
 
 namespace engine {
 namespace {
@@ -26,9 +26,6 @@ PrefWriter::~PrefWriter() {
 }
 
 void PrefWriter::enqueue(std::string_view key, const PrefValue& value) {
-    if (failed_.load()) {
-        return;
-    }
     {
         std::lock_guard lock(mutex_);
         auto it = pending_.find(key);
@@ -42,13 +39,19 @@ void PrefWriter::enqueue(std::string_view key, const PrefValue& value) {
     wake_.notify_one();
 }
 
-void PrefWriter::flush() {
+bool PrefWriter::flush() {
     std::unique_lock lock(mutex_);
     const std::uint64_t target = queuedCount_;
+    const std::uint64_t busyBefore = busyFailures_;
+    const std::uint64_t lastingBefore = lastingFailures_;
+    ++flushCalls_;
     ++flushWaiters_;
     wake_.notify_one();
-    settled_.wait(lock, [&] { return settledCount_ >= target; });
+    settled_.wait(lock, [&] {
+        return settledCount_ >= target || lastingFailures_ > lastingBefore || busyFailures_ >= busyBefore + 2;
+    });
     --flushWaiters_;
+    return settledCount_ >= target;
 }
 
 void PrefWriter::commitSoon() {
@@ -59,8 +62,33 @@ void PrefWriter::commitSoon() {
     wake_.notify_one();
 }
 
+void PrefWriter::settle(PrefDatabase::Written result, const std::string& error) {
+    const std::string file = database_->file().string();
+    if (result == PrefDatabase::Written::Done) {
+        if (failed_.load() || busySaid_) {
+            log::info("progress is saved to " + file + " again");
+        }
+        failed_.store(false);
+        busySaid_ = false;
+    } else if (result == PrefDatabase::Written::Busy) {
+        ++busyFailures_;
+        if (!busySaid_ && !failed_.load()) {
+            busySaid_ = true;
+            log::warning("progress store " + file + " is locked elsewhere (" + error + "); trying again");
+        }
+    } else {
+        ++lastingFailures_;
+        if (!failed_.load()) {
+            failed_.store(true);
+            log::error("cannot save progress to " + file + ": " + error +
+                       "; progress is kept in memory and saved once the file can be written again");
+        }
+    }
+}
+
 void PrefWriter::run() {
     std::unique_lock lock(mutex_);
+    auto retry = kFirstRetry;
     for (;;) {
         wake_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
         if (pending_.empty()) {
@@ -74,22 +102,31 @@ void PrefWriter::run() {
         lock.unlock();
 
         std::string error;
-        if (!failed_.load() && !database_->write(batch, error)) {
-            failed_.store(true);
-            log::error("cannot save progress to " + database_->file().string() + ": " + error +
-                       "; progress is kept in memory only from now on");
-        }
+        const PrefDatabase::Written result = database_->write(batch, error);
 
         lock.lock();
-        if (failed_.load()) {
-            // Writes queued during the failed commit are given up too: a flush waiting for them
-            // must return, not wait for a commit that never comes.
-            pending_.clear();
-            settledCount_ = queuedCount_;
-        } else {
+        settle(result, error);
+        if (result == PrefDatabase::Written::Done) {
             settledCount_ = covered;
+            retry = kFirstRetry;
+            settled_.notify_all();
+            continue;
+        }
+        // Nothing is dropped: writes queued meanwhile are newer and stay, the rest go back in the queue.
+        for (auto& [key, value] : batch) {
+            pending_.try_emplace(key, std::move(value));
         }
         settled_.notify_all();
+        if (stopping_) {
+            if (!failed_.load()) { // a lasting fault has been said already
+                log::error("cannot save the last progress to " + database_->file().string() + ": " + error);
+            }
+            return;
+        }
+        // Wait before trying again; a new flush asks for one try at once.
+        const std::uint64_t flushes = flushCalls_;
+        wake_.wait_for(lock, retry, [&] { return stopping_ || flushCalls_ != flushes; });
+        retry = std::min(retry * 2, kLastRetry);
     }
 }
 

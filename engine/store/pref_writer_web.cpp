@@ -18,31 +18,39 @@ long timer = 0;
 PrefWriter::PrefWriter(std::unique_ptr<PrefDatabase> database) : database_(std::move(database)) {}
 
 PrefWriter::~PrefWriter() {
-    flush();
+    if (!flush()) {
+        log::error("progress store: the last writes could not be saved");
+    }
+    if (hurry_) {
+        emscripten_clear_timeout(timer);
+    }
 }
 
 void PrefWriter::enqueue(std::string_view key, const PrefValue& value) {
-    if (failed_.load()) {
-        return;
-    }
     pending_.insert_or_assign(std::string(key), value);
     ++queuedCount_;
-    if (!hurry_) {
-        // `hurry_` marks a commit already scheduled.
-        hurry_ = true;
-        timer = emscripten_set_timeout([](void* writer) { static_cast<PrefWriter*>(writer)->run(); },
-                                       batchWindowMs, this);
-    }
+    schedule(batchWindowMs);
 }
 
-void PrefWriter::flush() {
+bool PrefWriter::flush() {
     run();
+    return !failed_.load();
 }
 
 void PrefWriter::commitSoon() {
     run();
 }
 
+// `hurry_` marks a commit already scheduled.
+void PrefWriter::schedule(double delayMs) {
+    if (!hurry_) {
+        hurry_ = true;
+        timer = emscripten_set_timeout([](void* writer) { static_cast<PrefWriter*>(writer)->run(); }, delayMs,
+                                       this);
+    }
+}
+
+// A refused write (the storage quota) keeps its batch queued and is tried again every few seconds.
 void PrefWriter::run() {
     if (hurry_) {
         emscripten_clear_timeout(timer);
@@ -51,15 +59,21 @@ void PrefWriter::run() {
     if (pending_.empty()) {
         return;
     }
-    PrefMap batch;
-    batch.swap(pending_);
     std::string error;
-    if (!failed_.load() && !database_->write(batch, error)) {
-        failed_.store(true);
-        log::error("cannot save progress to " + database_->file().string() + ": " + error +
-                   "; progress is kept in memory only from now on");
+    if (database_->write(pending_, error) == PrefDatabase::Written::Done) {
+        pending_.clear();
+        settledCount_ = queuedCount_;
+        if (failed_.exchange(false)) {
+            log::info("progress is saved to " + database_->file().string() + " again");
+        }
+        return;
     }
-    settledCount_ = queuedCount_;
+    ++lastingFailures_;
+    if (!failed_.exchange(true)) {
+        log::error("cannot save progress to " + database_->file().string() + ": " + error +
+                   "; progress is kept in memory and saved once the storage takes it again");
+    }
+    schedule(static_cast<double>(kLastRetry.count()));
 }
 
 } // namespace engine

@@ -17,7 +17,7 @@ CityContent::Monument readMonument(EntryReader& r, SpriteLibrary& sprites, bool 
     m.sprite = sprites.get(r.text("sprite"));
     m.position = r.vec3("monumentPosition");
     m.namePosition = r.vec3("locationNamePosition");
-    m.scale = r.number("monumentScale", 1);
+    m.scale = r.number("monumentScale", 1, 0.01f, 100);
     m.gap = r.vec3("locationGap");
     m.padding = r.vec3("ParticlePadding");
     if (needsPlacement) {
@@ -55,6 +55,7 @@ CityContent CityContent::load(const std::filesystem::path& citiesFile,
         } else {
             for (std::size_t i = 0; i < list.size(); ++i) {
                 EntryReader r(list[i], citiesName, "city " + std::to_string(i), errors);
+                r.checkIndex(i);
                 if (r.text("CityName") != kCityNames[i]) {
                     r.fault(std::string("\"CityName\" should be ") + kCityNames[i]);
                 }
@@ -65,6 +66,7 @@ CityContent CityContent::load(const std::filesystem::path& citiesFile,
                             " names but \"Location_Index\" " + std::to_string(content.locationIndex.size()));
                 }
                 EntryReader m(r.child("monument"), citiesName, r.name() + " monument", errors);
+                m.checkIndex(i);
                 content.monuments[i] = readMonument(m, sprites, true);
             }
         }
@@ -72,6 +74,9 @@ CityContent CityContent::load(const std::filesystem::path& citiesFile,
         if (top.has("secondMonuments")) {
             for (const json& entry : top.child("secondMonuments")) {
                 EntryReader m(entry, citiesName, "second monument", errors);
+                if (m.has("city") && m.integer("city", -1) != 0) {
+                    m.fault("\"city\" must be 0: only New York has a second monument");
+                }
                 if (m.integer("index") == 10) {
                     content.monuments[10] = readMonument(m, sprites, false);
                     content.monuments[10].placement = content.monuments[0].placement;
@@ -94,6 +99,7 @@ CityContent CityContent::load(const std::filesystem::path& citiesFile,
         } else {
             for (std::size_t i = 0; i < list.size(); ++i) {
                 EntryReader r(list[i], destinationsName, "destination " + std::to_string(i), errors);
+                r.checkIndex(i);
                 Destination d;
                 d.name = r.text("NormalMonumentName");
                 d.kind = r.text("NormalLocatioinGeneralTypes");
@@ -104,7 +110,7 @@ CityContent CityContent::load(const std::filesystem::path& citiesFile,
                 d.sprite = sprites.get(r.text("NormalMonumentSprite"));
                 d.position = r.vec3("NormalMonumentPosition");
                 d.namePosition = r.vec3("NormalLocationNamePosition");
-                d.scale = r.number("NormalMonumentScale", 1);
+                d.scale = r.number("NormalMonumentScale", 1, 0.01f, 100);
                 d.gap = r.vec3("NormalLocationGap");
                 content.destinations.push_back(d);
             }

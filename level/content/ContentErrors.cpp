@@ -1,8 +1,13 @@
 #include "level/content/ContentErrors.h"
 
+#include "engine/core/file_io.h"
 #include "engine/services/bounded_json.h"
 
-#include <fstream>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <sstream>
 
 using nlohmann::json;
 
@@ -23,14 +28,97 @@ const json* EntryReader::field(const char* key, const char* kind, bool (json::*t
     return &value;
 }
 
+namespace {
+
+// A JSON number as an int, when it is an integer an int holds.
+std::optional<int> asInt(const json& value) {
+    if (value.is_number_unsigned()) {
+        const auto n = value.get<std::uint64_t>();
+        return n <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                   ? std::optional(static_cast<int>(n))
+                   : std::nullopt;
+    }
+    if (value.is_number_integer()) {
+        const auto n = value.get<std::int64_t>();
+        return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()
+                   ? std::optional(static_cast<int>(n))
+                   : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// A JSON number as a float, when a float holds it.
+std::optional<float> asFloat(const json& value) {
+    const double n = value.get<double>();
+    return std::isfinite(n) && std::abs(n) <= std::numeric_limits<float>::max()
+               ? std::optional(static_cast<float>(n))
+               : std::nullopt;
+}
+
+std::string shortNumber(double value) {
+    if (value == std::floor(value) && std::abs(value) < 1e15) {
+        return std::to_string(static_cast<long long>(value));
+    }
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+} // namespace
+
+bool EntryReader::inRange(const char* key, double value, double min, double max) {
+    if (value >= min && value <= max) {
+        return true;
+    }
+    fault(std::string("field \"") + key + "\" is " + shortNumber(value) + ", must be " + shortNumber(min) +
+          " to " + shortNumber(max));
+    return false;
+}
+
+void EntryReader::checkIndex(std::size_t position) {
+    if (has("index") && integer("index", -1) != static_cast<int>(position)) {
+        fault("\"index\" must be " + std::to_string(position) + " (entries run from 0 in list order)");
+    }
+}
+
 float EntryReader::number(const char* key, float fallback) {
     const json* value = field(key, "a number", &json::is_number);
-    return value ? value->get<float>() : fallback;
+    if (!value) {
+        return fallback;
+    }
+    const auto n = asFloat(*value);
+    if (!n) {
+        fault(std::string("field \"") + key + "\" is out of range");
+    }
+    return n.value_or(fallback);
+}
+
+float EntryReader::number(const char* key, float fallback, float min, float max) {
+    const json* value = field(key, "a number", &json::is_number);
+    return value && inRange(key, value->get<double>(), min, max) ? static_cast<float>(value->get<double>())
+                                                                 : fallback;
 }
 
 int EntryReader::integer(const char* key, int fallback) {
     const json* value = field(key, "an integer", &json::is_number_integer);
-    return value ? value->get<int>() : fallback;
+    if (!value) {
+        return fallback;
+    }
+    const auto n = asInt(*value);
+    if (!n) {
+        fault(std::string("field \"") + key + "\" is out of range");
+    }
+    return n.value_or(fallback);
+}
+
+int EntryReader::integer(const char* key, int fallback, int min, int max) {
+    const json* value = field(key, "an integer", &json::is_number_integer);
+    if (!value) {
+        return fallback;
+    }
+    const double n = value->is_number_unsigned() ? static_cast<double>(value->get<std::uint64_t>())
+                                                 : static_cast<double>(value->get<std::int64_t>());
+    return inRange(key, n, min, max) ? static_cast<int>(n) : fallback;
 }
 
 bool EntryReader::boolean(const char* key, bool fallback) {
@@ -49,12 +137,15 @@ bool toVec3(const json& value, engine::Vec3& out) {
     if (!value.is_array() || value.size() < 2 || value.size() > 3) {
         return false;
     }
-    for (const json& c : value) {
-        if (!c.is_number()) {
+    float c[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const auto n = value[i].is_number() ? asFloat(value[i]) : std::nullopt;
+        if (!n) {
             return false;
         }
+        c[i] = *n;
     }
-    out = {value[0].get<float>(), value[1].get<float>(), value.size() == 3 ? value[2].get<float>() : 0.0f};
+    out = {c[0], c[1], c[2]};
     return true;
 }
 
@@ -66,6 +157,30 @@ engine::Vec3 EntryReader::vec3(const char* key) {
         fault(std::string("field \"") + key + "\" is not a vector of 2 or 3 numbers");
     }
     return out;
+}
+
+engine::Vec3 EntryReader::size(const char* key, float min, float max) {
+    const std::size_t before = errors_.messages().size();
+    const engine::Vec3 v = vec3(key);
+    if (errors_.messages().size() == before &&
+        (!inRange(key, v.x, min, max) || !inRange(key, v.y, min, max))) {
+        return {};
+    }
+    return v;
+}
+
+unsigned EntryReader::rgb(const char* key, unsigned fallback) {
+    const json* value = field(key, "a string", &json::is_string);
+    if (!value) {
+        return fallback;
+    }
+    const std::string& text = value->get_ref<const std::string&>();
+    if (text.size() != 7 || text[0] != '#' ||
+        text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
+        fault(std::string("field \"") + key + "\" is not a colour like #rrggbb");
+        return fallback;
+    }
+    return static_cast<unsigned>(std::stoul(text.substr(1), nullptr, 16));
 }
 
 std::vector<engine::Vec3> EntryReader::vec3List(const char* key) {
@@ -86,10 +201,12 @@ std::vector<int> EntryReader::intList(const char* key) {
     std::vector<int> out;
     if (const json* value = field(key, "a list", &json::is_array)) {
         for (const json& item : *value) {
-            if (!item.is_number_integer()) {
-                fault(std::string("field \"") + key + "\" holds an entry that is not an integer");
+            const auto n = asInt(item);
+            if (!n) {
+                fault(std::string("field \"") + key +
+                      "\" holds an entry that is not an integer of an int's range");
             }
-            out.push_back(item.is_number_integer() ? item.get<int>() : 0);
+            out.push_back(n.value_or(0));
         }
     }
     return out;
@@ -121,19 +238,10 @@ json readContentFile(const std::filesystem::path& path, ContentErrors& errors) {
     // The parser recurses once per nesting level: a file nested thousands deep would overflow the
     // stack, so depth (and size) are checked before it runs.
     constexpr engine::JsonLimits limits{.maxBytes = 16 * 1024 * 1024, .maxDepth = 64};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.add(path.string(), "file", "cannot be opened");
+    std::string text, problem;
+    if (!engine::readRegularFile(path, limits.maxBytes, text, problem)) {
+        errors.add(path.string(), "file", problem);
         return nullptr;
-    }
-    std::string text;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > limits.maxBytes) {
-            errors.add(path.string(), "file", "is larger than " + std::to_string(limits.maxBytes) + " bytes");
-            return nullptr;
-        }
     }
     if (!engine::withinJsonLimits(text, limits)) {
         errors.add(path.string(), "file",
@@ -151,19 +259,19 @@ json readContentFile(const std::filesystem::path& path, ContentErrors& errors) {
 engine::Sprite SpriteLibrary::get(const std::string& name) {
     auto it = loaded_.find(name);
     if (it == loaded_.end()) {
-        const std::filesystem::path file = artDir_ / (name + ".svg");
-        engine::Sprite sprite =
-            std::filesystem::exists(file) ? engine::Sprite::fromSvgFile(file) : engine::Sprite{};
-        it = loaded_.emplace(name, sprite).first;
+        // The file system refuses some names (too long, a symlink loop): that is a fault of the
+        // sprite, reported by check(), never an exception.
+        Loaded entry;
+        entry.sprite = engine::Sprite::fromSvgFile(artDir_ / (name + ".svg"), &entry.problem);
+        it = loaded_.emplace(name, std::move(entry)).first;
     }
-    return it->second;
+    return it->second.sprite;
 }
 
 void SpriteLibrary::check(ContentErrors& errors) const {
-    for (const auto& [name, sprite] : loaded_) {
-        if (!sprite) {
-            errors.add((artDir_ / (name + ".svg")).string(), "sprite \"" + name + "\"",
-                       "missing or unreadable");
+    for (const auto& [name, entry] : loaded_) {
+        if (!entry.sprite) {
+            errors.add((artDir_ / (name + ".svg")).string(), "sprite \"" + name + "\"", entry.problem);
         }
     }
 }

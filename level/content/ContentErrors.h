@@ -30,14 +30,29 @@ public:
     bool has(const char* key) const {
         return entry_.is_object() && entry_.contains(key) && !entry_[key].is_null();
     }
+    /// A number; one outside what a float holds is a fault.
     float number(const char* key, float fallback = 0);
+    /// A number from `min` to `max`; one outside is a fault and gives `fallback`.
+    float number(const char* key, float fallback, float min, float max);
+    /// An integer; one outside what an int holds is a fault.
     int integer(const char* key, int fallback = 0);
+    /// An integer from `min` to `max`; one outside is a fault and gives `fallback`.
+    int integer(const char* key, int fallback, int min, int max);
     bool boolean(const char* key, bool fallback = false);
     std::string text(const char* key);
     engine::Vec3 vec3(const char* key);
+    /// A width and height (a vector of 2 or 3 numbers), each from `min` to `max`.
+    engine::Vec3 size(const char* key, float min, float max);
     std::vector<engine::Vec3> vec3List(const char* key);
+    /// A "#rrggbb" colour as 0xrrggbb; anything else is a fault and gives `fallback`.
+    unsigned rgb(const char* key, unsigned fallback = 0);
     std::vector<int> intList(const char* key);
     std::vector<std::string> textList(const char* key);
+    /// Records a fault when the entry has an "index" that is not `position` (entries run from 0 in list
+    /// order).
+    void checkIndex(std::size_t position);
+    /// Records a fault unless `value` lies from `min` to `max`; returns whether it does.
+    bool inRange(const char* key, double value, double min, double max);
     /// An object or array field; records a fault and returns null when it is missing.
     const nlohmann::json& child(const char* key);
     void fault(const std::string& what) { errors_.add(file_, name_, what); }
@@ -69,6 +84,10 @@ public:
     void check(ContentErrors& errors) const;
 
 private:
+    struct Loaded {
+        engine::Sprite sprite;
+        std::string problem; // why there is no sprite
+    };
     std::filesystem::path artDir_;
-    std::map<std::string, engine::Sprite> loaded_;
+    std::map<std::string, Loaded> loaded_;
 };

@@ -19,6 +19,10 @@ using nlohmann::json;
 
 namespace {
 
+/// Sizes of drawings and trigger areas, in world units.
+constexpr float kMinSize = 0.01f;
+constexpr float kMaxSize = 100;
+
 /// A drawn, tagged or trigger part of a template, as read from the file.
 struct Part {
     std::string name, tag, sprite;
@@ -47,7 +51,7 @@ Part readPart(const json& entry, EntryReader& owner, SpriteLibrary& sprites) {
     }
     if (named.has("sprite")) {
         part.sprite = named.text("sprite");
-        part.size = named.vec3("size");
+        part.size = named.size("size", kMinSize, kMaxSize);
         part.sortingOrder = named.has("sortingOrder") ? named.integer("sortingOrder") : 0;
         part.art = sprites.get(part.sprite);
     }
@@ -55,7 +59,7 @@ Part readPart(const json& entry, EntryReader& owner, SpriteLibrary& sprites) {
         EntryReader t(named.child("trigger"), owner.file(), named.name() + " trigger", owner.errors());
         part.trigger = true;
         part.triggerCentre = t.vec3("centre");
-        part.triggerSize = t.vec3("size");
+        part.triggerSize = t.size("size", kMinSize, kMaxSize);
     }
     if (named.has("component")) {
         if (named.text("component") != "IndexControl") {
@@ -158,6 +162,7 @@ std::vector<engine::Template> readTemplates(const json& data, const char* key, s
     }
     for (std::size_t k = 0; k < list.size(); ++k) {
         EntryReader r(list[k], file, std::string(key) + " " + std::to_string(k), errors);
+        r.checkIndex(k);
         auto entry = std::make_shared<PointEntry>(readEntry(r, sprites));
         for (const char* required : requiredParts) {
             bool found = false;
@@ -223,16 +228,10 @@ PointContent PointContent::load(const std::filesystem::path& file, SpriteLibrary
     if (data.contains("LocationPoint")) {
         EntryReader r(data["LocationPoint"], name, "LocationPoint", errors);
         const Vec3 badge = r.vec3("badgeCentre");
-        const Vec3 badgeSize = r.vec3("badgeSize");
-        const float textSize = r.number("textSize", 0.4f);
+        const Vec3 badgeSize = r.size("badgeSize", kMinSize, kMaxSize);
+        const float textSize = r.number("textSize", 0.4f, 0.01f, 10);
         const int order = r.has("sortingOrder") ? r.integer("sortingOrder") : 0;
-        const std::string colour = r.text("textColour");
-        unsigned rgb = 0;
-        if (colour.size() == 7 && colour[0] == '#') {
-            rgb = static_cast<unsigned>(std::stoul(colour.substr(1), nullptr, 16));
-        } else {
-            r.fault("\"textColour\" is not #rrggbb");
-        }
+        const unsigned rgb = r.rgb("textColour");
         content.LocationPoint = {"Location Marker", [=](GameObject& root) {
                                      auto& marker = root.addComponent<LocationControl>();
                                      GameObject& icon =
@@ -259,19 +258,19 @@ PointContent PointContent::load(const std::filesystem::path& file, SpriteLibrary
         line.tag = "Start";
         line.position = r.vec3("position");
         line.art = sprites.get(r.text("sprite"));
-        line.size = r.vec3("size");
+        line.size = r.size("size", kMinSize, kMaxSize);
         EntryReader t(r.child("trigger"), name, "StartLine trigger", errors);
         line.trigger = true;
         line.triggerCentre = t.vec3("centre");
-        line.triggerSize = t.vec3("size");
+        line.triggerSize = t.size("size", kMinSize, kMaxSize);
         EntryReader f(r.child("FadeObject"), name, "StartLine FadeObject", errors);
         Part fade;
         fade.name = "Fade";
         fade.position = f.vec3("position");
         fade.art = sprites.get(f.text("sprite"));
-        fade.size = f.vec3("size");
+        fade.size = f.size("size", kMinSize, kMaxSize);
         const std::string caption = r.text("text");
-        const float time = r.number("TimeToAnimate", 0.5f);
+        const float time = r.number("TimeToAnimate", 0.5f, 0.01f, 60);
         content.StartLine = {"Start Line", [=](GameObject& root) {
                                  root.setTag("Start");
                                  root.transform().setPosition(line.position);
@@ -296,10 +295,10 @@ PointContent PointContent::load(const std::filesystem::path& file, SpriteLibrary
     if (data.contains("Finish")) {
         EntryReader r(data["Finish"], name, "Finish", errors);
         const engine::Sprite art = sprites.get(r.text("sprite"));
-        const Vec3 size = r.vec3("size");
+        const Vec3 size = r.size("size", kMinSize, kMaxSize);
         EntryReader t(r.child("trigger"), name, "Finish trigger", errors);
         const Vec3 centre = t.vec3("centre");
-        const Vec3 zoneSize = t.vec3("size");
+        const Vec3 zoneSize = t.size("size", kMinSize, kMaxSize);
         content.Finish = {"Finish", [=](GameObject& root) {
                               root.setTag("Finish");
                               auto& box = root.addComponent<engine::BoxCollider>(zoneSize);

@@ -8,6 +8,8 @@
 #include "level/PathPoints.h"
 #include "traffic/CrossingControl.h"
 
+#include <cmath>
+
 using engine::Vec3;
 using nlohmann::json;
 
@@ -128,12 +130,15 @@ RoadContent RoadContent::load(const std::filesystem::path& file, SpriteLibrary& 
         piece.fixedPointers = r.boolean("FixedLocationPointters");
         piece.fixedPoints = r.vec3List("FixedPoints");
         piece.fixedPointTypes = r.intList("FixedPointTypeIndex");
+        for (int side : piece.fixedPointTypes) {
+            r.inRange("FixedPointTypeIndex", side, 0, 1);
+        }
         if (piece.fixedPoints.size() != piece.fixedPointTypes.size()) {
             r.fault("\"FixedPoints\" and \"FixedPointTypeIndex\" differ in length");
         }
         const json& path = r.child("path");
         EntryReader p(path, name, r.name() + " path", errors);
-        piece.segmentsForCurve = p.integer("segmentsForCurve", 10);
+        piece.segmentsForCurve = p.integer("segmentsForCurve", 10, 1, 100);
         if (p.has("loop") && p.boolean("loop")) {
             p.fault("a road path must be open (\"loop\" false)");
         }
@@ -150,12 +155,18 @@ RoadContent RoadContent::load(const std::filesystem::path& file, SpriteLibrary& 
             EntryReader a(art, name, r.name() + " art", errors);
             piece.artSprite = a.text("sprite");
             piece.sortingOrder = a.has("sortingOrder") ? a.integer("sortingOrder") : piece.sortingOrder;
-            if (const json& bounds = a.child("bounds"); bounds.is_array() && bounds.size() == 4) {
-                for (std::size_t k = 0; k < 4; ++k) {
-                    piece.bounds[k] = bounds[k].is_number() ? bounds[k].get<float>() : 0.0f;
-                }
-            } else {
-                a.fault("\"bounds\" is not a list of four numbers");
+            const json& bounds = a.child("bounds");
+            bool numbers = bounds.is_array() && bounds.size() == 4;
+            for (std::size_t k = 0; numbers && k < 4; ++k) {
+                numbers = bounds[k].is_number() && std::abs(bounds[k].get<double>()) <= 1000;
+                piece.bounds[k] = numbers ? bounds[k].get<float>() : 0.0f;
+            }
+            if (!numbers) {
+                a.fault("\"bounds\" is not a list of four numbers from -1000 to 1000");
+            } else if (const float w = piece.bounds[2] - piece.bounds[0],
+                       h = piece.bounds[3] - piece.bounds[1];
+                       !(w >= 0.01f && h >= 0.01f)) {
+                a.fault("\"bounds\" must be left, bottom, right, top with a width and height above 0");
             }
         }
         if (r.has("crossing")) {

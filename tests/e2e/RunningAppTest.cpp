@@ -70,6 +70,10 @@ protected:
     /// advert host, the game's systems (drawing offscreen, sound recorded) and the start-up scene.
     void launch(int width = 540, int height = 960) {
         engine::Screen::setSize(width, height);
+        if (previousPrefs_) {
+            // The last run's store goes first, as with a real restart: it holds the directory's lock.
+            engine::installPrefs(engine::PrefStore::inMemory());
+        }
         auto store = engine::PrefStore::open(dataDir_.path());
         auto previous = engine::installPrefs(std::move(store));
         if (!previousPrefs_) {

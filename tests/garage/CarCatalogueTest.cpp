@@ -58,7 +58,7 @@ TEST(CarCatalogueTest, BadDataNamesFileEntryAndFault) {
         {"id out of order", [](nlohmann::json& d) { d["video"][2]["id"] = 7; },
          "cars.json: video[2]: \"id\" must be 2"},
         {"bad colour", [](nlohmann::json& d) { d["vip"][1]["bottomLightColor"] = "teal"; },
-         "cars.json: vip[1]: \"bottomLightColor\" is not #rrggbb"},
+         "cars.json: vip[1]: field \"bottomLightColor\" is not a colour like #rrggbb"},
         {"missing field", [](nlohmann::json& d) { d["vip"][0].erase("bottomLightPosition"); },
          "cars.json: vip[0]: missing field \"bottomLightPosition\""},
         {"page past the cars", [](nlohmann::json& d) { d["pages"][1]["IndexMax"] = 19; },

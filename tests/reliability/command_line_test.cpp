@@ -1,6 +1,11 @@
 // The game's command line: a bad option or value ends the program with status 2 and names the option.
+#include "tests/engine/store/temp_dir.h"
+
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
@@ -13,9 +18,10 @@ struct Outcome {
     std::string stderrText;
 };
 
-// Runs the game with `args` (shell-quoted here) and collects its exit status and stderr.
-Outcome runGame(const std::string& args) {
-    const std::string command = std::string("'") + CURBSIDE_APP + "' " + args + " 2>&1 >/dev/null";
+// Runs the game with `args` (shell-quoted here) and collects its exit status and stderr; its stdout
+// goes to `stdoutTo`.
+Outcome runGame(const std::string& args, const std::string& stdoutTo = "/dev/null") {
+    const std::string command = std::string("'") + CURBSIDE_APP + "' " + args + " 2>&1 >" + stdoutTo;
     Outcome out;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
@@ -62,6 +68,80 @@ TEST(CommandLine, BadOptionsExitWithStatusTwoNamingTheOption) {
         EXPECT_NE(out.stderrText.find(c.named), std::string::npos) << out.stderrText;
         EXPECT_EQ(out.stderrText.find("AddressSanitizer"), std::string::npos) << out.stderrText;
         EXPECT_EQ(out.stderrText.find("runtime error"), std::string::npos) << out.stderrText;
+    }
+}
+
+// Every output the game writes checks its write and its close: a failure is one line naming the file,
+// and the exit status is not 0.
+TEST(CommandLine, AnOutputThatCannotBeWrittenIsOneLineAndAFailedExit) {
+    engine::test::TempDir dir;
+    const std::string data = " --data-dir '" + (dir.path() / "data").string() + "'";
+    struct Case {
+        const char* what;
+        std::string args;
+        std::string stdoutTo;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"the report", "--headless --autoplay --levels 1-1 --report /dev/full" + data, "/dev/null",
+         "curbside: cannot write /dev/full: No space left on device\n"},
+        {"a screenshot", "--headless --frames 5 --screenshot /dev/full" + data, "/dev/null",
+         "curbside: cannot write the screenshot /dev/full: No space left on device\n"},
+        {"a screenshot in a missing folder",
+         "--headless --frames 5 --screenshot /no/such/dir/shot.png" + data, "/dev/null",
+         "curbside: cannot write the screenshot /no/such/dir/shot.png: No such file or directory\n"},
+        {"the help on standard output", "--help", "/dev/full",
+         "curbside: cannot write to standard output: No space left on device\n"},
+        {"the content check on standard output", "--check-content", "/dev/full",
+         "curbside: cannot write to standard output: No space left on device\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome out = runGame(c.args, c.stdoutTo);
+        EXPECT_NE(out.status, 0) << out.stderrText;
+        EXPECT_NE(out.stderrText.find(c.line), std::string::npos) << out.stderrText;
+        EXPECT_EQ(out.stderrText.find("written"), std::string::npos) << out.stderrText;
+    }
+}
+
+// The content check loads what the game loads, through the same code: a fault in the car catalogue
+// or the screen art fails the check as it would stop the game.
+TEST(CommandLine, TheContentCheckFailsWhatWouldStopTheGame) {
+    const std::filesystem::path source =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> spoil;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a car catalogue that is not JSON",
+         [](const std::filesystem::path& root) { std::ofstream(root / "content" / "cars.json") << "{"; },
+         "content/cars.json: file: is not a JSON object"},
+        {"a car without its art",
+         [](const std::filesystem::path& root) {
+             std::filesystem::remove(root / "assets" / "art" / "cars" / "normal_03_lit.svg");
+         },
+         "normal[3]: art \"cars/normal_03_lit\" gives no sprite"},
+        {"missing screen art",
+         [](const std::filesystem::path& root) {
+             std::filesystem::remove(root / "assets" / "art" / "ui" / "icon_coin.svg");
+         },
+         "assets/art/ui/icon_coin.svg: screen art: cannot be opened: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::test::TempDir root;
+        std::filesystem::copy(source / "content", root.path() / "content",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::copy(source / "assets", root.path() / "assets",
+                              std::filesystem::copy_options::recursive);
+        ASSERT_EQ(runGame("--check-content --content-dir '" + root.path().string() + "'").status, 0)
+            << "the copy checks clean";
+        c.spoil(root.path());
+        const Outcome out = runGame("--check-content --content-dir '" + root.path().string() + "'");
+        EXPECT_EQ(out.status, 1) << out.stderrText;
+        EXPECT_NE(out.stderrText.find(c.line), std::string::npos) << out.stderrText;
     }
 }
 

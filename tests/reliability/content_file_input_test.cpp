@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST(ContentFileInput, EveryLoaderNamesTheFileAndTheFault) {
         std::string fault;
     };
     const Case cases[] = {
-        {"missing", "", "file: cannot be opened"},
+        {"missing", "", "file: cannot be opened: No such file or directory"},
         {"not JSON", "{ \"pieces\": [", "file: is not a JSON object"},
         {"binary", std::string("\x00\xff\xfe{", 4), "file: is not a JSON object"},
         {"an array", "[1, 2, 3]", "file: is not a JSON object"},
@@ -91,7 +92,7 @@ TEST(ContentFileInput, EveryLoaderNamesTheFileAndTheFault) {
             SCOPED_TRACE(std::string(name) + ", " + c.what);
             const std::filesystem::path path = dir.path() / name;
             std::filesystem::remove(path);
-            if (c.fault != "file: cannot be opened") {
+            if (c.what != std::string("missing")) {
                 std::ofstream(path, std::ios::binary) << c.text;
             }
             const ContentErrors errors = loadAs(name, path);
@@ -118,6 +119,132 @@ TEST(ContentFileInput, TheGameFilesLoadWithoutAFault) {
         const ContentErrors errors = loadAs(name, kSourceRoot / "content" / name);
         EXPECT_TRUE(errors.empty()) << name << ": " << errors.messages().front();
     }
+}
+
+// Counts and sizes that make no sense (negative masses, zero sizes, curves of no or billions of
+// segments, integers past an int, an index given as text): each is a fault naming the file and field.
+TEST(ContentFileInput, NonsenseCountsAndSizesAreFaults) {
+    using nlohmann::json;
+    struct Case {
+        const char* file;
+        const char* pointer;
+        json value;
+        std::string fault; // a fault that names the entry and says what is wrong
+    };
+    const json big = 4294967297; // 2^32 + 1: truncated to 1 by a careless read
+    const Case cases[] = {
+        {"roads.json", "/pieces/3/path/segmentsForCurve", 0,
+         "piece 3 path: field \"segmentsForCurve\" is 0, must be 1 to 100"},
+        {"roads.json", "/pieces/3/path/segmentsForCurve", 2147483647, "\"segmentsForCurve\" is 2147483647"},
+        {"roads.json", "/pieces/3/path/segmentsForCurve", big, "\"segmentsForCurve\" is 4294967297"},
+        {"roads.json", "/pieces/3/path/segmentsForCurve", -4, "\"segmentsForCurve\" is -4"},
+        {"roads.json", "/pieces/3/art/bounds", {7.16, -3.0, 7.16, 3.0}, "piece 3 art: \"bounds\" must be"},
+        {"roads.json", "/pieces/3/art/bounds", {7.16, 3.0, -7.16, -3.0}, "piece 3 art: \"bounds\" must be"},
+        {"roads.json", "/pieces/4/FixedPointTypeIndex/0", 7, "piece 4: field \"FixedPointTypeIndex\" is 7"},
+        {"roads.json", "/pieces/3/rotation", 1e39, "piece 3: field \"rotation\" is out of range"},
+        {"points.json",
+         "/pickUpLines/0/children/3/size",
+         {0, 0.7},
+         "pickUpLines 0 child \"Sign\": field \"size\" is 0, must be 0.01 to 100"},
+        {"points.json", "/pickUpLines/0/children/4/size", {0.14, -3.2}, "field \"size\" is -3.2"},
+        {"points.json", "/pickUpLines/0/children/0/trigger/size", {3.0, 0}, "trigger: field \"size\" is 0"},
+        {"points.json",
+         "/pickUpLines/0/children/1/trigger/size",
+         {-3.0, 0.3},
+         "trigger: field \"size\" is -3"},
+        {"points.json", "/pickUpLines/2/index", "2", "pickUpLines 2: field \"index\" is not an integer"},
+        {"points.json", "/LocationPoint/textSize", -0.42, "LocationPoint: field \"textSize\" is -0.42"},
+        {"points.json", "/LocationPoint/textSize", 0, "LocationPoint: field \"textSize\" is 0"},
+        {"points.json", "/LocationPoint/badgeSize", {0, 1.2}, "LocationPoint: field \"badgeSize\" is 0"},
+        {"points.json", "/LocationPoint/textColour", "#zzzzzz", "field \"textColour\" is not a colour"},
+        {"points.json", "/StartLine/size", {-0.5, 3.0}, "StartLine: field \"size\" is -0.5"},
+        {"points.json", "/StartLine/trigger/size", {0, 0}, "StartLine trigger: field \"size\" is 0"},
+        {"points.json", "/StartLine/TimeToAnimate", -1, "StartLine: field \"TimeToAnimate\" is -1"},
+        {"points.json", "/Finish/trigger/size", {1e9, 3.4}, "Finish trigger: field \"size\" is 1000000000"},
+        {"cities.json", "/cities/0/monument/monumentScale", 0,
+         "city 0 monument: field \"monumentScale\" is 0"},
+        {"cities.json", "/cities/4/monument/monumentScale", -1, "field \"monumentScale\" is -1"},
+        {"cities.json", "/cities/3/index", "3", "city 3: field \"index\" is not an integer"},
+        {"cities.json", "/cities/3/index", 4, "city 3: \"index\" must be 3"},
+        {"cities.json", "/secondMonuments/0/city", 4, "second monument: \"city\" must be 0"},
+        {"cities.json", "/Location_Index/0", big, "\"Location_Index\" holds an entry that is not an integer"},
+        {"destinations.json", "/destinations/1/NormalMonumentScale", 0,
+         "destination 1: field \"NormalMonumentScale\" is 0"},
+        {"destinations.json", "/destinations/1/index", "1",
+         "destination 1: field \"index\" is not an integer"},
+        {"traffic_cars.json", "/carMass", -1, "file: field \"carMass\" is -1"},
+        {"traffic_cars.json", "/carMass", 0, "file: field \"carMass\" is 0"},
+        {"traffic_cars.json", "/carDamping", -1.5, "file: field \"carDamping\" is -1.5"},
+        {"traffic_cars.json", "/train/mass", -40, "train: field \"mass\" is -40"},
+        {"traffic_cars.json", "/sortingOrder", big, "file: field \"sortingOrder\" is out of range"},
+        {"crossings.json", "/laneWidth", 0, "file: field \"laneWidth\" is 0"},
+        {"crossings.json", "/areaDepth", -0.6, "file: field \"areaDepth\" is -0.6"},
+        {"crossings.json", "/templates/0/halfLength", 1e6, "template 0: field \"halfLength\" is 1000000"},
+        {"crossings.json", "/templates/0/halfLength", 0, "template 0: field \"halfLength\" is 0"},
+        {"crossings.json", "/templates/0/roadTypes/0", 99, "template 0: field \"roadTypes\" is 99"},
+        {"crossings.json", "/templates/0/lanes/0/speed", {-3, 7}, "template 0 lane 0: \"speed\" must be"},
+        {"crossings.json", "/templates/0/lanes/0/speed", {3, 1e9}, "template 0 lane 0: \"speed\" must be"},
+        {"crossings.json", "/templates/39/speed", {-7, 10}, "template 39: \"speed\" must be"},
+        {"crossings.json", "/templates/39/gap", {0, 8}, "template 39: \"gap\" must be"},
+        {"cars.json", "/NormalSkidMarkColor/fromAlpha", 2,
+         "file NormalSkidMarkColor: field \"fromAlpha\" is 2"},
+        {"cars.json", "/NormalSkidMarkColor/toAlpha", -0.5, "field \"toAlpha\" is -0.5"},
+    };
+    engine::test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.pointer + " = " + c.value.dump());
+        std::ifstream in(kSourceRoot / "content" / c.file);
+        json data = json::parse(in);
+        ASSERT_TRUE(data.contains(json::json_pointer(c.pointer)));
+        data[json::json_pointer(c.pointer)] = c.value;
+        const std::filesystem::path path = dir.path() / c.file;
+        std::ofstream(path) << data.dump();
+        const ContentErrors errors = loadAs(c.file, path);
+        std::string all;
+        for (const std::string& message : errors.messages()) {
+            all += message + "\n";
+        }
+        EXPECT_NE(all.find(c.fault), std::string::npos) << all;
+    }
+}
+
+// A FIFO or a folder where a content file should be: refused at once, not waited on.
+TEST(ContentFileInput, WhatIsNotARegularFileIsRefusedAtOnce) {
+    engine::test::TempDir dir;
+    for (const char* name : kFiles) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path fifo = dir.path() / name;
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+        const ContentErrors errors = loadAs(name, fifo);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.messages().front(), fifo.string() + ": file: is not a regular file");
+    }
+}
+
+// Names the file system refuses (too long, a symlink loop): content faults naming file and sprite.
+TEST(ContentFileInput, ArtNamesTheFileSystemRefusesAreFaultsNotExceptions) {
+    engine::test::TempDir art;
+    std::filesystem::create_symlink(art.path() / "b.svg", art.path() / "a.svg");
+    std::filesystem::create_symlink(art.path() / "a.svg", art.path() / "b.svg");
+    SpriteLibrary sprites(art.path());
+    const std::string longName(300, 'n');
+    EXPECT_FALSE(sprites.get(longName));
+    EXPECT_FALSE(sprites.get("a"));
+    EXPECT_FALSE(sprites.get(std::string(5000, 'd') + "/x"));
+    ContentErrors errors;
+    sprites.check(errors);
+    std::string all;
+    for (const std::string& message : errors.messages()) {
+        all += message + "\n";
+    }
+    EXPECT_NE(all.find("sprite \"" + longName + "\": cannot be opened: File name too long"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find((art.path() / "a.svg").string() +
+                       ": sprite \"a\": cannot be opened: Too many levels of symbolic links"),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(errors.messages().size(), 3u) << all;
 }
 
 // A file every loader takes but whose road does not chain: the game stops at start-up naming it,

@@ -73,9 +73,13 @@ TEST(FrameStall, NoFrameWaitsForALockedStoreOrASlowServer) {
         ASSERT_NE(GameManager::Instance->Car.get(), nullptr);
         const engine::Vec3 taxiAt = GameManager::Instance->Car->transform().position();
 
-        // The disk: another connection holds the write lock for two seconds.
+        // The disk: another connection holds the write lock for two seconds (taken once the store's
+        // own commit in flight, if any, is done).
         engine::test::SqliteProbe blocker(dir.path() / "progress.db");
-        ASSERT_EQ(blocker.exec("BEGIN EXCLUSIVE; INSERT INTO prefs VALUES ('Lock', 'int', 1);"), "");
+        ASSERT_EQ(
+            blocker.exec(
+                "PRAGMA busy_timeout = 2000; BEGIN EXCLUSIVE; INSERT INTO prefs VALUES ('Lock', 'int', 1);"),
+            "");
         // The network: the endpoint answers three seconds after the request.
         engine::test::LoopbackHttpServer server(nlohmann::json(R"({"status":"1"})").dump(), 200,
                                                 std::chrono::milliseconds(3000));

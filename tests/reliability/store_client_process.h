@@ -15,12 +15,15 @@
 
 namespace reliability_test {
 
-/// The store client tool running in a child process, with its report lines and its stderr collected.
+/// The store client tool (or the game) running in a child process, with its report lines and its
+/// stderr collected.
 class StoreClientProcess {
 public:
     /// How the child is started.
     struct Setup {
         std::vector<std::string> args; // after the program name; --report-fd 3 is added
+        bool game = false;             // run the game instead, its stdout as the report
+        std::string gameProgram;       // with `game`: that build of the game (default: this build's)
         long fileSizeLimit = 0;        // RLIMIT_FSIZE in bytes when > 0 (SIGXFSZ ignored: writes fail)
         bool dropToNobody = false;     // run as the nobody user (when started as root)
     };
@@ -32,8 +35,13 @@ public:
             return;
         }
         std::vector<std::string> args = setup.args;
-        args.insert(args.begin(), CURBSIDE_STORE_CLIENT_TOOL);
-        args.insert(args.end(), {"--report-fd", "3"});
+        args.insert(args.begin(), !setup.game                 ? CURBSIDE_STORE_CLIENT_TOOL
+                                  : setup.gameProgram.empty() ? CURBSIDE_APP
+                                                              : setup.gameProgram.c_str());
+        if (!setup.game) {
+            args.insert(args.end(), {"--report-fd", "3"});
+        }
+        const int reportTo = setup.game ? 1 : 3;
         std::vector<char*> argv;
         for (std::string& a : args) {
             argv.push_back(a.data());
@@ -43,7 +51,7 @@ public:
         pid_ = fork();
         if (pid_ == 0) {
             // Only async-signal-safe calls from here to exec.
-            dup2(report[1], 3);
+            dup2(report[1], reportTo);
             dup2(errors[1], 2);
             if (setup.fileSizeLimit > 0) {
                 std::signal(SIGXFSZ, SIG_IGN);

@@ -7,6 +7,7 @@
 #include "tests/reliability/flush_ledger.h"
 #include "tests/reliability/store_client_process.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -139,10 +140,15 @@ TEST(StoreSoak, FullDiskLogsOnceKeepsPlayingAndLeavesTheLastFlushedState) {
     EXPECT_EQ(lines.back(), "done 400") << "the game keeps running on a full disk";
 
     // One line per opening of the store (the client quits and starts again now and then), each naming
-    // the file, the fault and what happens now.
+    // the file, the fault and what happens now; and a line whenever a retry got through after all.
     const std::string line = "[error] cannot save progress to " + progressFile(dir) +
-                             ": disk I/O error; progress is kept in memory only from now on\n";
-    const std::string& errors = client.errors();
+                             ": disk I/O error; progress is kept in memory and saved once the file can be "
+                             "written again\n";
+    std::string errors = client.errors();
+    const std::string again = "[info] progress is saved to " + progressFile(dir) + " again\n";
+    for (std::size_t at; (at = errors.find(again)) != std::string::npos;) {
+        errors.erase(at, again.size());
+    }
     const long opens = std::count_if(lines.begin(), lines.end(),
                                      [](const std::string& l) { return l.starts_with("ready "); });
     long logged = 0;
@@ -189,7 +195,8 @@ TEST(StoreSoak, ReadOnlyDataDirectoryKeepsPlayingFromTheSavedProgressAndLeavesTh
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         names.push_back(entry.path().filename().string());
     }
-    EXPECT_EQ(names, std::vector<std::string>{"progress.db"});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"progress.db", "progress.lock"}));
 }
 
 } // namespace

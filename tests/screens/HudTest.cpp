@@ -5,6 +5,7 @@
 #include "text/LangMgr.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using screens_test::ScreensScene;
 
@@ -142,6 +143,23 @@ TEST(GameCanvasControl, EarnedCashGoesToTheRunAndTheStore) {
     EXPECT_EQ(scene.hud->CashCollectedInThisRun, 42);
     EXPECT_EQ(engine::prefs().getInt("Cash"), 142);
     EXPECT_EQ(scene.hud->CashAmountText->text, "142");
+}
+
+// Cash and level at the int limits stay there: the stored value never wraps negative.
+TEST(GameCanvasControl, CashAndLevelAtTheIntLimitStayThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int stored, fare, expected;
+    };
+    for (const Case& c : {Case{kMax - 10, 44, kMax}, Case{kMax, 20, kMax}, Case{kMax - 44, 44, kMax}}) {
+        ScreensScene scene({{"Cash", c.stored}, {"CurrentLevel", kMax}});
+        scene.hud->updateCashAmount(c.fare);
+        EXPECT_EQ(engine::prefs().getInt("Cash"), c.expected) << c.stored << " + " << c.fare;
+        scene.hud->ActivateGameCanvas();
+        EXPECT_EQ(scene.hud->nexLevelText->text, std::to_string(kMax));
+        EXPECT_EQ(scene.hud->CompletionText->text,
+                  LangMgr::Instance().getWord("NEXT CITY ON LEVEL ") + std::to_string(kMax));
+    }
 }
 
 TEST(ProgresBarControl, OneCellPerPassengerColouredAsTheyBoardAndAlight) {

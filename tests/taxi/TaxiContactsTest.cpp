@@ -4,6 +4,8 @@
 #include "taxi/ManController.h"
 #include "taxi_scene.h"
 
+#include <limits>
+
 namespace taxi_test {
 namespace {
 
@@ -222,6 +224,13 @@ TEST_P(FinishTest, CountsTheLevelOnceAndMovesTheDestinationOn) {
 
 INSTANTIATE_TEST_SUITE_P(Finishes, FinishTest, ::testing::ValuesIn(kFinishCases),
                          [](const auto& p) { return std::string(p.param.label); });
+
+TEST_F(TaxiContactsTest, TheLastLevelThereIsStaysTheLevelAfterTheFinish) {
+    engine::prefs().setInt("CurrentLevel", std::numeric_limits<int>::max());
+    taxi->onTriggerEnter(line("Finish"));
+    EXPECT_EQ(engine::prefs().getInt("CurrentLevel"), std::numeric_limits<int>::max())
+        << "not level 1 or below";
+}
 
 TEST_F(TaxiContactsTest, NewYorkShownAlternatesAtEveryFinishInCityZeroOnly) {
     engine::PrefStore& store = engine::prefs();

@@ -5,6 +5,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "level/FollowPath.h"
 #include "level/NodePath.h"
+#include "level/content/RoadContent.h"
 #include "traffic/CarSpawner.h"
 #include "traffic/CrossingControl.h"
 #include "traffic/TrainSpwaner.h"
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <utility>
 
 using engine::Vec3;
 using nlohmann::json;
@@ -26,6 +29,11 @@ constexpr float kTrainLength = 5.0f;
 /// after it: by then its tail has left the road.
 constexpr float kTrainSolidBefore = 3.5f;
 constexpr float kTrainSolidAfter = kRoadHalf + kTrainLength + 0.3f;
+/// Bounds of the lengths along a lane, its speeds (units a second) and spawn gaps (seconds).
+constexpr float kMinLength = 0.1f;
+constexpr float kMaxLength = 100;
+constexpr std::pair<float, float> kSpeeds{0.1f, 100};
+constexpr std::pair<float, float> kGaps{0.1f, 1000};
 
 /// A drawing placed in the crossing's axes.
 struct Prop {
@@ -202,25 +210,28 @@ struct Parser {
         }
         layout.pools.push_back(pool);
         lane.truck = l.boolean("truck");
-        const std::vector<float> speed = numbers(l, "speed");
-        if (speed.size() == 2) {
-            lane.minSpeed = speed[0];
-            lane.maxSpeed = speed[1];
-        }
+        range(l, "speed", kSpeeds, lane.minSpeed, lane.maxSpeed);
         if (l.has("gap")) {
-            const std::vector<float> gap = numbers(l, "gap");
-            if (gap.size() == 2) {
-                lane.fixedGap = true;
-                lane.minGap = gap[0];
-                lane.maxGap = gap[1];
-            }
+            lane.fixedGap = range(l, "gap", kGaps, lane.minGap, lane.maxGap);
         }
-        if (lane.minSpeed <= 0 || lane.maxSpeed < lane.minSpeed) {
-            l.fault("\"speed\" must be two increasing positive numbers");
+    }
+
+    /// A pair of increasing numbers within `limits` under `key`; false (and a fault) otherwise.
+    bool range(EntryReader& r, const char* key, std::pair<float, float> limits, float& low, float& high) {
+        const std::vector<float> pair = numbers(r, key);
+        if (pair.size() != 2) {
+            return false;
         }
-        if (lane.fixedGap && (lane.minGap <= 0 || lane.maxGap < lane.minGap)) {
-            l.fault("\"gap\" must be two increasing positive numbers");
+        if (!(pair[0] >= limits.first && pair[1] >= pair[0] && pair[1] <= limits.second)) {
+            std::ostringstream fault;
+            fault << '"' << key << "\" must be two increasing numbers from " << limits.first << " to "
+                  << limits.second;
+            r.fault(fault.str());
+            return false;
         }
+        low = pair[0];
+        high = pair[1];
+        return true;
     }
 
     std::vector<float> numbers(EntryReader& r, const char* key) {
@@ -329,16 +340,8 @@ struct Parser {
         if (lane.disablerAt > half + after + 1e-4f) {
             r.fault("the track is too short: a train must pass its disabler area before the track ends");
         }
-        const std::vector<float> speed = numbers(r, "speed");
-        if (speed.size() == 2) {
-            lane.minSpeed = speed[0];
-            lane.maxSpeed = speed[1];
-        }
-        const std::vector<float> gap = numbers(r, "gap");
-        if (gap.size() == 2) {
-            layout.railMinGap = gap[0];
-            layout.railMaxGap = gap[1];
-        }
+        range(r, "speed", kSpeeds, lane.minSpeed, lane.maxSpeed);
+        range(r, "gap", kGaps, layout.railMinGap, layout.railMaxGap);
         layout.crossing.railway = true;
         layout.crossing.trainRotation =
             static_cast<std::int32_t>(std::lround(lane.rotation == -180.0f ? 180.0f : lane.rotation));
@@ -393,19 +396,18 @@ struct Parser {
         layout.crossing.kind = r.text("kind");
         if (r.has("roadTypes")) {
             layout.crossing.roadTypes = r.intList("roadTypes");
+            for (int type : layout.crossing.roadTypes) {
+                r.inRange("roadTypes", type, 0, RoadContent::kRoadTypes - 1);
+            }
         }
         const Vec3 at = r.vec3("at");
-        const float half = r.number("halfLength");
-        if (half <= 0) {
-            r.fault("\"halfLength\" must be positive");
-        }
+        const float half = r.number("halfLength", 1, kMinLength, kMaxLength);
         // The lanes may run on farther past the crossing point than they start before it.
-        const float after = r.has("halfLengthAfter") ? r.number("halfLengthAfter") : half;
+        const float after =
+            r.has("halfLengthAfter") ? r.number("halfLengthAfter", half, kMinLength, kMaxLength) : half;
         // How far either side of the crossing point the taxi's road lies along the lanes.
-        const float span = r.has("roadSpan") ? r.number("roadSpan") : kRoadHalf;
-        if (after <= 0 || span <= 0) {
-            r.fault("\"halfLengthAfter\" and \"roadSpan\" must be positive");
-        }
+        const float span =
+            r.has("roadSpan") ? r.number("roadSpan", kRoadHalf, kMinLength, kMaxLength) : kRoadHalf;
         const std::string& kind = layout.crossing.kind;
         const bool alongX = kind == "bend" || r.text("axis") == "x";
         const std::string streetArt = streetArtName(r, half, after, span);
@@ -460,10 +462,10 @@ CrossingContent CrossingContent::load(const std::filesystem::path& file, const T
     }
     EntryReader top(root, name, "file", errors);
     Settings& s = data.settings;
-    s.laneWidth = top.number("laneWidth", s.laneWidth);
-    s.enablerBefore = top.number("enablerBefore", s.enablerBefore);
-    s.disablerAfter = top.number("disablerAfter", s.disablerAfter);
-    s.areaDepth = top.number("areaDepth", s.areaDepth);
+    s.laneWidth = top.number("laneWidth", s.laneWidth, 0.1f, 20);
+    s.enablerBefore = top.number("enablerBefore", s.enablerBefore, 0, kMaxLength);
+    s.disablerAfter = top.number("disablerAfter", s.disablerAfter, 0, kMaxLength);
+    s.areaDepth = top.number("areaDepth", s.areaDepth, 0.05f, 20);
     s.streetOrder = top.integer("streetOrder", s.streetOrder);
     s.signOrder = top.integer("signOrder", s.signOrder);
     s.bridgeOrder = top.integer("bridgeOrder", s.bridgeOrder);

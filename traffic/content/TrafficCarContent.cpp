@@ -31,20 +31,6 @@ struct Shadow {
     int order = 4;
 };
 
-engine::Color parseColour(EntryReader& r, const char* key) {
-    const std::string text = r.text(key);
-    if (text.size() != 7 || text[0] != '#') {
-        r.fault(std::string("\"") + key + "\" is not a colour like #RRGGBB");
-        return {};
-    }
-    try {
-        return engine::Color::hex(static_cast<unsigned>(std::stoul(text.substr(1), nullptr, 16)));
-    } catch (const std::exception&) {
-        r.fault(std::string("\"") + key + "\" is not a colour like #RRGGBB");
-        return {};
-    }
-}
-
 /// The body, shadow, physics and controls that every traffic vehicle shares.
 void buildVehicle(engine::GameObject& root, const engine::Sprite& body, engine::Color color, int order,
                   float mass, float damping) {
@@ -101,8 +87,8 @@ TrafficCarContent TrafficCarContent::load(const std::filesystem::path& file, Spr
     }
     EntryReader top(root, name, "file", errors);
     const int order = top.integer("sortingOrder", 5);
-    const float mass = top.number("carMass", 1);
-    const float damping = top.number("carDamping", 1);
+    const float mass = top.number("carMass", 1, 0.01f, 1000);
+    const float damping = top.number("carDamping", 1, 0, 100);
     Shadow shadow;
     {
         EntryReader s(top.child("shadow"), name, "shadow", errors);
@@ -117,7 +103,7 @@ TrafficCarContent TrafficCarContent::load(const std::filesystem::path& file, Spr
         for (std::size_t i = 0; i < list.size(); ++i) {
             EntryReader m(list[i], name, "model " + std::to_string(i), errors);
             const std::string modelName = m.text("name");
-            Look look{sprites.get(m.text("sprite")), parseColour(m, "color")};
+            Look look{sprites.get(m.text("sprite")), engine::Color::hex(m.rgb("color"))};
             if (byName.count(modelName) != 0) {
                 m.fault("model name \"" + modelName + "\" is used twice");
             }
@@ -160,7 +146,7 @@ TrafficCarContent TrafficCarContent::load(const std::filesystem::path& file, Spr
         trainLooks[k] = sprites.get(lookNames[k]);
     }
     const int trainOrder = t.integer("sortingOrder", 6);
-    const float trainMass = t.number("mass", 40);
+    const float trainMass = t.number("mass", 40, 0.01f, 10000);
     const SoundLibrary& sounds = SoundLibrary::get();
     engine::ClipPtr running = sounds.clip(t.text("running"));
     engine::ClipPtr horn = sounds.clip(t.text("horn"));

@@ -314,5 +314,25 @@ TEST(SdlAppConfig, TheWindowOpensFromTheConfigAndKeepsItsChanges) {
     EXPECT_FLOAT_EQ(written.masterVolume, 0.4f);
 }
 
+// A size asked for on the command line wins over the stored one.
+TEST(SdlAppConfig, AnAskedSizeWinsOverTheConfigs) {
+    test::ScopedEnv display("DISPLAY", ":curbside-test");
+    test::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    test::ScopedEnv software("SDL_FRAMEBUFFER_ACCELERATION", "0");
+    test::TempDir dir;
+    const auto file = dir.path() / "player.conf";
+    PlayerConfig stored;
+    stored.windowWidth = 300;
+    stored.windowHeight = 500;
+    ASSERT_TRUE(stored.save(file));
+    for (const bool wins : {false, true}) {
+        SCOPED_TRACE(wins);
+        auto app = SdlApp::open(
+            {.width = 420, .height = 760, .sizeWins = wins, .softwareRenderer = true, .configFile = file});
+        ASSERT_NE(app, nullptr);
+        EXPECT_EQ(app->outputSize(), wins ? Vec2(420, 760) : Vec2(300, 500));
+    }
+}
+
 } // namespace
 } // namespace engine

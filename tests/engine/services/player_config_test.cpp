@@ -83,6 +83,23 @@ TEST(PlayerConfig, UnknownAndBrokenEntriesAreReportedWithFileAndLineAndSkipped) 
     EXPECT_FALSE(captured.contains(":7:")) << captured.text();
 }
 
+// The file's text reaches the log through the sanitiser: no raw ESC, BEL or invalid UTF-8.
+TEST(PlayerConfig, OutsideTextInTheLogIsEscaped) {
+    test::TempDir dir;
+    const auto path = dir.path() / "player.conf";
+    writeFile(path, "window.width = \x1b[31mred\a\n\xff\xfe = 1\nno equals \x1b]0;title\x07\n");
+    log::Capture logs;
+    PlayerConfig::load(path);
+    const std::string& text = logs.text();
+    for (const unsigned char c : text) {
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7f)) << "raw byte " << int(c) << " in: " << text;
+    }
+    EXPECT_NE(text.find("'window.width = \\x1b[31mred\\x07', ignored"), std::string::npos) << text;
+    EXPECT_NE(text.find("\\xff\\xfe = 1"), std::string::npos) << text;
+    EXPECT_NE(text.find(":3: not a key = value entry 'no equals \\x1b]0;title\\x07'"), std::string::npos)
+        << text;
+}
+
 TEST(PlayerConfig, AFailedSaveLeavesTheOldFileAndNoTemporary) {
     test::TempDir dir;
     // The target is a non-empty folder, so the rename over it fails.
