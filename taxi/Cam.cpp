@@ -83,11 +83,13 @@ engine::Vec3 Cam::WayAhead() {
     };
     walk(taxi.m_list, static_cast<std::size_t>(std::max(taxi.m_currentNode, 0)));
     const engine::Transform* roads = taxi.Roads.get();
-    if (left > 0 && roads && taxi.nextRoad >= 0 && static_cast<std::size_t>(taxi.nextRoad) < roads->childCount()) {
+    if (left > 0 && roads && taxi.nextRoad >= 0 &&
+        static_cast<std::size_t>(taxi.nextRoad) < roads->childCount()) {
         if (nextPiece_ != taxi.nextRoad) {
             nextPiece_ = taxi.nextRoad;
             nextPoints_.clear();
-            const auto* piece = roads->getChild(static_cast<std::size_t>(nextPiece_)).gameObject().getComponent<PathPoints>();
+            const auto* piece =
+                roads->getChild(static_cast<std::size_t>(nextPiece_)).gameObject().getComponent<PathPoints>();
             if (FollowPath* path = piece ? piece->m_pathController.get() : nullptr) {
                 nextPoints_ = path->GetBerzierPoints(path->segmentsForCurve);
             }

@@ -35,7 +35,7 @@ public:
     /// Seconds in which the lead follows a change of way (about two thirds of the way).
     float LeadSeconds = 0.2f;
     /// How far along the road ahead of the taxi the view looks for the way to lead.
-    float LeadAhead = 10;
+    float LeadAhead = 5;
 
     /// Takes the transforms and places the map (needs `Car`, so it runs before the first frame).
     void start() override;

@@ -208,7 +208,24 @@ protected:
     /// `LeadAhead` further on.
     static Vec3 leadAt(const Polyline& way, float s) {
         const Cam& cam = *GameManager::Instance->MC;
-        return cam.LeadFor((pointAt(way, s + cam.LeadAhead) - pointAt(way, s)).normalized());
+        return cam.LeadFor((pointAt(way, s + std::max(cam.LeadAhead, 0.5f)) - pointAt(way, s)).normalized());
+    }
+    /// The view's lead frame by frame as the camera has it while the taxi drives `way` from its start
+    /// at `speed`: entry k with the taxi at arc length k × `speed` / 60.
+    static std::vector<Vec3> leadsAlong(const Polyline& way, float speed) {
+        const Cam& cam = *GameManager::Instance->MC;
+        float length = 0;
+        for (std::size_t i = 1; i < way.size(); ++i) {
+            length += engine::distance(way[i - 1], way[i]);
+        }
+        std::vector<Vec3> leads;
+        Vec3 lead;
+        for (float s = 0; s <= length; s += speed * kFrame) {
+            lead =
+                lead + (leadAt(way, s) - lead) * (1 - std::exp(-kFrame / std::max(cam.LeadSeconds, 1e-3f)));
+            leads.push_back(lead);
+        }
+        return leads;
     }
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
