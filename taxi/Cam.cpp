@@ -48,9 +48,7 @@ void Cam::lateUpdate() {
         return;
     }
     if (engine::Transform* car = thisCar.get()) {
-        const engine::Vec3 target = LeadFor(WayAhead());
-        const float dt = world().time().deltaTime;
-        lead_ = lead_ + (target - lead_) * (1 - std::exp(-dt / std::max(LeadSeconds, 1e-3f)));
+        lead_ = LeadAfter(lead_, LeadFor(WayAhead()), world().time().deltaTime);
         thisCam->setPosition(car->position() + offset + lead_);
     }
 }
@@ -62,6 +60,10 @@ engine::Vec3 Cam::LeadFor(engine::Vec3 heading) const {
                             static_cast<float>(std::max(engine::Screen::height(), 1));
     const float depth = StartLineBelowCentre * halfHeight;
     return {heading.x * LeadAcross * halfWidth, (heading.y - 1) * depth, 0};
+}
+
+engine::Vec3 Cam::LeadAfter(engine::Vec3 lead, engine::Vec3 target, float dt) const {
+    return lead + (target - lead) * (1 - std::exp(-dt / std::max(LeadSeconds, 1e-3f)));
 }
 
 engine::Vec3 Cam::WayAhead() {

@@ -49,6 +49,8 @@ public:
     engine::Vec3 LeadFor(engine::Vec3 heading) const;
     /// The unit direction from the taxi to its way `LeadAhead` further on (its heading at the road's end).
     engine::Vec3 WayAhead();
+    /// The lead `dt` seconds on from `lead`, following towards `target` within `LeadSeconds`.
+    engine::Vec3 LeadAfter(engine::Vec3 lead, engine::Vec3 target, float dt) const;
 
 private:
     engine::Transform* thisCam = nullptr;

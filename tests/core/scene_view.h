@@ -221,8 +221,7 @@ protected:
         std::vector<Vec3> leads;
         Vec3 lead;
         for (float s = 0; s <= length; s += speed * kFrame) {
-            lead =
-                lead + (leadAt(way, s) - lead) * (1 - std::exp(-kFrame / std::max(cam.LeadSeconds, 1e-3f)));
+            lead = cam.LeadAfter(lead, leadAt(way, s), kFrame);
             leads.push_back(lead);
         }
         return leads;
