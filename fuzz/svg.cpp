@@ -1,10 +1,10 @@
 // SVG art within the game's bounds: what the reader refuses it says why, it never accepts entity or
 // document type declarations, more than 1 MiB or a size outside 1 to 16384 pixels, and what it accepts
 // paints into a small surface. Log lines are checked for raw control characters.
+#include "engine/render/raster.h"
 #include "engine/render/sprite.h"
 #include "fuzz/log_check.h"
 
-#include <cairo.h>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -28,10 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !(pixels.x >= 1 && pixels.x <= 16384 && pixels.y >= 1 && pixels.y <= 16384)) {
         std::abort();
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
-    cairo_t* cr = cairo_create(surface);
-    sprite.source()->paint(cr, 0, 0, 64, 64);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
+    if (engine::rasterizeSprite(*sprite.source(), 64, 64).size() != 64u * 64u * 4u) {
+        std::abort();
+    }
     return 0;
 }

@@ -14,8 +14,13 @@ void AudioSystem::setMuted(bool muted) {
     apply();
 }
 
+void AudioSystem::setCovered(bool covered) {
+    covered_ = covered;
+    apply();
+}
+
 void AudioSystem::apply() {
-    backend_->setMasterVolume(muted_ ? 0.0f : masterVolume_);
+    backend_->setMasterVolume(muted_ || covered_ ? 0.0f : masterVolume_);
 }
 
 AudioBackend* audioOf(World& world) {

@@ -21,6 +21,10 @@ public:
     /// Silences everything, or restores the master volume.
     void setMuted(bool muted);
     bool muted() const { return muted_; }
+    /// Silences everything while something else holds the screen (an advert), whatever the player's
+    /// mute; the master volume comes back when it goes.
+    void setCovered(bool covered);
+    bool covered() const { return covered_; }
 
 private:
     void apply();
@@ -28,6 +32,7 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     float masterVolume_ = 1.0f;
     bool muted_ = false;
+    bool covered_ = false;
 };
 
 /// The backend of the world's AudioSystem, or null when the world has none.

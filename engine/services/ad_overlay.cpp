@@ -1,5 +1,6 @@
 #include "engine/services/ad_overlay.h"
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
@@ -136,6 +137,9 @@ void AdOverlay::onDestroy() {
     if (covering_) {
         covering_ = false;
         world().setTimeScale(1.0f);
+        if (auto* audio = world().system<AudioSystem>()) {
+            audio->setCovered(false);
+        }
     }
 }
 
@@ -146,6 +150,10 @@ void AdOverlay::cover(bool on) {
     covering_ = on;
     backdrop_->setActive(on);
     world().setTimeScale(on ? 0.0f : 1.0f);
+    // The game is silent under the advert, as on a phone.
+    if (auto* audio = world().system<AudioSystem>()) {
+        audio->setCovered(on);
+    }
 }
 
 } // namespace engine

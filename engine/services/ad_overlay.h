@@ -13,8 +13,8 @@ class World;
 
 /// The desktop's stand-in for an advert: a full-screen canvas overlay with a countdown and a close
 /// button. While it is on screen it covers the app as an advert does on a phone: game time stands
-/// still (the world's time scale is 0) and touches reach only the overlay. Reports once how it ended,
-/// then removes itself.
+/// still (the world's time scale is 0), the game's sound is silenced and touches reach only the overlay.
+/// Reports once how it ended, then removes itself.
 class AdOverlay : public Component {
 public:
     enum class Kind {

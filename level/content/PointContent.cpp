@@ -274,8 +274,10 @@ PointContent PointContent::load(const std::filesystem::path& file, SpriteLibrary
         content.StartLine = {"Start Line", [=](GameObject& root) {
                                  root.setTag("Start");
                                  root.transform().setPosition(line.position);
+                                 // The caption sits on the banner, over it.
                                  GameObject& label = root.world().createObject("Text", &root.transform());
-                                 label.addComponent<engine::WorldText>(caption, 4);
+                                 label.transform().setLocalPosition(fade.position);
+                                 label.addComponent<engine::WorldText>(caption, 4).setSortingOrder(5);
                                  addSprite(root, line.art, line.size, 3);
                                  auto& box = root.addComponent<engine::BoxCollider>(line.triggerSize);
                                  box.setTrigger(true);

@@ -370,6 +370,31 @@ TEST_F(RunningAppTest, ANewPlayersJourney) {
     }
 }
 
+// The start banner carries its caption: light letters drawn over the middle of the red banner.
+TEST_F(RunningAppTest, TheStartBannerShowsItsCaption) {
+    launch();
+    run(4.5f);
+    engine::GameObject* line = world_->findWithTag("Start");
+    ASSERT_NE(line, nullptr);
+    engine::GameObject* banner = line->transform().findDescendant("Fade");
+    ASSERT_NE(banner, nullptr);
+    auto& renderer = *world_->system<engine::Renderer>();
+    renderer.draw();
+    const engine::FrameImage frame = renderer.readPixels();
+    const engine::Vec2 at =
+        renderer.worldToScreen().apply({banner->transform().position().x, banner->transform().position().y});
+    int light = 0, red = 0;
+    for (int y = static_cast<int>(at.y) - 12; y <= static_cast<int>(at.y) + 12; ++y) {
+        for (int x = static_cast<int>(at.x) - 40; x <= static_cast<int>(at.x) + 40; ++x) {
+            const engine::Color c = frame.at(x, y);
+            light += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f ? 1 : 0;
+            red += c.r > 0.8f && c.g < 0.5f && c.b < 0.5f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 200) << "the banner is there";
+    EXPECT_GT(light, 150) << "its caption is drawn over it";
+}
+
 // The settings button and its unfolded options lie on screen, clear of the home buttons, at the
 // phone shapes; the switches are stored and gate the fireworks' sound and tap.
 TEST_F(RunningAppTest, SettingsPanelIsOnScreenAndItsSwitchesGateSoundAndTaps) {

@@ -1,3 +1,5 @@
+#include "engine/audio/audio_system.h"
+#include "engine/audio/recording_audio.h"
 #include "engine/core/transform_tweens.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
@@ -183,7 +185,11 @@ TEST_F(DesktopHostTest, EveryRequestGetsExactlyOneReplyEvenWhileAnAdvertShows) {
     }
 }
 
-TEST_F(DesktopHostTest, WhileAnAdvertShowsGameTimeStandsStillAndTouchesReachOnlyIt) {
+TEST_F(DesktopHostTest, WhileAnAdvertShowsGameTimeStandsStillItIsSilentAndTouchesReachOnlyIt) {
+    auto recording = std::make_unique<engine::RecordingAudio>(world.time());
+    engine::RecordingAudio& sound = *recording;
+    auto& audio = world.addSystem<engine::AudioSystem>(std::move(recording));
+    audio.setMasterVolume(0.7f);
     // A full-screen button of the game under the advert, and each kind of game timer.
     engine::GameObject& canvas = world.createObject("Game Canvas");
     canvas.addComponent<engine::Canvas>();
@@ -219,9 +225,11 @@ TEST_F(DesktopHostTest, WhileAnAdvertShowsGameTimeStandsStillAndTouchesReachOnly
     EXPECT_FALSE(delayed);
     EXPECT_FALSE(routineDone);
     EXPECT_EQ(gameTaps, 0) << "the touch reached only the advert";
+    EXPECT_EQ(sound.masterVolume(), 0.0f) << "silent under the advert";
 
     run(0.5f); // the video ends and the game goes on
     EXPECT_FALSE(covered());
+    EXPECT_FLOAT_EQ(sound.masterVolume(), 0.7f);
     EXPECT_EQ(replies(), std::vector<std::string>{R"({"cmd":"8","flag":"1"})"});
     run(0.6f);
     EXPECT_TRUE(delayed);
@@ -231,6 +239,15 @@ TEST_F(DesktopHostTest, WhileAnAdvertShowsGameTimeStandsStillAndTouchesReachOnly
     input->releasePointer(middle);
     run(0.1f);
     EXPECT_EQ(gameTaps, 1);
+
+    // The player's mute outlasts an advert.
+    audio.setMuted(true);
+    host.send(kVideo);
+    run(3.0f);
+    EXPECT_FALSE(covered());
+    EXPECT_EQ(sound.masterVolume(), 0.0f);
+    audio.setMuted(false);
+    EXPECT_FLOAT_EQ(sound.masterVolume(), 0.7f);
 }
 
 TEST_F(PacedDesktopHostTest, InterstitialsAreRareAndComeAMomentAfterTheRequest) {

@@ -279,12 +279,16 @@ TEST_F(SdlAppKeys, WindowEventsBecomeFocusAndPauseMoments) {
     }
 }
 
+// SDL's offscreen driver has real windows; the shell asks for a display before trying one.
+// Without framebuffer acceleration the window's pixels stay in software (no GL driver loaded).
+struct OffscreenWindows {
+    test::ScopedEnv display{"DISPLAY", ":curbside-test"};
+    test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
+    test::ScopedEnv software{"SDL_FRAMEBUFFER_ACCELERATION", "0"};
+};
+
 TEST(SdlAppConfig, TheWindowOpensFromTheConfigAndKeepsItsChanges) {
-    // SDL's offscreen driver has real windows; the shell asks for a display before trying one.
-    // Without framebuffer acceleration the window's pixels stay in software (no GL driver loaded).
-    test::ScopedEnv display("DISPLAY", ":curbside-test");
-    test::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
-    test::ScopedEnv software("SDL_FRAMEBUFFER_ACCELERATION", "0");
+    OffscreenWindows windows;
     test::TempDir dir;
     const auto file = dir.path() / "player.conf";
     PlayerConfig stored;
@@ -316,9 +320,7 @@ TEST(SdlAppConfig, TheWindowOpensFromTheConfigAndKeepsItsChanges) {
 
 // A size asked for on the command line wins over the stored one.
 TEST(SdlAppConfig, AnAskedSizeWinsOverTheConfigs) {
-    test::ScopedEnv display("DISPLAY", ":curbside-test");
-    test::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
-    test::ScopedEnv software("SDL_FRAMEBUFFER_ACCELERATION", "0");
+    OffscreenWindows windows;
     test::TempDir dir;
     const auto file = dir.path() / "player.conf";
     PlayerConfig stored;
