@@ -30,8 +30,8 @@ public:
     /// How far below the view's middle the start line sits, as a fraction of the half height.
     float StartLineBelowCentre = 0.45f;
     /// Lead across the screen for a taxi driving sideways, as a fraction of the view's half width (the
-    /// taxi stays whole on a 9:16 screen).
-    float LeadAcross = 0.75f;
+    /// taxi stays whole down to a 1:2 screen).
+    float LeadAcross = 0.7f;
     /// Seconds in which the lead follows a change of way (about two thirds of the way).
     float LeadSeconds = 0.2f;
     /// How far along the road ahead of the taxi the view looks for the way to lead.
