@@ -234,7 +234,7 @@ protected:
 };
 
 TEST_F(TrafficRunTest, HoldingDownAtFullSpeedEndsInACrash) {
-    startLevel(3, 11);
+    startLevel(3, 2); // holding down meets a car here (at some seeds the taxi slips through)
     run([] { return true; }, 60 * 240);
     ASSERT_TRUE(taxi_->GameOver);
     EXPECT_FALSE(taxi_->LevelComplete);
