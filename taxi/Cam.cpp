@@ -4,8 +4,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
-#include "level/FollowPath.h"
-#include "level/PathPoints.h"
+#include "shared/FollowPath.h"
+#include "shared/PathPoints.h"
 #include "taxi/TargetWalker.h"
 
 #include <cmath>
