@@ -2,11 +2,11 @@
 
 #include "app/options.h"
 #include "core/GameSetup.h"
+#include "core/LevelDump.h"
 #include "engine/core/paths.h"
 #include "engine/store/pref_store.h"
-#include "level/content/ContentErrors.h"
 #include "level/content/LevelContent.h"
-#include "level/content/LevelDump.h"
+#include "shared/ContentErrors.h"
 
 #include <cstdio>
 

@@ -15,7 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "screens/UiKit.h"
+#include "shared/UiKit.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -17,8 +17,8 @@
 #include "garage/GarageControl.h"
 #include "garage/GarageScreens.h"
 #include "garage/VIPCommandLine.h"
-#include "level/content/ContentErrors.h"
 #include "platform/AdsManagerInfo.h"
+#include "shared/ContentErrors.h"
 #include "taxi/CarChanger.h"
 #include "taxi/TargetWalker.h"
 

@@ -23,8 +23,8 @@
 #include "engine/services/scripted_host.h"
 #include "engine/store/pref_store.h"
 #include "engine/store/prefs_flusher.h"
-#include "level/content/ContentErrors.h"
 #include "level/content/LevelContent.h"
+#include "shared/ContentErrors.h"
 
 #include <SDL.h>
 #include <algorithm>

@@ -41,7 +41,7 @@ LevelScene buildLevel(int level, std::uint64_t seed) {
     LevelScene scene;
     scene.world = std::make_unique<engine::World>(engine::World::Options{.seed = seed});
     scene.world->addSystem<engine::PhysicsWorld>();
-    scene.manager = &c.buildScene(*scene.world);
+    scene.manager = &buildLevelScene(*scene.world, c);
     scene.world->step(1.0f / 60.0f);
     if (const GenerateRoad* road = scene.manager->RG.get()) {
         scene.pieces = road->record().pieces.size();

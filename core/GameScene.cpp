@@ -23,9 +23,11 @@
 #include "screens/HomePanelControl.h"
 #include "screens/ScreenArt.h"
 #include "screens/ScreenLayout.h"
+#include "taxi/Cam.h"
 #include "taxi/CarEngineSimulator.h"
 #include "taxi/TargetWalker.h"
 
+#include <algorithm>
 #include <utility>
 
 AudioManager& buildSoundManager(engine::World& world, engine::Ref<TargetWalker> car) {
@@ -49,6 +51,17 @@ AudioManager& buildSoundManager(engine::World& world, engine::Ref<TargetWalker> 
 }
 
 namespace {
+
+/// The city names (0 to 9) and the landmark names (0 to 10) the HUD shows.
+void showCityNames(const CityContent& cities, GameCanvasControl& canvas) {
+    for (std::size_t i = 0; i < cities.names.size() && i < canvas.cityName.size(); ++i) {
+        canvas.cityName[i] = cities.names[i];
+    }
+    canvas.lastLocation.resize(std::max<std::size_t>(canvas.lastLocation.size(), cities.monuments.size()));
+    for (std::size_t i = 0; i < cities.monuments.size(); ++i) {
+        canvas.lastLocation[i] = cities.monuments[i].name;
+    }
+}
 
 /// The garage and the VIP panels on their own canvas, over the home screen.
 GarageScreens buildGarage(engine::World& world, const GameData& data) {
@@ -75,6 +88,30 @@ void openOfferFromHome(HomePanelControl& home, const engine::Ref<engine::GameObj
 
 } // namespace
 
+GameManager& buildLevelScene(engine::World& world, const LevelContent& content, GameCanvasControl* hud,
+                             const std::function<void(GameManager&)>& sceneObjects) {
+    GameCanvasControl& canvas =
+        hud ? *hud : world.createObject("Game Canvas").addComponent<GameCanvasControl>();
+    showCityNames(content.cities, canvas);
+    engine::GameObject& cameraObject = world.createObject("Main Camera");
+    cameraObject.addComponent<engine::Camera>().orthographicSize = 8;
+    auto& camera = cameraObject.addComponent<Cam>();
+    camera.StartLine = world.instantiate(content.points.StartLine).transform();
+    world.instantiate(content.points.Finish);
+    engine::GameObject& root = world.createObject("Game Manager");
+    root.setActive(false);
+    auto& manager = root.addComponent<GameManager>(GameManager::LevelTemplates{
+        &content.car, &content.levelGenerator, &content.roadBuilder, &content.manSpawner,
+        &content.lastDestination, &content.locationGenerator});
+    manager.GCC = canvas;
+    manager.MC = camera;
+    if (sceneObjects) {
+        sceneObjects(manager);
+    }
+    root.setActive(true);
+    return manager;
+}
+
 void buildGameScene(engine::World& world, const GameData& data) {
     const ScreenArt& art = data.art;
     // App-wide services: a later copy removes itself.
@@ -94,7 +131,7 @@ void buildGameScene(engine::World& world, const GameData& data) {
     const GarageScreens garage = buildGarage(world, data);
     hud.Garage = garage.garagePanel;
     openOfferFromHome(home, garage.vipPanel);
-    data.content->buildScene(world, &hud, [&](GameManager& m) {
+    buildLevelScene(world, *data.content, &hud, [&](GameManager& m) {
         m.AM = sound;
         m.GaC = engine::Ref<engine::Component>(static_cast<engine::Component*>(garage.garage.get()));
         m.VIPActivatePanel = garage.vipActivatePanel;

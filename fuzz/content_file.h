@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/LevelDump.h"
 #include "engine/core/paths.h"
 #include "engine/store/pref_store.h"
 #include "fuzz/log_check.h"
-#include "level/content/ContentErrors.h"
 #include "level/content/LevelContent.h"
-#include "level/content/LevelDump.h"
+#include "shared/ContentErrors.h"
 
 #include <cstdint>
 #include <cstdlib>

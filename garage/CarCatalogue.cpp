@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
-#include "level/content/ContentErrors.h"
+#include "shared/ContentErrors.h"
 #include "taxi/CarChanger.h"
 
 using nlohmann::json;

@@ -17,7 +17,7 @@
 #include "garage/SelectedCarPanelControl.h"
 #include "garage/SubGarageControl.h"
 #include "platform/DeviceSupport.h"
-#include "screens/MoneyEffect.h"
+#include "shared/MoneyEffect.h"
 #include "text/LangMgr.h"
 
 #include <algorithm>

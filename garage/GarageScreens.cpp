@@ -22,8 +22,8 @@
 #include "garage/VIPPanelControl.h"
 #include "garage/VIPPurchaseOverlay.h"
 #include "screens/CashDisplay.h"
-#include "screens/MoneyEffect.h"
-#include "screens/UiKit.h"
+#include "shared/MoneyEffect.h"
+#include "shared/UiKit.h"
 #include "text/LangMgr.h"
 
 using engine::Color;

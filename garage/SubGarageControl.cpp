@@ -6,9 +6,9 @@
 #include "garage/ButtonControl.h"
 #include "garage/GarageControl.h"
 #include "garage/GarageEffects.h"
-#include "garage/NetworkAccess.h"
 #include "garage/RandomUnlockButtonControl.h"
 #include "platform/AdsManagerInfo.h"
+#include "platform/NetworkAccess.h"
 
 #include <algorithm>
 #include <string>

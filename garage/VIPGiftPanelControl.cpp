@@ -10,7 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tweens.h"
 #include "garage/GarageEffects.h"
-#include "screens/MoneyEffect.h"
+#include "shared/MoneyEffect.h"
 
 void VIPGiftPanelControl::awake() {
     if (const engine::Image* background = gameObject().getComponent<engine::Image>()) {

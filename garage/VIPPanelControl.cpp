@@ -6,8 +6,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tweens.h"
 #include "garage/GarageEffects.h"
-#include "garage/NetworkAccess.h"
 #include "platform/DeviceSupport.h"
+#include "platform/NetworkAccess.h"
 #include "platform/WebViewHandler.h"
 
 void VIPPanelControl::awake() {

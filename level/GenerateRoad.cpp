@@ -11,9 +11,9 @@
 #include "level/LocationControl.h"
 #include "level/LocationGenerator.h"
 #include "level/ManSpawner.h"
-#include "level/PathPoints.h"
 #include "level/PickUpLineControl.h"
 #include "screens/GameCanvasControl.h"
+#include "shared/PathPoints.h"
 #include "taxi/TargetWalker.h"
 #include "traffic/CrossingControl.h"
 

@@ -23,7 +23,7 @@
 #include "platform/DeviceSupport.h"
 #include "screens/CashAnimation.h"
 #include "screens/GameCanvasControl.h"
-#include "screens/MoneyEffect.h"
+#include "shared/MoneyEffect.h"
 #include "taxi/TargetWalker.h"
 #include "text/LangMgr.h"
 

@@ -1,6 +1,6 @@
 #include "screens/ScreenArt.h"
 
-#include "level/content/ContentErrors.h"
+#include "shared/ContentErrors.h"
 
 #include <string>
 

@@ -15,8 +15,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "garage/NetworkAccess.h"
 #include "platform/AppVersion.h"
+#include "platform/NetworkAccess.h"
 #include "platform/PrivacyButtonControl.h"
 #include "platform/URLButton.h"
 #include "screens/CanvasSplash.h"
@@ -26,11 +26,11 @@
 #include "screens/GameOverPanelControl.h"
 #include "screens/HomePanelCanvasControl.h"
 #include "screens/HomePanelControl.h"
-#include "screens/MoneyEffect.h"
 #include "screens/ProgresBarControl.h"
 #include "screens/ScreenArt.h"
 #include "screens/StartSceneControl.h"
-#include "screens/UiKit.h"
+#include "shared/MoneyEffect.h"
+#include "shared/UiKit.h"
 
 #include <string>
 

@@ -1,142 +1,121 @@
 #!/usr/bin/env python3
-"""Draws docs/folders.svg: the source folders and which of them include which.
+"""Draws docs/folders.svg: the source folders and every include edge between them (scripts/folder_graph.py).
 
 Every folder of the game, every engine/<part> folder, app/ and tools/ is a box; an arrow runs from a
-folder to each folder whose headers it includes (arrows into engine/core/, which nearly every folder
-includes, are left out). Boxes are laid out in rows so that arrows point down:
-a folder sits one row above the lowest folder it depends on.
+folder to each folder whose headers it includes. Within each band the folders sit in the order with
+the fewest includes pointing up. Edges that lie on a loop (folders that include each other, directly
+or round several folders) are red; the others are grey.
 usage: scripts/dependency-diagram.py [OUT]   (default docs/folders.svg)
 """
+import collections
+import importlib.util
 import pathlib
-import re
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-GAME = ["core", "level", "taxi", "audio", "text", "traffic", "screens", "garage", "platform"]
-FRONT = ["app", "tools"]
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+_spec = importlib.util.spec_from_file_location("folder_graph", pathlib.Path(__file__).with_name("folder_graph.py"))
+folder_graph = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(folder_graph)
 
-
-def folder_of(rel: pathlib.PurePath):
-    parts = rel.parts
-    if parts[0] == "engine" and len(parts) > 2:
-        return "engine/" + parts[1]
-    if parts[0] in GAME or parts[0] in FRONT:
-        return parts[0]
-    return None
-
-
-def collect():
-    edges = {}
-    for path in ROOT.rglob("*"):
-        if path.suffix not in (".h", ".cpp") or "build" in path.relative_to(ROOT).parts[:1]:
-            continue
-        source = folder_of(path.relative_to(ROOT))
-        if source is None:
-            continue
-        edges.setdefault(source, set())
-        for target in INCLUDE.findall(path.read_text(errors="replace")):
-            dest = folder_of(pathlib.PurePath(target))
-            if dest and dest != source:
-                edges[source].add(dest)
-                edges.setdefault(dest, set())
-    return edges
-
-
-def layer(node):
-    if node in FRONT:
-        return 0
-    return 2 if node.startswith("engine/") else 1
-
-
-def rows_of(edges):
-    """Rows top to bottom: front ends, then the game, then the engine; within a layer a folder sits
-    above every folder of its layer that it includes. Rows are ordered to keep arrows short."""
-    depth = {}
-
-    def height(node, seen=()):
-        if node in depth:
-            return depth[node]
-        below = [height(d, seen + (node,)) for d in edges[node] if layer(d) == layer(node) and d not in seen]
-        depth[node] = 1 + max(below) if below else 0
-        return depth[node]
-
-    rows = []
-    for lay in (0, 1, 2):
-        nodes = [n for n in edges if layer(n) == lay]
-        for n in nodes:
-            height(n)
-        for d in sorted({depth[n] for n in nodes}, reverse=True):
-            rows.append((lay, sorted(n for n in nodes if depth[n] == d)))
-    # Order each row by where the folders that include it sit (two sweeps down).
-    for _ in range(2):
-        place = {}
-        for _, row in rows:
-            def key(n):
-                parents = [place[p] for p in place if n in edges[p]]
-                return (sum(parents) / len(parents)) if parents else -1
-            row.sort(key=key)
-            for i, n in enumerate(row):
-                place[n] = i - (len(row) - 1) / 2
-    return rows
+BOX_W, BOX_H, GAP_X, GAP_Y, MARGIN, LABEL_W = 150, 36, 22, 70, 30, 90
+LOOP, PLAIN = folder_graph.LOOP_INK, "#5C6178"
 
 
 def colour(node):
     if node.startswith("engine/"):
-        return "#4DA3FF", "#2B2D42"
-    if node in FRONT:
-        return "#9B7BFF", "#2B2D42"
-    return "#FFD34D", "#2B2D42"
+        return "#4DA3FF"
+    if node in folder_graph.FRONT:
+        return "#9B7BFF"
+    return "#FFD34D"
 
 
-def draw(edges, out):
-    rows = rows_of(edges)
-    box_w, box_h, gap_x, gap_y, margin, label_w = 150, 36, 22, 64, 30, 90
-    width = max(len(r) for _, r in rows) * (box_w + gap_x) - gap_x + 2 * margin + label_w
-    height = len(rows) * (box_h + gap_y) - gap_y + 2 * margin + 40
-    pos = {}
-    bands = {}
+def svg_of(edges):
+    rows = folder_graph.rows_of(edges)
+    looped = folder_graph.in_loop(edges)
+    width = max(len(r) for _, r in rows) * (BOX_W + GAP_X) - GAP_X + 2 * MARGIN + LABEL_W
+    height = len(rows) * (BOX_H + GAP_Y) - GAP_Y + 2 * MARGIN + 40
+    pos, row_of, bands = {}, {}, {}
     for y, (lay, row) in enumerate(rows):
-        top = margin + y * (box_h + gap_y)
+        top = MARGIN + y * (BOX_H + GAP_Y)
         first, last = bands.get(lay, (top, top))
         bands[lay] = (min(first, top), max(last, top))
-        row_w = len(row) * (box_w + gap_x) - gap_x
-        x0 = label_w + (width - label_w - row_w) / 2
+        row_w = len(row) * (BOX_W + GAP_X) - GAP_X
+        # A row of one folder stands left or right of the middle in turn, so that arrows running down
+        # past it do not run through it.
+        stagger = (-1 if y % 2 else 1) * (BOX_W + GAP_X) / 2 if len(row) == 1 else 0
+        x0 = LABEL_W + (width - LABEL_W - row_w) / 2 + stagger
         for i, node in enumerate(row):
-            pos[node] = (x0 + i * (box_w + gap_x), margin + y * (box_h + gap_y))
+            pos[node] = (x0 + i * (BOX_W + GAP_X), top)
+            row_of[node] = y
+
+    # Where each arrow leaves and enters a box: spread along the box's edge, in the order of the far end.
+    arrows = [(a, b) for a in sorted(edges) for b in sorted(edges[a])]
+    down = {e for e in arrows if row_of[e[1]] > row_of[e[0]]}
+    side = {e for e in arrows if row_of[e[1]] == row_of[e[0]]}
+    slots = collections.defaultdict(list)
+    for edge in arrows:
+        a, b = edge
+        if edge in side:
+            continue
+        leaves, enters = ("bottom", "top") if edge in down else ("top", "bottom")
+        slots[(a, leaves)].append((edge, True))
+        slots[(b, enters)].append((edge, False))
+    ends = {}
+    for (node, _), group in slots.items():
+        group.sort(key=lambda g: (pos[g[0][1] if g[1] else g[0][0]][0], g))
+        for i, (edge, leaving) in enumerate(group):
+            ends[(edge, leaving)] = pos[node][0] + BOX_W * (i + 1) / (len(group) + 1)
+
     svg = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width:.0f}" height="{height:.0f}" '
            f'viewBox="0 0 {width:.0f} {height:.0f}" font-family="Noto Sans, sans-serif" font-size="13">',
-           '<defs><marker id="arrow" viewBox="0 0 10 10" refX="10" refY="5" markerWidth="7" markerHeight="7" '
-           'orient="auto"><path d="M0 0 L10 5 L0 10 z" fill="#5C6178"/></marker></defs>',
-           f'<rect width="{width:.0f}" height="{height:.0f}" fill="#FFFFFF"/>']
+           '<defs>']
+    for name, ink in (("arrow", PLAIN), ("loop", LOOP)):
+        svg.append(f'<marker id="{name}" viewBox="0 0 10 10" refX="10" refY="5" markerWidth="6" '
+                   f'markerHeight="6" orient="auto"><path d="M0 0 L10 5 L0 10 z" fill="{ink}"/></marker>')
+    svg += ['</defs>', f'<rect width="{width:.0f}" height="{height:.0f}" fill="#FFFFFF"/>']
     band_colours = {0: "#F1ECFF", 1: "#FFF6D9", 2: "#E3F0FF"}
     band_names = {0: "front ends", 1: "game", 2: "engine"}
     for lay, (first, last) in sorted(bands.items()):
-        svg.append(f'<rect x="8" y="{first - 16}" width="{width - 16:.0f}" height="{last - first + box_h + 32}" '
+        svg.append(f'<rect x="8" y="{first - 16}" width="{width - 16:.0f}" height="{last - first + BOX_H + 32}" '
                    f'rx="14" fill="{band_colours[lay]}"/>')
-        svg.append(f'<text x="22" y="{(first + last + box_h) / 2 + 5:.1f}" font-weight="bold" '
+        svg.append(f'<text x="22" y="{(first + last + BOX_H) / 2 + 5:.1f}" font-weight="bold" '
                    f'fill="#2B2D42">{band_names[lay]}</text>')
-    for source in sorted(edges):
-        sx, sy = pos[source]
-        for dest in sorted(edges[source] - {"engine/core"}):
-            dx, dy = pos[dest]
-            svg.append(f'<line x1="{sx + box_w / 2:.1f}" y1="{sy + box_h:.1f}" x2="{dx + box_w / 2:.1f}" '
-                       f'y2="{dy:.1f}" stroke="#5C6178" stroke-opacity="0.45" stroke-width="1.2" '
-                       'marker-end="url(#arrow)"/>')
+    # Grey arrows first, the red ones over them.
+    for edge in sorted(arrows, key=lambda e: (e in looped, e)):
+        a, b = edge
+        (ax, ay), (bx, by) = pos[a], pos[b]
+        if edge in side:
+            # Sideways: an arc above the row, from one box's top to the other's.
+            x1, x2 = ax + BOX_W * (0.7 if bx > ax else 0.3), bx + BOX_W * (0.3 if bx > ax else 0.7)
+            lift = 24 + 6 * abs(bx - ax) / (BOX_W + GAP_X)
+            d = f"M{x1:.1f} {ay:.1f} C{x1:.1f} {ay - lift:.1f} {x2:.1f} {by - lift:.1f} {x2:.1f} {by:.1f}"
+        elif edge in down:
+            x1, y1, x2, y2 = ends[(edge, True)], ay + BOX_H, ends[(edge, False)], by
+            bend = (y2 - y1) / 2
+            d = f"M{x1:.1f} {y1:.1f} C{x1:.1f} {y1 + bend:.1f} {x2:.1f} {y2 - bend:.1f} {x2:.1f} {y2:.1f}"
+        else:
+            # Up: from the top of the including box to the bottom of the included one.
+            x1, y1, x2, y2 = ends[(edge, True)], ay, ends[(edge, False)], by + BOX_H
+            bend = (y1 - y2) / 2
+            d = f"M{x1:.1f} {y1:.1f} C{x1:.1f} {y1 - bend:.1f} {x2:.1f} {y2 + bend:.1f} {x2:.1f} {y2:.1f}"
+        if edge in looped:
+            style = f'stroke="{LOOP}" stroke-opacity="0.8" stroke-width="1.6" marker-end="url(#loop)"'
+        else:
+            style = f'stroke="{PLAIN}" stroke-opacity="0.3" stroke-width="1" marker-end="url(#arrow)"'
+        svg.append(f'<path d="{d}" fill="none" {style}><title>{a}/ includes {b}/</title></path>')
     for node, (x, y) in sorted(pos.items()):
-        fill, ink = colour(node)
-        svg.append(f'<rect x="{x:.1f}" y="{y:.1f}" width="{box_w}" height="{box_h}" rx="10" fill="{fill}" '
-                   f'stroke="{ink}" stroke-width="2"/>')
-        svg.append(f'<text x="{x + box_w / 2:.1f}" y="{y + box_h / 2 + 5:.1f}" text-anchor="middle" '
-                   f'fill="{ink}">{node}/</text>')
-    legend_y = height - margin - 4
-    svg.append(f'<text x="{width - margin}" y="{legend_y + 1}" text-anchor="end" fill="#5C6178">'
-               'arrow: includes headers of (engine/core/, used by nearly all, not drawn)</text>')
+        svg.append(f'<rect x="{x:.1f}" y="{y:.1f}" width="{BOX_W}" height="{BOX_H}" rx="10" '
+                   f'fill="{colour(node)}" stroke="#2B2D42" stroke-width="2"/>')
+        svg.append(f'<text x="{x + BOX_W / 2:.1f}" y="{y + BOX_H / 2 + 5:.1f}" text-anchor="middle" '
+                   f'fill="#2B2D42">{node}/</text>')
+    legend_y = height - MARGIN - 4
+    svg.append(f'<text x="{width - MARGIN}" y="{legend_y + 1}" text-anchor="end" fill="#5C6178">'
+               'arrow: includes headers of; <tspan fill="#D7263D">red: on a loop</tspan> '
+               '(the folders include each other, directly or round several folders)</text>')
     svg.append("</svg>")
-    out.write_text("\n".join(svg) + "\n")
+    return "\n".join(svg) + "\n"
 
 
 if __name__ == "__main__":
-    target = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "docs" / "folders.svg"
-    draw(collect(), target)
+    target = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else folder_graph.ROOT / "docs" / "folders.svg"
+    target.write_text(svg_of(folder_graph.collect()))
     print(f"wrote {target}")

@@ -4,6 +4,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
+#include "shared/FollowPath.h"
+#include "shared/PathPoints.h"
 #include "taxi/TargetWalker.h"
 
 #include <cmath>
@@ -46,9 +48,7 @@ void Cam::lateUpdate() {
         return;
     }
     if (engine::Transform* car = thisCar.get()) {
-        const engine::Vec3 target = LeadFor(car->up());
-        const float dt = world().time().deltaTime;
-        lead_ = lead_ + (target - lead_) * (1 - std::exp(-dt / std::max(LeadSeconds, 1e-3f)));
+        lead_ = LeadAfter(lead_, LeadFor(WayAhead()), world().time().deltaTime);
         thisCam->setPosition(car->position() + offset + lead_);
     }
 }
@@ -60,4 +60,46 @@ engine::Vec3 Cam::LeadFor(engine::Vec3 heading) const {
                             static_cast<float>(std::max(engine::Screen::height(), 1));
     const float depth = StartLineBelowCentre * halfHeight;
     return {heading.x * LeadAcross * halfWidth, (heading.y - 1) * depth, 0};
+}
+
+engine::Vec3 Cam::LeadAfter(engine::Vec3 lead, engine::Vec3 target, float dt) const {
+    return lead + (target - lead) * (1 - std::exp(-dt / std::max(LeadSeconds, 1e-3f)));
+}
+
+engine::Vec3 Cam::WayAhead() {
+    TargetWalker& taxi = *Car;
+    const engine::Vec3 from = taxi.transform().position();
+    engine::Vec3 at = from;
+    float left = LeadAhead;
+    const auto walk = [&](const std::vector<engine::Vec3>& points, std::size_t first) {
+        for (std::size_t i = first; i < points.size() && left > 0; ++i) {
+            const float step = engine::distance(at, points[i]);
+            if (step >= left) {
+                at = at + (points[i] - at) * (left / step);
+                left = 0;
+            } else {
+                left -= step;
+                at = points[i];
+            }
+        }
+    };
+    walk(taxi.m_list, static_cast<std::size_t>(std::max(taxi.m_currentNode, 0)));
+    const engine::Transform* roads = taxi.Roads.get();
+    if (left > 0 && roads && taxi.nextRoad >= 0 &&
+        static_cast<std::size_t>(taxi.nextRoad) < roads->childCount()) {
+        if (nextPiece_ != taxi.nextRoad) {
+            nextPiece_ = taxi.nextRoad;
+            nextPoints_.clear();
+            const auto* piece =
+                roads->getChild(static_cast<std::size_t>(nextPiece_)).gameObject().getComponent<PathPoints>();
+            if (FollowPath* path = piece ? piece->m_pathController.get() : nullptr) {
+                nextPoints_ = path->GetBerzierPoints(path->segmentsForCurve);
+            }
+        }
+        walk(nextPoints_, 0);
+    }
+    const engine::Vec3 way{at.x - from.x, at.y - from.y, 0};
+    const float length = way.length();
+    // Close to the road's end the taxi's own heading serves.
+    return length > 0.5f ? way * (1 / length) : taxi.transform().up();
 }

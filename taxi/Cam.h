@@ -4,12 +4,16 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
+#include <cstdint>
+#include <vector>
+
 class TargetWalker;
 
 /// The main camera's follower: once started, keeps the taxi where it was on screen. Until the first
 /// follow it stands over the start line, which sits `StartLineBelowCentre` of the view's half height
 /// below the middle: the framing the taxi keeps while it is followed. While following, the view also
-/// leads the way the taxi drives, so that a sideways or downward stretch shows as much road ahead.
+/// leads the way the road goes a little ahead of the taxi, so that a sideways or downward stretch shows
+/// as much road ahead, already as the taxi turns onto it.
 class Cam : public engine::Component {
 public:
     /// The taxi.
@@ -25,10 +29,13 @@ public:
     engine::Ref<engine::Transform> StartLine;
     /// How far below the view's middle the start line sits, as a fraction of the half height.
     float StartLineBelowCentre = 0.45f;
-    /// Lead across the screen for a taxi driving sideways, as a fraction of the view's half width.
-    float LeadAcross = 0.6f;
-    /// Seconds in which the lead follows a change of heading (about two thirds of the way).
-    float LeadSeconds = 0.5f;
+    /// Lead across the screen for a taxi driving sideways, as a fraction of the view's half width (the
+    /// taxi stays whole down to a 1:2 screen).
+    float LeadAcross = 0.7f;
+    /// Seconds in which the lead follows a change of way (about two thirds of the way).
+    float LeadSeconds = 0.2f;
+    /// How far along the road ahead of the taxi the view looks for the way to lead.
+    float LeadAhead = 5;
 
     /// Takes the transforms and places the map (needs `Car`, so it runs before the first frame).
     void start() override;
@@ -40,6 +47,10 @@ public:
     /// (a unit vector): nothing when it drives up, the taxi raised to the middle and moved aside when it
     /// drives sideways, raised to the upper part when it drives down.
     engine::Vec3 LeadFor(engine::Vec3 heading) const;
+    /// The unit direction from the taxi to its way `LeadAhead` further on (its heading at the road's end).
+    engine::Vec3 WayAhead();
+    /// The lead `dt` seconds on from `lead`, following towards `target` within `LeadSeconds`.
+    engine::Vec3 LeadAfter(engine::Vec3 lead, engine::Vec3 target, float dt) const;
 
 private:
     engine::Transform* thisCam = nullptr;
@@ -47,4 +58,7 @@ private:
     engine::Vec3 offset;
     engine::Vec3 lead_;
     bool followedOnce_ = false;
+    /// The sampled path of the piece after the taxi's, and which piece that is.
+    std::int32_t nextPiece_ = -1;
+    std::vector<engine::Vec3> nextPoints_;
 };

@@ -4,7 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/store/pref_store.h"
-#include "level/FollowPath.h"
+#include "shared/FollowPath.h"
 #include "traffic/EnemyCarControl.h"
 #include "traffic/EnemyCarFollowScript.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
-#include "level/FollowPath.h"
+#include "shared/FollowPath.h"
 
 #include <algorithm>
 #include <cmath>

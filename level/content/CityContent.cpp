@@ -2,7 +2,6 @@
 
 #include "level/LastDestinationControl.h"
 #include "level/LocationGenerator.h"
-#include "screens/GameCanvasControl.h"
 
 using nlohmann::json;
 
@@ -168,15 +167,5 @@ void CityContent::applyTo(LastDestinationControl& d) const {
         d.NormalMonumentName.push_back(x.name);
         d.NormalPlacementType.push_back(x.placement);
         d.NormalLocatioinGeneralTypes.push_back(x.kind);
-    }
-}
-
-void CityContent::applyTo(GameCanvasControl& canvas) const {
-    for (std::size_t i = 0; i < names.size() && i < canvas.cityName.size(); ++i) {
-        canvas.cityName[i] = names[i];
-    }
-    canvas.lastLocation.resize(std::max<std::size_t>(canvas.lastLocation.size(), monuments.size()));
-    for (std::size_t i = 0; i < monuments.size(); ++i) {
-        canvas.lastLocation[i] = monuments[i].name;
     }
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "level/content/ContentErrors.h"
+#include "shared/ContentErrors.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-class GameCanvasControl;
 class LastDestinationControl;
 class LocationGenerator;
 
@@ -36,8 +35,6 @@ public:
     void applyTo(LocationGenerator& generator) const;
     /// Monuments (0 to 10) and ordinary destinations.
     void applyTo(LastDestinationControl& destination) const;
-    /// The city names (0 to 9) and the landmark names (0 to 10).
-    void applyTo(GameCanvasControl& canvas) const;
 
     std::vector<engine::Sprite> locationSprites;
     std::vector<int> locationIndex;

@@ -1,8 +1,6 @@
 #include "level/content/LevelContent.h"
 
-#include "core/GameManager.h"
 #include "engine/core/world.h"
-#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "level/GenerateRoad.h"
 #include "level/LastDestinationControl.h"
@@ -10,11 +8,7 @@
 #include "level/LocationControl.h"
 #include "level/LocationGenerator.h"
 #include "level/ManSpawner.h"
-#include "screens/GameCanvasControl.h"
-#include "taxi/Cam.h"
-#include "taxi/ManController.h"
 #include "taxi/TargetWalker.h"
-#include "traffic/CrossingControl.h"
 #include "traffic/EnemyCarDetector.h"
 
 #include <cmath>
@@ -212,27 +206,4 @@ void LevelContent::check(ContentErrors& errors) const {
         }
     }
     sprites_->check(errors);
-}
-
-GameManager& LevelContent::buildScene(engine::World& world, GameCanvasControl* hud,
-                                      const std::function<void(GameManager&)>& sceneObjects) const {
-    GameCanvasControl& canvas =
-        hud ? *hud : world.createObject("Game Canvas").addComponent<GameCanvasControl>();
-    cities.applyTo(canvas);
-    engine::GameObject& cameraObject = world.createObject("Main Camera");
-    cameraObject.addComponent<engine::Camera>().orthographicSize = 8;
-    auto& camera = cameraObject.addComponent<Cam>();
-    camera.StartLine = world.instantiate(points.StartLine).transform();
-    world.instantiate(points.Finish);
-    engine::GameObject& root = world.createObject("Game Manager");
-    root.setActive(false);
-    auto& manager = root.addComponent<GameManager>(GameManager::LevelTemplates{
-        &car, &levelGenerator, &roadBuilder, &manSpawner, &lastDestination, &locationGenerator});
-    manager.GCC = canvas;
-    manager.MC = camera;
-    if (sceneObjects) {
-        sceneObjects(manager);
-    }
-    root.setActive(true);
-    return manager;
 }

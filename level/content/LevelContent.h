@@ -2,23 +2,16 @@
 
 #include "engine/core/template.h"
 #include "level/content/CityContent.h"
-#include "level/content/ContentErrors.h"
 #include "level/content/PointContent.h"
 #include "level/content/RoadContent.h"
+#include "shared/ContentErrors.h"
 #include "taxi/TaxiContent.h"
 #include "traffic/content/CrossingContent.h"
 #include "traffic/content/TrafficCarContent.h"
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <vector>
-
-namespace engine {
-class World;
-}
-class GameCanvasControl;
-class GameManager;
 
 /// All level content: the road, point and city files, and the templates of the level's objects built
 /// from them. Load it once at start-up; the templates live as long as it does.
@@ -29,13 +22,6 @@ public:
 
     /// Cross-checks the loaded content against the level table and the builder's rules.
     void check(ContentErrors& errors) const;
-
-    /// Builds the game scene into `world`: the HUD, camera, start line, finish marker and the manager,
-    /// whose set-up creates the level's objects. The level itself is built at the first frame.
-    /// `hud` is the scene's HUD; a bare one is created when it is null. `sceneObjects` sets the
-    /// manager's other scene-object fields before its set-up runs.
-    GameManager& buildScene(engine::World& world, GameCanvasControl* hud = nullptr,
-                            const std::function<void(GameManager&)>& sceneObjects = {}) const;
 
     RoadContent roads;
     PointContent points;

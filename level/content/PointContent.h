@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/template.h"
-#include "level/content/ContentErrors.h"
+#include "shared/ContentErrors.h"
 
 #include <filesystem>
 #include <memory>

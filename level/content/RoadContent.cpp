@@ -3,9 +3,9 @@
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
 #include "level/BridgeDeck.h"
-#include "level/FollowPath.h"
-#include "level/NodePath.h"
-#include "level/PathPoints.h"
+#include "shared/FollowPath.h"
+#include "shared/NodePath.h"
+#include "shared/PathPoints.h"
 #include "traffic/CrossingControl.h"
 
 #include <cmath>

@@ -3,7 +3,8 @@
 #include "engine/core/math.h"
 #include "engine/core/template.h"
 #include "level/GenerateRoad.h"
-#include "level/content/ContentErrors.h"
+#include "shared/ContentErrors.h"
+#include "shared/RoadTypes.h"
 
 #include <deque>
 #include <filesystem>
@@ -35,9 +36,6 @@ public:
         bool crossing = false;
         bool railway = false;
     };
-
-    /// Number of road types the builder and the level table use.
-    static constexpr int kRoadTypes = 49;
 
     /// Reads the file; faults go to `errors`, and the pieces hold what could be read.
     static RoadContent load(const std::filesystem::path& file, SpriteLibrary& sprites, ContentErrors& errors);

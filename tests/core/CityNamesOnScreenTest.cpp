@@ -8,9 +8,9 @@
 #include "engine/services/scripted_host.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/text.h"
-#include "level/content/ContentErrors.h"
 #include "level/content/LevelContent.h"
 #include "screens/GameCanvasControl.h"
+#include "shared/ContentErrors.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 // What the player sees of what is coming, on the game scene as the game builds it, at 9:16, 1:2 and 3:4:
 // the followed taxi sits in the lower third with the road ahead in view and uncovered, every crossing
 // is in view and uncovered while the taxi still has two seconds of slow roll to go, and every vehicle
-// that can reach the taxi's way is in sight long enough to react to it.
+// that can reach the taxi's way is in sight long enough to react to it while the taxi rolls towards
+// it, the view leading as the camera has it then (not as it settles: after a turn it catches up).
 
 #include "scene_view.h"
 #include "traffic/CarSpawner.h"
@@ -101,6 +102,11 @@ TEST_P(FramingAtAspect, ThePlayerSeesWhatIsComing) {
             EXPECT_GE(ahead, kRoadAhead) << "road in view ahead of the taxi";
         }
         const Polyline way = road();
+        const std::vector<Vec3> leads = leadsAlong(way, kSlowRoll);
+        const auto leadAtRoll = [&](float s) {
+            return leads[std::min(leads.size() - 1,
+                                  static_cast<std::size_t>(std::max(s, 0.0f) / (kSlowRoll * kFrame)))];
+        };
         for (const auto& placed : GameManager::Instance->RG->record().crossings) {
             engine::GameObject* crossing = placed.object.get();
             ASSERT_NE(crossing, nullptr);
@@ -120,18 +126,23 @@ TEST_P(FramingAtAspect, ThePlayerSeesWhatIsComing) {
                 const float s = arcLengthNearest(way, where);
                 // The crossing's near edge two seconds of slow roll before the taxi's front gets there.
                 const float earlyS = std::max(0.0f, s - kRoadHalf - kTaxiHalf - kSlowRoll * kCrossingWarning);
-                const Vec3 early = pointAt(way, earlyS), earlyLead = leadAt(way, earlyS);
+                const Vec3 early = pointAt(way, earlyS), earlyLead = leadAtRoll(earlyS);
                 EXPECT_TRUE(f.seen(where, early, earlyLead) &&
                             f.seen(pointAt(way, s - kRoadHalf), early, earlyLead))
                     << "crossing at " << at << " not in view two seconds ahead";
-                // With the taxi at the meeting point, how long the vehicle is in sight before it gets there.
-                const Vec3 taxi = pointAt(way, s), lead = leadAt(way, s);
+                // The taxi rolls to the meeting point as the vehicle gets there at its top speed: how long
+                // it has been in sight, counted back from the meeting, each moment with the view then.
                 float sight = 0;
-                for (float d = meet; d > 0 && f.seen(pointAt(lane.travel, d), taxi, lead); d -= 0.05f) {
-                    sight += 0.05f;
+                while (sight < kVehicleWarning) {
+                    const float taxiAt = s - kSlowRoll * sight, travelled = meet - lane.topSpeed * sight;
+                    if (taxiAt < 0 || travelled < 0 ||
+                        !f.seen(pointAt(lane.travel, travelled), pointAt(way, taxiAt), leadAtRoll(taxiAt))) {
+                        break;
+                    }
+                    sight += kFrame;
                 }
-                EXPECT_GE(sight / lane.topSpeed, kVehicleWarning)
-                    << "in sight for " << sight << " units at up to " << lane.topSpeed << " units a second";
+                EXPECT_GE(sight + kFrame / 2, kVehicleWarning)
+                    << "in sight for " << sight << " s at up to " << lane.topSpeed << " units a second";
             }
         }
     }

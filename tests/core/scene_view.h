@@ -16,12 +16,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_walk.h"
 #include "engine/ui/graphic.h"
-#include "level/FollowPath.h"
 #include "level/GenerateRoad.h"
-#include "level/PathPoints.h"
-#include "level/content/ContentErrors.h"
 #include "level/content/LevelContent.h"
 #include "screens/GameCanvasControl.h"
+#include "shared/ContentErrors.h"
+#include "shared/FollowPath.h"
+#include "shared/PathPoints.h"
 #include "taxi/Cam.h"
 #include "taxi/TargetWalker.h"
 
@@ -204,10 +204,27 @@ protected:
             });
         return f;
     }
-    /// The view's lead with the taxi at arc length `s` of `way`, once it has settled.
+    /// The view's lead with the taxi at arc length `s` of `way`, once it has settled: towards the way
+    /// `LeadAhead` further on.
     static Vec3 leadAt(const Polyline& way, float s) {
-        const Vec3 heading = (pointAt(way, s + 0.5f) - pointAt(way, std::max(0.0f, s - 0.5f))).normalized();
-        return GameManager::Instance->MC->LeadFor(heading);
+        const Cam& cam = *GameManager::Instance->MC;
+        return cam.LeadFor((pointAt(way, s + std::max(cam.LeadAhead, 0.5f)) - pointAt(way, s)).normalized());
+    }
+    /// The view's lead frame by frame as the camera has it while the taxi drives `way` from its start
+    /// at `speed`: entry k with the taxi at arc length k × `speed` / 60.
+    static std::vector<Vec3> leadsAlong(const Polyline& way, float speed) {
+        const Cam& cam = *GameManager::Instance->MC;
+        float length = 0;
+        for (std::size_t i = 1; i < way.size(); ++i) {
+            length += engine::distance(way[i - 1], way[i]);
+        }
+        std::vector<Vec3> leads;
+        Vec3 lead;
+        for (float s = 0; s <= length; s += speed * kFrame) {
+            lead = cam.LeadAfter(lead, leadAt(way, s), kFrame);
+            leads.push_back(lead);
+        }
+        return leads;
     }
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {

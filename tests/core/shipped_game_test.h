@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/GameSetup.h"
-#include "level/content/ContentErrors.h"
 #include "level/content/LevelContent.h"
+#include "shared/ContentErrors.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

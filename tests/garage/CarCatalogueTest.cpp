@@ -1,6 +1,6 @@
 #include "garage/CarCatalogue.h"
 
-#include "level/content/ContentErrors.h"
+#include "shared/ContentErrors.h"
 #include "tests/level/content_fixture.h"
 
 #include <filesystem>

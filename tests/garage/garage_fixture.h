@@ -14,11 +14,11 @@
 #include "garage/CarCatalogue.h"
 #include "garage/GarageControl.h"
 #include "garage/GarageScreens.h"
-#include "garage/NetworkAccess.h"
 #include "garage/SelectedCarPanelControl.h"
 #include "garage/SubGarageControl.h"
-#include "level/content/ContentErrors.h"
 #include "platform/AdsManagerInfo.h"
+#include "platform/NetworkAccess.h"
+#include "shared/ContentErrors.h"
 #include "taxi/CarChanger.h"
 #include "taxi/TargetWalker.h"
 

@@ -3,10 +3,11 @@
 // The game's real content loaded once per test suite, with a fresh in-memory store for every test.
 
 #include "core/GameManager.h"
+#include "core/GameScene.h"
 #include "engine/core/world.h"
 #include "engine/store/pref_store.h"
-#include "level/content/ContentErrors.h"
 #include "level/content/LevelContent.h"
+#include "shared/ContentErrors.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ protected:
     /// Builds level `level` in `world` (made with the seed wanted) and runs its first frame.
     static GameManager& buildLevel(engine::World& world, int level) {
         engine::prefs().setInt("CurrentLevel", level);
-        GameManager& manager = content_->buildScene(world);
+        GameManager& manager = buildLevelScene(world, *content_);
         world.step(1.0f / 60.0f);
         return manager;
     }

@@ -136,7 +136,9 @@ std::set<std::string> namesIn(const std::filesystem::path& dir) {
 
 // A store whose last commits are still in its write-ahead log (a killed game), and their level.
 int storeWithALog(const TempDir& dir) {
-    {
+    // The client now and then quits and starts again, and a clean close takes the log with it: a kill
+    // in that moment leaves none, so the game is killed again.
+    for (int tries = 0; tries < 10 && !std::filesystem::exists(dir.path() / "progress.db-wal"); ++tries) {
         StoreClientProcess client({.args = {"--data-dir", dir.path().string(), "--pace-us", "0"}});
         client.pump(Clock::now() + std::chrono::seconds(30), "flushed");
         client.pump(Clock::now() + std::chrono::milliseconds(300));

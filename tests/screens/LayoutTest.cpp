@@ -5,8 +5,8 @@
 #include "engine/ui/text.h"
 #include "garage/CarCatalogue.h"
 #include "garage/GarageScreens.h"
-#include "level/content/ContentErrors.h"
 #include "screens_fixture.h"
+#include "shared/ContentErrors.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "core/GameManager.h"
+#include "core/GameScene.h"
 #include "engine/core/headless_loop.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
@@ -32,7 +33,7 @@ TEST_F(LevelOneRunTest, HeldTaxiServesThePassengerAndFinishesTheLevel) {
     engine::prefs().setInt("CurrentLevel", 1);
     engine::World world(engine::World::Options{.seed = 3});
     world.addSystem<engine::PhysicsWorld>();
-    GameManager& manager = content->buildScene(world);
+    GameManager& manager = buildLevelScene(world, *content);
     world.step(1.0f / 60.0f);
     for (int segment = 0; segment < 5; ++segment) {
         manager.RG->StopSpawnCarForSegment(segment);

@@ -1,5 +1,5 @@
-#include "level/FollowPath.h"
-#include "level/NodePath.h"
+#include "shared/FollowPath.h"
+#include "shared/NodePath.h"
 #include "tests/traffic/traffic_scene.h"
 #include "traffic/EnemyCarDetector.h"
 

@@ -3,12 +3,13 @@
 // road, no lane or track runs across another stretch of it, and cars come out far enough from the road.
 
 #include "core/GameManager.h"
+#include "core/GameScene.h"
 #include "engine/core/world.h"
 #include "engine/store/pref_store.h"
-#include "level/FollowPath.h"
 #include "level/GenerateRoad.h"
-#include "level/PathPoints.h"
 #include "level/content/LevelContent.h"
+#include "shared/FollowPath.h"
+#include "shared/PathPoints.h"
 #include "tests/level/content_fixture.h"
 #include "traffic/CarSpawner.h"
 #include "traffic/CrossingControl.h"
@@ -147,7 +148,7 @@ TEST_F(TrafficContentTest, EveryLaneOfEveryLevelCrossesItsPieceAndEndsInADestroy
             SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
             engine::prefs().setInt("CurrentLevel", level);
             engine::World world(engine::World::Options{.seed = seed});
-            GameManager& manager = content_->buildScene(world);
+            GameManager& manager = buildLevelScene(world, *content_);
             world.step(1.0f / 60.0f);
             const GenerateRoad& road = *manager.RG;
             std::vector<Polyline> pieces;

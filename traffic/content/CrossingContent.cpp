@@ -3,9 +3,9 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
-#include "level/FollowPath.h"
-#include "level/NodePath.h"
-#include "level/content/RoadContent.h"
+#include "shared/FollowPath.h"
+#include "shared/NodePath.h"
+#include "shared/RoadTypes.h"
 #include "traffic/CarSpawner.h"
 #include "traffic/CrossingControl.h"
 #include "traffic/TrainSpwaner.h"
@@ -397,7 +397,7 @@ struct Parser {
         if (r.has("roadTypes")) {
             layout.crossing.roadTypes = r.intList("roadTypes");
             for (int type : layout.crossing.roadTypes) {
-                r.inRange("roadTypes", type, 0, RoadContent::kRoadTypes - 1);
+                r.inRange("roadTypes", type, 0, kRoadTypes - 1);
             }
         }
         const Vec3 at = r.vec3("at");

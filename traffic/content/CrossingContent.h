@@ -2,7 +2,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/template.h"
-#include "level/content/ContentErrors.h"
+#include "shared/ContentErrors.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,6 +1,7 @@
-#include "level/content/LevelDump.h"
+#include "core/LevelDump.h"
 
 #include "core/GameManager.h"
+#include "core/GameScene.h"
 #include "engine/core/world.h"
 #include "engine/render/world_text.h"
 #include "engine/store/pref_store.h"
@@ -31,7 +32,7 @@ json placed(const engine::GameObject& object) {
 std::string dumpLevel(const LevelContent& content, int level, std::uint64_t seed) {
     engine::prefs().setInt("CurrentLevel", level);
     engine::World world(engine::World::Options{.seed = seed});
-    GameManager& manager = content.buildScene(world);
+    GameManager& manager = buildLevelScene(world, content);
     world.step(1.0f / 60.0f);
     const GenerateRoad& road = *manager.RG;
     const GenerateRoad::BuildRecord& record = road.record();

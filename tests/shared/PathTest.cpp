@@ -1,9 +1,9 @@
 #include "engine/core/world.h"
-#include "level/BezierPath.h"
-#include "level/FollowPath.h"
-#include "level/NodeBehaviour.h"
-#include "level/NodePath.h"
-#include "level/PathPoints.h"
+#include "shared/BezierPath.h"
+#include "shared/FollowPath.h"
+#include "shared/NodeBehaviour.h"
+#include "shared/NodePath.h"
+#include "shared/PathPoints.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "level/NodePath.h"
+#include "shared/NodePath.h"
 
 engine::Vec3 NodePath::getHandlerPositionByIndex(std::int32_t index) const {
     switch (index) {

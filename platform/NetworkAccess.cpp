@@ -1,4 +1,4 @@
-#include "garage/NetworkAccess.h"
+#include "platform/NetworkAccess.h"
 
 #include "engine/net/reachability.h"
 #include "engine/services/browser.h"

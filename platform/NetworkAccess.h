@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-/// The garage's ways out of the app: the device's network access and the studio's social page.
+/// The ways out of the app: the device's network access and the studio's social page.
 struct NetworkAccess {
     /// Setting that holds the social page's address.
     static constexpr const char* kSocialPageSetting = "social.page";

@@ -1,8 +1,8 @@
-#include "level/FollowPath.h"
+#include "shared/FollowPath.h"
 
 #include "engine/core/game_object.h"
-#include "level/NodeBehaviour.h"
-#include "level/NodePath.h"
+#include "shared/NodeBehaviour.h"
+#include "shared/NodePath.h"
 
 using engine::Transform;
 using engine::Vec3;

@@ -1,4 +1,4 @@
-#include "level/content/ContentErrors.h"
+#include "shared/ContentErrors.h"
 
 #include "engine/core/file_io.h"
 #include "engine/services/bounded_json.h"

@@ -1,7 +1,7 @@
-#include "level/PathPoints.h"
+#include "shared/PathPoints.h"
 
 #include "engine/core/world.h"
-#include "level/FollowPath.h"
+#include "shared/FollowPath.h"
 
 engine::Vec3 PathPoints::ReturnPointerPositioin(bool Left, bool Crossing) const {
     if (Left) {

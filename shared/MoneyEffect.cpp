@@ -1,4 +1,4 @@
-#include "screens/MoneyEffect.h"
+#include "shared/MoneyEffect.h"
 
 #include "engine/core/transform_tweens.h"
 #include "engine/core/world.h"
@@ -8,7 +8,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/world_text.h"
 #include "engine/ui/rect_transform.h"
-#include "screens/UiKit.h"
+#include "shared/UiKit.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "level/BezierPath.h"
+#include "shared/BezierPath.h"
 
 #include <cmath>
 

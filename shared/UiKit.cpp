@@ -1,4 +1,4 @@
-#include "screens/UiKit.h"
+#include "shared/UiKit.h"
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"

@@ -3,7 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "level/BezierPath.h"
+#include "shared/BezierPath.h"
 
 #include <cstdint>
 #include <memory>

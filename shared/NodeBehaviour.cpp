@@ -1,6 +1,6 @@
-#include "level/NodeBehaviour.h"
+#include "shared/NodeBehaviour.h"
 
-#include "level/FollowPath.h"
+#include "shared/FollowPath.h"
 
 void NodeBehaviour::start() {
     if (FollowPath* owner = path.get()) {
