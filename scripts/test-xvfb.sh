@@ -45,14 +45,18 @@ stop_game() {
 }
 trap stop_game EXIT
 
+# The game's window, once the same one has been seen twice in a row: SDL may close its first window
+# and open another when it falls back from OpenGL to software drawing.
 window=
+seen=
 deadline=$((SECONDS + 20))
 while [ "$SECONDS" -lt "$deadline" ]; do
   window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
-  if [ -n "$window" ] || ! kill -0 "$pid" 2>/dev/null; then
+  if { [ -n "$window" ] && [ "$window" = "$seen" ]; } || ! kill -0 "$pid" 2>/dev/null; then
     break
   fi
-  sleep 0.2
+  seen=$window
+  sleep 0.3
 done
 if [ -z "$window" ]; then
   echo "test-xvfb: skipped: $app opened no window (it printed: $(head -c 300 "$work/game.log" | tr '\n' ' '))"
