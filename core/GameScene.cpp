@@ -139,9 +139,6 @@ void buildGameScene(engine::World& world, const GameData& data) {
     });
     world.createObject("VIP Switch").addComponent<VIPCommandLine>();
 
-    if (engine::GameObject* cameraObject = world.find("Main Camera")) {
-        cameraObject->addComponent<engine::Camera>().orthographicSize = 8;
-    }
     engine::GameObject& start = world.createObject("StartText");
     if (const engine::GameObject* line = world.findWithTag("Start")) {
         // Just behind the line, so that the line's own label stays readable.

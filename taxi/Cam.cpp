@@ -48,18 +48,35 @@ void Cam::lateUpdate() {
         return;
     }
     if (engine::Transform* car = thisCar.get()) {
-        lead_ = LeadAfter(lead_, LeadFor(WayAhead()), world().time().deltaTime);
+        const float dt = world().time().deltaTime;
+        const engine::Vec3 way = WayAhead();
+        lead_ = LeadAfter(lead_, LeadFor(way), dt);
+        zoom_ = ZoomAfter(zoom_, ZoomFor(way), dt);
+        if (auto* camera = gameObject().getComponent<engine::Camera>()) {
+            if (camera->orthographicSize != zoomed_) {
+                unzoomed_ = camera->orthographicSize; // sized anew for the screen
+            }
+            zoomed_ = unzoomed_ * zoom_;
+            camera->orthographicSize = zoomed_;
+        }
         thisCam->setPosition(car->position() + offset + lead_);
     }
 }
 
 engine::Vec3 Cam::LeadFor(engine::Vec3 heading) const {
     const auto* camera = gameObject().getComponent<engine::Camera>();
-    const float halfHeight = camera ? camera->orthographicSize : 0;
+    float halfHeight = camera ? camera->orthographicSize : 0;
+    if (camera && zoomed_ > 0 && camera->orthographicSize == zoomed_) {
+        halfHeight = unzoomed_;
+    }
     const float halfWidth = halfHeight * static_cast<float>(engine::Screen::width()) /
                             static_cast<float>(std::max(engine::Screen::height(), 1));
     const float depth = StartLineBelowCentre * halfHeight;
-    return {heading.x * LeadAcross * halfWidth, (heading.y - 1) * depth, 0};
+    return {heading.x * LeadAcross * halfWidth * ZoomFor(heading), (heading.y - 1) * depth, 0};
+}
+
+float Cam::ZoomAfter(float zoom, float target, float dt) const {
+    return zoom + (target - zoom) * (1 - std::exp(-dt / std::max(ZoomSeconds, 1e-3f)));
 }
 
 engine::Vec3 Cam::LeadAfter(engine::Vec3 lead, engine::Vec3 target, float dt) const {

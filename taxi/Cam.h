@@ -4,6 +4,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -13,7 +14,8 @@ class TargetWalker;
 /// follow it stands over the start line, which sits `StartLineBelowCentre` of the view's half height
 /// below the middle: the framing the taxi keeps while it is followed. While following, the view also
 /// leads the way the road goes a little ahead of the taxi, so that a sideways or downward stretch shows
-/// as much road ahead, already as the taxi turns onto it.
+/// as much road ahead, already as the taxi turns onto it; and it opens wider while that way runs
+/// sideways, where a portrait screen shows little of the road ahead.
 class Cam : public engine::Component {
 public:
     /// The taxi.
@@ -36,6 +38,10 @@ public:
     float LeadSeconds = 0.2f;
     /// How far along the road ahead of the taxi the view looks for the way to lead.
     float LeadAhead = 5;
+    /// How much larger the view grows while the way ahead runs sideways, as a fraction of its size.
+    float ZoomAcross = 0.5f;
+    /// Seconds in which the view's size follows a change of way (about two thirds of the way).
+    float ZoomSeconds = 0.4f;
 
     /// Takes the transforms and places the map (needs `Car`, so it runs before the first frame).
     void start() override;
@@ -45,8 +51,15 @@ public:
     void lateUpdate() override;
     /// Where the view's centre settles relative to its followed framing for a taxi heading `heading`
     /// (a unit vector): nothing when it drives up, the taxi raised to the middle and moved aside when it
-    /// drives sideways, raised to the upper part when it drives down.
+    /// drives sideways (by a share of the view's width as it settles for that heading), raised to the
+    /// upper part when it drives down.
     engine::Vec3 LeadFor(engine::Vec3 heading) const;
+    /// The view's size relative to the unzoomed one once it has settled for a heading `heading`.
+    float ZoomFor(engine::Vec3 heading) const { return 1 + ZoomAcross * std::abs(heading.x); }
+    /// The view's size now relative to the unzoomed one.
+    float Zoom() const { return zoom_; }
+    /// The zoom `dt` seconds on from `zoom`, following towards `target` within `ZoomSeconds`.
+    float ZoomAfter(float zoom, float target, float dt) const;
     /// The unit direction from the taxi to its way `LeadAhead` further on (its heading at the road's end).
     engine::Vec3 WayAhead();
     /// The lead `dt` seconds on from `lead`, following towards `target` within `LeadSeconds`.
@@ -57,6 +70,10 @@ private:
     engine::Ref<engine::Transform> thisCar;
     engine::Vec3 offset;
     engine::Vec3 lead_;
+    float zoom_ = 1;
+    /// The view's size before zooming (set by whoever sizes the camera for the screen), and the size
+    /// this follower last gave it.
+    float unzoomed_ = 0, zoomed_ = 0;
     bool followedOnce_ = false;
     /// The sampled path of the piece after the taxi's, and which piece that is.
     std::int32_t nextPiece_ = -1;

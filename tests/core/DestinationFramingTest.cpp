@@ -131,11 +131,12 @@ TEST_P(DestinationFramingAtAspect, TheWholeDestinationIsSeenAtTheLastStop) {
                              line->size().y / 2 - kTaxiHalf;
         const float atFinish = arcLengthNearest(way, record.finish->transform().position()) - kTaxiHalf;
         ASSERT_LT(atStop, atFinish) << "the last stop comes before the finish";
-        const Vec3 taxi = pointAt(way, atStop), lead = leadAt(way, atStop);
+        const Vec3 taxi = pointAt(way, atStop);
+        const View view = viewAt(way, atStop);
         for (const auto& [name, box] : parts) {
-            const Vec2 a = f.inView({box.x0, box.y0, 0}, taxi, lead),
-                       b = f.inView({box.x1, box.y1, 0}, taxi, lead);
-            EXPECT_TRUE(f.seenWhole(box, taxi, lead))
+            const Vec2 a = f.inView({box.x0, box.y0, 0}, taxi, view.lead),
+                       b = f.inView({box.x1, box.y1, 0}, taxi, view.lead);
+            EXPECT_TRUE(f.seenWhole(box, taxi, view))
                 << name << " at " << describe({a.x, a.y, b.x, b.y}) << " in a view of +-" << f.halfWidth
                 << " x +-" << f.halfHeight << " (placement " << record.placement << ")";
         }

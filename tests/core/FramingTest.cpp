@@ -102,9 +102,9 @@ TEST_P(FramingAtAspect, ThePlayerSeesWhatIsComing) {
             EXPECT_GE(ahead, kRoadAhead) << "road in view ahead of the taxi";
         }
         const Polyline way = road();
-        const std::vector<Vec3> leads = leadsAlong(way, kSlowRoll);
-        const auto leadAtRoll = [&](float s) {
-            return leads[std::min(leads.size() - 1,
+        const std::vector<View> views = viewsAlong(way, kSlowRoll);
+        const auto viewAtRoll = [&](float s) {
+            return views[std::min(views.size() - 1,
                                   static_cast<std::size_t>(std::max(s, 0.0f) / (kSlowRoll * kFrame)))];
         };
         for (const auto& placed : GameManager::Instance->RG->record().crossings) {
@@ -126,9 +126,10 @@ TEST_P(FramingAtAspect, ThePlayerSeesWhatIsComing) {
                 const float s = arcLengthNearest(way, where);
                 // The crossing's near edge two seconds of slow roll before the taxi's front gets there.
                 const float earlyS = std::max(0.0f, s - kRoadHalf - kTaxiHalf - kSlowRoll * kCrossingWarning);
-                const Vec3 early = pointAt(way, earlyS), earlyLead = leadAtRoll(earlyS);
-                EXPECT_TRUE(f.seen(where, early, earlyLead) &&
-                            f.seen(pointAt(way, s - kRoadHalf), early, earlyLead))
+                const Vec3 early = pointAt(way, earlyS);
+                const View earlyView = viewAtRoll(earlyS);
+                EXPECT_TRUE(f.seen(where, early, earlyView) &&
+                            f.seen(pointAt(way, s - kRoadHalf), early, earlyView))
                     << "crossing at " << at << " not in view two seconds ahead";
                 // The taxi rolls to the meeting point as the vehicle gets there at its top speed: how long
                 // it has been in sight, counted back from the meeting, each moment with the view then.
@@ -136,7 +137,7 @@ TEST_P(FramingAtAspect, ThePlayerSeesWhatIsComing) {
                 while (sight < kVehicleWarning) {
                     const float taxiAt = s - kSlowRoll * sight, travelled = meet - lane.topSpeed * sight;
                     if (taxiAt < 0 || travelled < 0 ||
-                        !f.seen(pointAt(lane.travel, travelled), pointAt(way, taxiAt), leadAtRoll(taxiAt))) {
+                        !f.seen(pointAt(lane.travel, travelled), pointAt(way, taxiAt), viewAtRoll(taxiAt))) {
                         break;
                     }
                     sight += kFrame;
@@ -146,6 +147,49 @@ TEST_P(FramingAtAspect, ThePlayerSeesWhatIsComing) {
             }
         }
     }
+}
+
+TEST_P(FramingAtAspect, TheRoadAheadIsInViewWhicheverWayItRuns) {
+    // A portrait screen is narrow: on a sideways or downward stretch the view must lead and open up for
+    // the taxi to have as much road in view ahead as when it drives up.
+    const Aspect aspect = GetParam();
+    int stretches = 0;
+    for (int level = 1; level <= 60; ++level) {
+        SCOPED_TRACE(std::string(aspect.name) + " level " + std::to_string(level));
+        const Framing f = startFollowing(level, aspect.width, aspect.height);
+        if (HasFatalFailure()) {
+            return;
+        }
+        const Polyline way = road();
+        float length = 0;
+        for (std::size_t i = 1; i < way.size(); ++i) {
+            length += engine::distance(way[i - 1], way[i]);
+        }
+        float least = 2 * kRoadAhead, leastAt = 0;
+        Vec3 leastHeading;
+        for (float s = 0; s + 2 * kRoadAhead < length; s += 1) {
+            const Vec3 taxi = pointAt(way, s), end = pointAt(way, s + 2 * kRoadAhead);
+            const Vec3 heading = (end - taxi).normalized();
+            const bool straight = engine::distance(taxi, end) > 2 * kRoadAhead - 0.05f;
+            if (!straight || heading.y > 0.5f) {
+                continue; // a bend, or the way up the screen (checked at the start of level 1)
+            }
+            ++stretches;
+            const View view = viewAt(way, s);
+            float ahead = 0;
+            while (ahead < 2 * kRoadAhead && f.seen(pointAt(way, s + kTaxiHalf + ahead), taxi, view)) {
+                ahead += 0.05f;
+            }
+            if (ahead < least) {
+                least = ahead;
+                leastAt = s;
+                leastHeading = heading;
+            }
+        }
+        EXPECT_GE(least, kRoadAhead) << "road in view ahead of the taxi at " << leastAt << ", heading ("
+                                     << leastHeading.x << ", " << leastHeading.y << ")";
+    }
+    EXPECT_GT(stretches, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FramingAtAspect,

@@ -57,8 +57,15 @@ struct Box {
     bool overlaps(const Box& b) const { return x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1; }
 };
 
-/// The view of a followed taxi: its half size and the taxi's place relative to its centre; the boxes
-/// that the HUD covers while the level runs (the ride-call bubble included).
+/// Where the view of a followed taxi stands at a moment: its lead, and its size relative to the
+/// unzoomed view.
+struct View {
+    Vec3 lead;
+    float zoom = 1;
+};
+
+/// The view of a followed taxi: its unzoomed half size and the taxi's place relative to its centre; the
+/// boxes that the HUD covers while the level runs (the ride-call bubble included), unzoomed.
 struct Framing {
     float halfWidth = 0, halfHeight = 0;
     Vec2 taxiFromCentre;
@@ -68,17 +75,18 @@ struct Framing {
     Vec2 inView(Vec3 p, Vec3 taxi, Vec3 lead) const {
         return {p.x - taxi.x + taxiFromCentre.x - lead.x, p.y - taxi.y + taxiFromCentre.y - lead.y};
     }
-    /// Whether `p` is in view and uncovered with the taxi at `taxi` and the view's lead `lead`.
-    bool seen(Vec3 p, Vec3 taxi, Vec3 lead = {}) const {
-        const Vec2 v = inView(p, taxi, lead);
+    /// Whether `p` is in view and uncovered with the taxi at `taxi` and the view `view`.
+    bool seen(Vec3 p, Vec3 taxi, View view = {}) const {
+        const Vec2 v = inView(p, taxi, view.lead) * (1 / view.zoom);
         if (std::abs(v.x) > halfWidth || std::abs(v.y) > halfHeight) {
             return false;
         }
         return std::none_of(covered.begin(), covered.end(), [&](const Box& b) { return b.contains(v); });
     }
     /// Whether the world box `w` is in view as a whole and nothing of the HUD lies over it.
-    bool seenWhole(const Box& w, Vec3 taxi, Vec3 lead) const {
-        const Vec2 a = inView({w.x0, w.y0, 0}, taxi, lead), b = inView({w.x1, w.y1, 0}, taxi, lead);
+    bool seenWhole(const Box& w, Vec3 taxi, View view) const {
+        const Vec2 a = inView({w.x0, w.y0, 0}, taxi, view.lead) * (1 / view.zoom);
+        const Vec2 b = inView({w.x1, w.y1, 0}, taxi, view.lead) * (1 / view.zoom);
         const Box v{a.x, a.y, b.x, b.y};
         if (v.x0 < -halfWidth || v.x1 > halfWidth || v.y0 < -halfHeight || v.y1 > halfHeight) {
             return false;
@@ -173,7 +181,7 @@ protected:
 
         Framing f;
         const engine::Camera* camera = engine::Camera::main(*world_);
-        f.halfHeight = camera->orthographicSize;
+        f.halfHeight = camera->orthographicSize / cam->Zoom();
         f.halfWidth = f.halfHeight * static_cast<float>(width) / static_cast<float>(height);
         const Vec3 taxi = GameManager::Instance->Car->transform().position();
         const Vec3 centre = camera->transform().position();
@@ -204,27 +212,30 @@ protected:
             });
         return f;
     }
-    /// The view's lead with the taxi at arc length `s` of `way`, once it has settled: towards the way
+    /// The view with the taxi at arc length `s` of `way`, once it has settled: towards the way
     /// `LeadAhead` further on.
-    static Vec3 leadAt(const Polyline& way, float s) {
+    static View viewAt(const Polyline& way, float s) {
         const Cam& cam = *GameManager::Instance->MC;
-        return cam.LeadFor((pointAt(way, s + std::max(cam.LeadAhead, 0.5f)) - pointAt(way, s)).normalized());
+        const Vec3 heading = (pointAt(way, s + std::max(cam.LeadAhead, 0.5f)) - pointAt(way, s)).normalized();
+        return {cam.LeadFor(heading), cam.ZoomFor(heading)};
     }
-    /// The view's lead frame by frame as the camera has it while the taxi drives `way` from its start
-    /// at `speed`: entry k with the taxi at arc length k × `speed` / 60.
-    static std::vector<Vec3> leadsAlong(const Polyline& way, float speed) {
+    /// The view frame by frame as the camera has it while the taxi drives `way` from its start at
+    /// `speed`: entry k with the taxi at arc length k × `speed` / 60.
+    static std::vector<View> viewsAlong(const Polyline& way, float speed) {
         const Cam& cam = *GameManager::Instance->MC;
         float length = 0;
         for (std::size_t i = 1; i < way.size(); ++i) {
             length += engine::distance(way[i - 1], way[i]);
         }
-        std::vector<Vec3> leads;
-        Vec3 lead;
+        std::vector<View> views;
+        View view;
         for (float s = 0; s <= length; s += speed * kFrame) {
-            lead = cam.LeadAfter(lead, leadAt(way, s), kFrame);
-            leads.push_back(lead);
+            const View settled = viewAt(way, s);
+            view = {cam.LeadAfter(view.lead, settled.lead, kFrame),
+                    cam.ZoomAfter(view.zoom, settled.zoom, kFrame)};
+            views.push_back(view);
         }
-        return leads;
+        return views;
     }
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
