@@ -30,12 +30,14 @@ GameObject& child(GameObject& parent, const char* name, Vec3 at) {
     return object;
 }
 
-/// A pop-up: the bubble sprite and, as its first child, the text over the bubble's body.
+/// A pop-up: the bubble sprite and, as its first child, the text over the bubble's body, in as many
+/// lines as the body's width needs.
 void buildPopUp(GameObject& root, const Sprite& bubble) {
     root.transform().setLocalScale({0, 0, 0});
     root.addComponent<engine::SpriteRenderer>(bubble, 8);
     auto& text = child(root, "Text", {0, 0.12f, 0}).addComponent<engine::WorldText>("", 3.0f);
     text.outline = ui::kInk;
+    text.wrapWidth = bubble.size().x - 0.3f;
     text.setSortingOrder(9);
 }
 

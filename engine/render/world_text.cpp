@@ -27,6 +27,7 @@ void WorldText::render(Renderer& renderer) {
     request_.bold = bold;
     request_.align = alignment;
     request_.outline = outline;
+    request_.wrapWidth = wrapWidth > 0 ? wrapWidth * renderer.pixelsPerUnit() * std::fabs(scale.x) : 0;
     renderer.drawText(request_, at, {pivotX, 0.5f}, -transform().rotation(), color.a);
 }
 

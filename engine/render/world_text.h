@@ -23,6 +23,8 @@ public:
     bool bold = true;
     /// Outline around the letters; transparent for none.
     Color outline{0, 0, 0, 0};
+    /// Lines wrap at this width in world units (at the object's scale); 0 keeps every line whole.
+    float wrapWidth = 0;
 
     void render(Renderer& renderer) override;
 
