@@ -71,6 +71,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, PopUpRenderTest,
                                            Case{"ShortBubbleDestination", false, "快点，我上班要迟到了!"},
                                            Case{"LongBubbleTwentyCharacters", true,
                                                 "请送我去格林威治村咖啡馆，谢谢你师傅我赶时间"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
