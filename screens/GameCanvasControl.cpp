@@ -192,11 +192,12 @@ std::string GameCanvasControl::completionTextFor(std::int32_t level) {
     if (level >= 1 && level <= 5) {
         return LangMgr::Instance().getWord("NEXT CITY ON LEVEL 6");
     }
+    // Looked up like the others (the player's language, not English whatever the language).
     if (level >= 6 && level <= 12) {
-        return "NEXT CITY ON LEVEL 13";
+        return LangMgr::Instance().getWord("NEXT CITY ON LEVEL 13");
     }
     if (level >= 13 && level <= 20) {
-        return "NEXT CITY ON LEVEL 21";
+        return LangMgr::Instance().getWord("NEXT CITY ON LEVEL 21");
     }
     // C++ remainder takes the sign of the dividend, as the rule wants; 64 bits hold the sum at the
     // int limits.

@@ -13,17 +13,17 @@ TEST(GameCanvasControl, CompletionHintNamesTheNextCityLevel) {
     LangMgr::Instance().init();
     const std::string word6 = LangMgr::Instance().getWord("NEXT CITY ON LEVEL 6");
     const std::string prefix = LangMgr::Instance().getWord("NEXT CITY ON LEVEL ");
-    ASSERT_FALSE(word6.empty());
+    ASSERT_EQ(word6, "下一个城市 6");
     const struct {
         int level;
         std::string hint;
     } cases[] = {
         {1, word6},
         {5, word6},
-        {6, "NEXT CITY ON LEVEL 13"},
-        {12, "NEXT CITY ON LEVEL 13"},
-        {13, "NEXT CITY ON LEVEL 21"},
-        {20, "NEXT CITY ON LEVEL 21"},
+        {6, "下一个城市 13"},
+        {12, "下一个城市 13"},
+        {13, "下一个城市 21"},
+        {20, "下一个城市 21"},
         {21, prefix + "31"},
         {30, prefix + "31"},
         {31, prefix + "41"},
