@@ -63,16 +63,28 @@ void Cam::lateUpdate() {
     }
 }
 
-engine::Vec3 Cam::LeadFor(engine::Vec3 heading) const {
+float Cam::unzoomedHalfHeight() const {
     const auto* camera = gameObject().getComponent<engine::Camera>();
-    float halfHeight = camera ? camera->orthographicSize : 0;
-    if (camera && zoomed_ > 0 && camera->orthographicSize == zoomed_) {
-        halfHeight = unzoomed_;
+    if (!camera) {
+        return 0;
     }
-    const float halfWidth = halfHeight * static_cast<float>(engine::Screen::width()) /
-                            static_cast<float>(std::max(engine::Screen::height(), 1));
-    const float depth = StartLineBelowCentre * halfHeight;
-    return {heading.x * LeadAcross * halfWidth * ZoomFor(heading), (heading.y - 1) * depth, 0};
+    return zoomed_ > 0 && camera->orthographicSize == zoomed_ ? unzoomed_ : camera->orthographicSize;
+}
+
+float Cam::unzoomedHalfWidth() const {
+    return unzoomedHalfHeight() * static_cast<float>(engine::Screen::width()) /
+           static_cast<float>(std::max(engine::Screen::height(), 1));
+}
+
+engine::Vec3 Cam::LeadFor(engine::Vec3 heading) const {
+    const float depth = StartLineBelowCentre * unzoomedHalfHeight();
+    return {heading.x * LeadAcross * unzoomedHalfWidth() * ZoomFor(heading), (heading.y - 1) * depth, 0};
+}
+
+float Cam::ZoomFor(engine::Vec3 heading) const {
+    const float width = 2 * unzoomedHalfWidth();
+    const float across = width > 0 ? std::max(WidthAcross / width, 1.0f) : 1.0f;
+    return 1 + (across - 1) * std::abs(heading.x);
 }
 
 float Cam::ZoomAfter(float zoom, float target, float dt) const {

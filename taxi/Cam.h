@@ -4,7 +4,6 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -38,8 +37,9 @@ public:
     float LeadSeconds = 0.2f;
     /// How far along the road ahead of the taxi the view looks for the way to lead.
     float LeadAhead = 5;
-    /// How much larger the view grows while the way ahead runs sideways, as a fraction of its size.
-    float ZoomAcross = 0.5f;
+    /// How wide, in world units, the view opens while the way ahead runs sideways (a view already as
+    /// wide stays as it is).
+    float WidthAcross = 13.5f;
     /// Seconds in which the view's size follows a change of way (about two thirds of the way).
     float ZoomSeconds = 0.4f;
 
@@ -55,7 +55,7 @@ public:
     /// upper part when it drives down.
     engine::Vec3 LeadFor(engine::Vec3 heading) const;
     /// The view's size relative to the unzoomed one once it has settled for a heading `heading`.
-    float ZoomFor(engine::Vec3 heading) const { return 1 + ZoomAcross * std::abs(heading.x); }
+    float ZoomFor(engine::Vec3 heading) const;
     /// The view's size now relative to the unzoomed one.
     float Zoom() const { return zoom_; }
     /// The zoom `dt` seconds on from `zoom`, following towards `target` within `ZoomSeconds`.
@@ -74,6 +74,9 @@ private:
     /// The view's size before zooming (set by whoever sizes the camera for the screen), and the size
     /// this follower last gave it.
     float unzoomed_ = 0, zoomed_ = 0;
+    /// Half the view's height and width before zooming.
+    float unzoomedHalfHeight() const;
+    float unzoomedHalfWidth() const;
     bool followedOnce_ = false;
     /// The sampled path of the piece after the taxi's, and which piece that is.
     std::int32_t nextPiece_ = -1;

@@ -1,9 +1,11 @@
 // Writes screenshots of the game's screens (PNG, offscreen) at 9:16, 1:2 and 3:4: the first start, the
 // city intro, levels of three cities (one with the call pop-up), the garage and the VIP offer opened from
-// the home screen, the taxi wearing a video car, the completed view and the double reward, a crash, the
+// the home screen, the taxi wearing a video car, the view opened up over a road across the screen, the
+// completed view and the double reward, a crash, the
 // second-chance offer and the taxi standing again after it, the restart view, and the VIP activated panel
 // with the gift over it.
 // Usage: curbside-screen-shots OUTDIR [NAME...]; with names ("first-start-9x16") only those are written.
+#include "core/AutoPlayer.h"
 #include "core/GameManager.h"
 #include "core/GameScene.h"
 #include "core/GameSetup.h"
@@ -27,6 +29,7 @@
 #include "screens/HomePanelControl.h"
 #include "screens/ProgresBarControl.h"
 #include "screens/ScreenArt.h"
+#include "taxi/Cam.h"
 #include "taxi/TargetWalker.h"
 
 #include <algorithm>
@@ -197,6 +200,29 @@ bool holdUntilCrash(Shooter& s) {
     return true;
 }
 
+/// Lets the bot drive from the start until the view has opened up for a road across the screen (at
+/// most two minutes).
+bool driveUntilSideways(Shooter& s) {
+    GameCanvasControl* hud = GameCanvasControl::Instance;
+    TargetWalker* car = hud ? hud->Car.get() : nullptr;
+    const Cam* cam = GameManager::Instance ? GameManager::Instance->MC.get() : nullptr;
+    if (!car || !cam) {
+        return false;
+    }
+    car->m_running = true;
+    AutoPlayer bot(s.world);
+    const float wide = 1 + (cam->ZoomFor({1, 0, 0}) - 1) * 0.95f;
+    for (int frame = 0; frame < 7200 && cam->Zoom() < wide && !car->GameOver; ++frame) {
+        bot.beforeFrame();
+        s.world.step(kFrame);
+    }
+    if (cam->Zoom() < wide) {
+        std::fprintf(stderr, "curbside-screen-shots: the view never opened up for a road across\n");
+        return false;
+    }
+    return true;
+}
+
 /// A level of another city, a moment into the run.
 void cityRun(Shooter& s, int level, const char* name) {
     s.freshLevel(level, 520);
@@ -260,6 +286,13 @@ bool shootAt(int width, int height, const char* suffix, const std::filesystem::p
     cityRun(s, 2, "city-new-york");
     cityRun(s, 14, "city-egypt");
 
+    s.freshLevel(5, 300);
+    if (driveUntilSideways(s)) {
+        s.shot("sideways");
+    } else {
+        s.ok = false;
+    }
+
     // The level-end views, opened the way the taxi opens them.
     s.freshLevel(7, 1240);
     s.ok = startRun(s) && s.ok;
@@ -279,7 +312,7 @@ bool shootAt(int width, int height, const char* suffix, const std::filesystem::p
     Shooter::rewardVideos(false);
 
     // A crash, the second chance taken through the video, and the taxi standing where it crashed.
-    s.freshLevel(12, 860);
+    s.freshLevel(10, 860);
     s.ok = startRun(s) && s.ok;
     if (holdUntilCrash(s)) {
         s.run(0.4f);
@@ -299,7 +332,7 @@ bool shootAt(int width, int height, const char* suffix, const std::filesystem::p
     }
 
     // The offer let go by: the restart view.
-    s.freshLevel(12, 860);
+    s.freshLevel(10, 860);
     s.ok = startRun(s) && s.ok;
     if (holdUntilCrash(s)) {
         s.run(8.2f);
