@@ -213,6 +213,17 @@ def props():
             streets[f"street_{length}"] = (length, [0], 460)
     for name, (length, roads, opening) in sorted(streets.items()):
         street(name, length, roads, opening)
+    # Where a cross street ends: it runs on under a grassy mound (its cars come out from under it), drawn
+    # along x with the street coming in from the left; 2.2 deep and as wide as the street (4.6), so that
+    # it covers nothing the street does not.
+    w, h = 220, 460
+    m = rect(4, 4, w - 8, h - 8, 50, "#7FC45C", stroke="#5E9E44", sw=6)
+    m += rect(34, 30, w - 64, h - 60, 40, "#8FD16A", stroke=None)
+    m += rect(74, 56, w - 118, h - 112, 32, "#9BD978", stroke=None)
+    m += rect(0, 78, 26, 304, 4, "#2B2D42", stroke=None)  # the tunnel's mouth in shadow
+    m += rect(18, 70, 20, 320, 6, "#C9C3B3", stroke="#8C8577", sw=3)  # its headwall
+    write(PROPS, "street_end", svg(w, h, m, "A cross street's end: a grassy mound it runs under, 2.2 x 4.6, "
+                                            "the street coming in from the left."))
     # Zebra stripes across a road 3 wide, 0.9 deep.
     z = "".join(rect(12 + 42 * i, 6, 24, 78, 3, WHITE, stroke=None) for i in range(7))
     write(PROPS, "zebra", svg(300, 90, z, "Zebra stripes across the taxi's road, 3 x 0.9."))

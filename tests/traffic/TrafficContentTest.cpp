@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/GameScene.h"
 #include "engine/core/world.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/store/pref_store.h"
 #include "level/GenerateRoad.h"
 #include "level/content/LevelContent.h"
@@ -107,6 +108,10 @@ float clearanceAhead(const Polyline& travel, float reach, const std::vector<Poly
     return best;
 }
 
+/// How far a street's end mound may reach over the edge of a road's asphalt: the taxi, 1.2 wide in
+/// the middle of the road's 3, stays clear of it.
+constexpr float kMoundOverEdge = 0.5f;
+
 engine::GameObject* childNamed(engine::GameObject& parent, const std::string& name) {
     for (engine::Transform* child : parent.transform().children()) {
         if (child->gameObject().name() == name) {
@@ -141,7 +146,7 @@ TEST_F(TrafficContentTest, TrafficFilesLoadWithoutFaults) {
 
 TEST_F(TrafficContentTest, EveryLaneOfEveryLevelCrossesItsPieceAndEndsInADestroyer) {
     std::set<int> templatesSeen;
-    int lanes = 0, tracks = 0, pathLanes = 0, flyovers = 0;
+    int lanes = 0, tracks = 0, pathLanes = 0, flyovers = 0, streetEnds = 0;
     // Codes 39 and 40 choose between two templates at random: a few seeds meet both.
     for (std::uint64_t seed : {1u, 5u, 9u})
         for (int level = 1; level <= 60; ++level) {
@@ -188,6 +193,33 @@ TEST_F(TrafficContentTest, EveryLaneOfEveryLevelCrossesItsPieceAndEndsInADestroy
                 };
                 auto* control = crossing.getComponent<CrossingControl>();
                 ASSERT_NE(control, nullptr);
+                // A cross street runs under a mound at either end, drawn over the traffic: it never comes
+                // near where the taxi drives (it may touch a road's edge where a street ends at one).
+                for (engine::Transform* part : crossing.transform().children()) {
+                    if (part->gameObject().name() != "Street End") {
+                        continue;
+                    }
+                    ++streetEnds;
+                    const auto* mound = part->gameObject().getComponent<engine::SpriteRenderer>();
+                    ASSERT_TRUE(mound && mound->sprite);
+                    const engine::Vec2 half = mound->sprite.size() * 0.5f;
+                    // The nearest point of a road lies on the mound's outline.
+                    float onRoad = 0;
+                    const auto at = [&](float u, float v) {
+                        const Vec3 p = part->position() + part->right() * u + part->up() * v;
+                        onRoad = std::max(onRoad, kRoadHalf - distanceToRoad(p, pieces));
+                    };
+                    for (float u = -half.x; u <= half.x; u += 0.1f) {
+                        at(u, -half.y);
+                        at(u, half.y);
+                    }
+                    for (float v = -half.y; v <= half.y; v += 0.1f) {
+                        at(-half.x, v);
+                        at(half.x, v);
+                    }
+                    EXPECT_LE(onRoad, kMoundOverEdge)
+                        << "a street's end lies " << onRoad << " over the road's asphalt";
+                }
                 if (TrainSpwaner* trains = control->TS.get()) {
                     ++tracks;
                     const Vec3 s = trains->transform().position();
@@ -265,6 +297,7 @@ TEST_F(TrafficContentTest, EveryLaneOfEveryLevelCrossesItsPieceAndEndsInADestroy
     EXPECT_GT(pathLanes, 10);
     EXPECT_GT(flyovers, 10);
     EXPECT_GT(lanes, 1000);
+    EXPECT_GT(streetEnds, 1000);
 }
 
 } // namespace

@@ -34,6 +34,8 @@ constexpr float kMinLength = 0.1f;
 constexpr float kMaxLength = 100;
 constexpr std::pair<float, float> kSpeeds{0.1f, 100};
 constexpr std::pair<float, float> kGaps{0.1f, 1000};
+/// How deep a cross street's end mound is: it covers the street's last stretch, up to its end.
+constexpr float kEndDepth = 2.2f;
 
 /// A drawing placed in the crossing's axes.
 struct Prop {
@@ -41,6 +43,7 @@ struct Prop {
     Vec3 at;
     float rotation = 0;
     int order = 0;
+    std::string name = "Prop";
 };
 
 struct Layout {
@@ -96,7 +99,7 @@ void addArea(engine::GameObject& root, const std::string& name, const std::strin
 }
 
 void addProp(engine::GameObject& parent, const Prop& prop, float carrierRotation) {
-    engine::GameObject& object = child(parent, "Prop", prop.at, prop.rotation, carrierRotation);
+    engine::GameObject& object = child(parent, prop.name, prop.at, prop.rotation, carrierRotation);
     object.addComponent<engine::SpriteRenderer>(prop.sprite, prop.order);
 }
 
@@ -200,6 +203,19 @@ struct Parser {
 
     Prop prop(const std::string& sprite, Vec3 at, float rotation, int order) {
         return {sprites.get(sprite), at, rotation, order};
+    }
+
+    /// The cross street drawn `half` either way of `at` along `rotation`, and the mounds it runs under
+    /// at both ends, so that it does not stop in the grass and its cars come out from under them.
+    void street(Layout& layout, const std::string& art, Vec3 at, float rotation, float half) {
+        layout.art.push_back(prop(art, at, rotation, settings.streetOrder));
+        for (const float side : {1.0f, -1.0f}) {
+            const Vec3 out = engine::rotateZ({side, 0, 0}, rotation);
+            Prop end = prop("crossings/street_end", at + out * (half - kEndDepth / 2),
+                            side > 0 ? rotation : rotation + 180, settings.bridgeOrder);
+            end.name = "Street End";
+            layout.art.push_back(end);
+        }
     }
 
     void readLaneCommon(EntryReader& l, CrossingContent::Lane& lane, Layout& layout) {
@@ -412,22 +428,23 @@ struct Parser {
         const bool alongX = kind == "bend" || r.text("axis") == "x";
         const std::string streetArt = streetArtName(r, half, after, span);
         const float artRotation = alongX ? 0.0f : 90.0f;
+        const float artHalf = std::max(half, after);
         if (kind == "street") {
             straightLanes(r, layout, at, alongX, half, after, span, false);
             if (withArt) {
-                layout.art.push_back(prop(streetArt, at, artRotation, settings.streetOrder));
+                street(layout, streetArt, at, artRotation, artHalf);
             }
         } else if (kind == "flyover") {
             straightLanes(r, layout, at, alongX, half, after, span, true);
             if (withArt) {
-                layout.art.push_back(prop(streetArt, at, artRotation, settings.streetOrder));
+                street(layout, streetArt, at, artRotation, artHalf);
                 layout.art.push_back(prop("crossings/bridge_12", at, artRotation, settings.bridgeOrder));
             }
         } else if (kind == "bend") {
             const float angle = r.number("angle");
             bendLanes(r, layout, at, angle, half, after, span);
             if (withArt) {
-                layout.art.push_back(prop(streetArt, at, angle, settings.streetOrder));
+                street(layout, streetArt, at, angle, artHalf);
             }
         } else if (kind == "railway") {
             railway(r, layout, at, alongX, half, after);
