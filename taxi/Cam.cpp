@@ -82,9 +82,7 @@ engine::Vec3 Cam::LeadFor(engine::Vec3 heading) const {
 }
 
 float Cam::ZoomFor(engine::Vec3 heading) const {
-    const float width = 2 * unzoomedHalfWidth();
-    const float across = width > 0 ? std::max(WidthAcross / width, 1.0f) : 1.0f;
-    return 1 + (across - 1) * std::abs(heading.x);
+    return 1 + ZoomAcross * std::abs(heading.x);
 }
 
 float Cam::ZoomAfter(float zoom, float target, float dt) const {

@@ -37,9 +37,9 @@ public:
     float LeadSeconds = 0.2f;
     /// How far along the road ahead of the taxi the view looks for the way to lead.
     float LeadAhead = 5;
-    /// How wide, in world units, the view opens while the way ahead runs sideways (a view already as
-    /// wide stays as it is).
-    float WidthAcross = 13.5f;
+    /// How much larger the view grows while the way ahead runs sideways, as a fraction of its size (it
+    /// shows farther both ahead and up and down the cross streets).
+    float ZoomAcross = 0.5f;
     /// Seconds in which the view's size follows a change of way (about two thirds of the way).
     float ZoomSeconds = 0.4f;
 
