@@ -63,6 +63,16 @@ void Cam::lateUpdate() {
     }
 }
 
+namespace {
+
+/// The share of the way to its target that an eased value covers in `dt` seconds, two thirds in
+/// `seconds`.
+float eased(float dt, float seconds) {
+    return 1 - std::exp(-dt / std::max(seconds, 1e-3f));
+}
+
+} // namespace
+
 float Cam::unzoomedHalfHeight() const {
     const auto* camera = gameObject().getComponent<engine::Camera>();
     if (!camera) {
@@ -71,14 +81,12 @@ float Cam::unzoomedHalfHeight() const {
     return zoomed_ > 0 && camera->orthographicSize == zoomed_ ? unzoomed_ : camera->orthographicSize;
 }
 
-float Cam::unzoomedHalfWidth() const {
-    return unzoomedHalfHeight() * static_cast<float>(engine::Screen::width()) /
-           static_cast<float>(std::max(engine::Screen::height(), 1));
-}
-
 engine::Vec3 Cam::LeadFor(engine::Vec3 heading) const {
-    const float depth = StartLineBelowCentre * unzoomedHalfHeight();
-    return {heading.x * LeadAcross * unzoomedHalfWidth() * ZoomFor(heading), (heading.y - 1) * depth, 0};
+    const float halfHeight = unzoomedHalfHeight();
+    const float halfWidth = halfHeight * static_cast<float>(engine::Screen::width()) /
+                            static_cast<float>(std::max(engine::Screen::height(), 1));
+    const float depth = StartLineBelowCentre * halfHeight;
+    return {heading.x * LeadAcross * halfWidth * ZoomFor(heading), (heading.y - 1) * depth, 0};
 }
 
 float Cam::ZoomFor(engine::Vec3 heading) const {
@@ -86,11 +94,11 @@ float Cam::ZoomFor(engine::Vec3 heading) const {
 }
 
 float Cam::ZoomAfter(float zoom, float target, float dt) const {
-    return zoom + (target - zoom) * (1 - std::exp(-dt / std::max(ZoomSeconds, 1e-3f)));
+    return zoom + (target - zoom) * eased(dt, ZoomSeconds);
 }
 
 engine::Vec3 Cam::LeadAfter(engine::Vec3 lead, engine::Vec3 target, float dt) const {
-    return lead + (target - lead) * (1 - std::exp(-dt / std::max(LeadSeconds, 1e-3f)));
+    return lead + (target - lead) * eased(dt, LeadSeconds);
 }
 
 engine::Vec3 Cam::WayAhead() {

@@ -74,9 +74,8 @@ private:
     /// The view's size before zooming (set by whoever sizes the camera for the screen), and the size
     /// this follower last gave it.
     float unzoomed_ = 0, zoomed_ = 0;
-    /// Half the view's height and width before zooming.
+    /// Half the view's height before zooming.
     float unzoomedHalfHeight() const;
-    float unzoomedHalfWidth() const;
     bool followedOnce_ = false;
     /// The sampled path of the piece after the taxi's, and which piece that is.
     std::int32_t nextPiece_ = -1;
