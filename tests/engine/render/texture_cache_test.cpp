@@ -74,6 +74,33 @@ TEST_F(TextureCacheTest, SpritesAreKeptPerSourceAndSizeAndUnusedOnesAreFreed) {
     EXPECT_EQ(cache_->sprite(*a.source(), 16, 16)->width, 16);
 }
 
+// Past the frame's time for rasterising, a new size of art the cache already holds is drawn from the
+// nearest size it has, and made in a later frame; art with no texture yet is made at once.
+TEST_F(TextureCacheTest, PastTheRasterBudgetANewSizeWaitsForALaterFrame) {
+    cache_->setRasterBudget(0);
+    const engine::Sprite a = engine::Sprite::white(), b = engine::Sprite::softDisc();
+    const auto* a16 = cache_->sprite(*a.source(), 16, 16);
+    ASSERT_NE(a16, nullptr);
+    EXPECT_EQ(cache_->sprite(*a.source(), 16, 16), a16);
+    const auto* a30 = cache_->sprite(*a.source(), 30, 30);
+    const auto* a60 = cache_->sprite(*a.source(), 60, 60);
+    const auto* b16 = cache_->sprite(*b.source(), 16, 16);
+    EXPECT_EQ(a30, a16);
+    EXPECT_EQ(a60, a16);
+    ASSERT_NE(b16, nullptr);
+    EXPECT_NE(b16, a16);
+    EXPECT_EQ(cache_->size(), 2u);
+    // Each later frame makes the first size it is asked for; the nearest one stands in for the others.
+    cache_->endFrame();
+    const auto* made = cache_->sprite(*a.source(), 60, 60);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->width, 60);
+    EXPECT_EQ(cache_->sprite(*a.source(), 40, 40), made);
+    EXPECT_EQ(cache_->sprite(*a.source(), 20, 20), a16);
+    cache_->endFrame();
+    EXPECT_EQ(cache_->sprite(*a.source(), 40, 40)->width, 40);
+}
+
 // Art still being prepared (decoded by the browser) draws nothing and is not kept: once it is ready,
 // its texture is made from the finished art.
 TEST_F(TextureCacheTest, ASourceThatIsNotReadyIsDrawnOnceItIs) {
