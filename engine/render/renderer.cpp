@@ -44,7 +44,8 @@ void Renderer::copyCovered(const TextureCache::Entry& entry, const Call& whole, 
     if (c.width <= 0) {
         return;
     }
-    const float sx = whole.w / static_cast<float>(entry.width), sy = whole.h / static_cast<float>(entry.height);
+    const float sx = whole.w / static_cast<float>(entry.width),
+                sy = whole.h / static_cast<float>(entry.height);
     const float left = std::round(whole.x + static_cast<float>(c.x) * sx);
     const float right = std::round(whole.x + static_cast<float>(c.x + c.width) * sx);
     const auto band = [&](int y0, int y1, SDL_BlendMode mode) {
@@ -137,6 +138,7 @@ bool Renderer::drawIfChanged() {
 }
 
 void Renderer::gather() {
+    cache_->beginFrame();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(target_, &w, &h);
     const Rect column = Screen::portraitColumn({static_cast<float>(w), static_cast<float>(h)}, widestShape);
@@ -185,7 +187,8 @@ void Renderer::submit() {
     SDL_RenderSetClipRect(target_, nullptr);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
     if (f.column.width < static_cast<float>(f.width)) {
-        SDL_SetRenderDrawColor(target_, toByte(f.backdrop.r), toByte(f.backdrop.g), toByte(f.backdrop.b), 255);
+        SDL_SetRenderDrawColor(target_, toByte(f.backdrop.r), toByte(f.backdrop.g), toByte(f.backdrop.b),
+                               255);
         SDL_RenderClear(target_);
     }
     // Everything below is drawn in the column's own pixels.
@@ -267,8 +270,15 @@ void Renderer::drawSprite(const Sprite& sprite, const Affine2& toScreen, Rect re
     const double angle = std::atan2(ex.y, ex.x) * kRadToDeg;
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     const bool whole = src.x == 0 && src.y == 0 && src.w == entry->width && src.h == entry->height;
-    Call call{.wholeSource = false, .srcX = src.x, .srcY = src.y, .srcW = src.w, .srcH = src.h,
-              .x = dst.x, .y = dst.y, .w = dst.w, .h = dst.h};
+    Call call{.wholeSource = false,
+              .srcX = src.x,
+              .srcY = src.y,
+              .srcW = src.w,
+              .srcH = src.h,
+              .x = dst.x,
+              .y = dst.y,
+              .w = dst.w,
+              .h = dst.h};
     if (std::fabs(angle) < 0.01 && flip == 0 && whole) {
         copyCovered(*entry, call, tint);
         return;
@@ -409,8 +419,11 @@ void Renderer::setClip(const Rect* screenRect) {
               y0 = static_cast<int>(std::floor(screenRect->y));
     const int x1 = static_cast<int>(std::ceil(screenRect->xMax())),
               y1 = static_cast<int>(std::ceil(screenRect->yMax()));
-    frame_.calls.push_back(
-        {.kind = Call::Kind::Clip, .srcX = x0, .srcY = y0, .srcW = std::max(0, x1 - x0), .srcH = std::max(0, y1 - y0)});
+    frame_.calls.push_back({.kind = Call::Kind::Clip,
+                            .srcX = x0,
+                            .srcY = y0,
+                            .srcW = std::max(0, x1 - x0),
+                            .srcH = std::max(0, y1 - y0)});
     clipped_ = true;
 }
 

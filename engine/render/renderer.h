@@ -56,6 +56,8 @@ public:
     /// The next `drawIfChanged` draws: the output lost what it showed, or something drawn over the
     /// frame from outside changed.
     void invalidate() { invalid_ = true; }
+    /// True while a worker still rasterises art that a frame drew a stand-in for.
+    bool artPending() const { return cache_->rasterising(); }
     /// The frame end draws only while this is set (on by default).
     bool drawOnFrameEnd = true;
     /// The widest shape (width over height) drawn on; a wider output gets a centred column of that
@@ -142,9 +144,9 @@ private:
     SDL_Renderer* target_;
     std::unique_ptr<TextureCache> cache_;
     std::vector<Renderable*> renderables_;
-    std::vector<Renderable*> order_;   // drawing order of the frame, kept to reuse its storage
-    Frame frame_; // the frame being gathered
-    Frame shown_; // the last frame drawn
+    std::vector<Renderable*> order_; // drawing order of the frame, kept to reuse its storage
+    Frame frame_;                    // the frame being gathered
+    Frame shown_;                    // the last frame drawn
     bool invalid_ = true;
     bool clipped_ = false;
     const Camera* camera_ = nullptr;

@@ -174,8 +174,8 @@ TextureCache::Entry* TextureCache::keep(const SpriteKey& key, const std::vector<
     if (!texture) {
         return nullptr;
     }
-    auto [it, added] =
-        sprites_.try_emplace(key, Entry{texture, key.width, key.height, frame_, coverageOf(rgba, key.width, key.height)});
+    auto [it, added] = sprites_.try_emplace(
+        key, Entry{texture, key.width, key.height, frame_, coverageOf(rgba, key.width, key.height)});
     if (!added) {
         SDL_DestroyTexture(texture);
     }
@@ -187,7 +187,8 @@ void TextureCache::startJob(const SpriteSource& source, const SpriteKey& key) {
         return;
     }
     std::shared_ptr<const SpriteSource> kept = source.shared_from_this();
-    auto pixels = std::async(kWorkerLaunch, [kept, key] { return rasterizeSprite(*kept, key.width, key.height); });
+    auto pixels =
+        std::async(kWorkerLaunch, [kept, key] { return rasterizeSprite(*kept, key.width, key.height); });
     job_ = Job{key, std::move(kept), std::move(pixels)};
 }
 
@@ -288,7 +289,6 @@ const TextureCache::Entry* TextureCache::text(const TextRequest& r, float* drawS
 }
 
 void TextureCache::endFrame(std::uint64_t keepFrames) {
-    finishJob(false);
     auto sweep = [&](auto& map, auto entryOf) {
         for (auto it = map.begin(); it != map.end();) {
             Entry& entry = entryOf(it->second);

@@ -67,8 +67,9 @@ public:
     /// `drawScale` says how much larger to draw the texture returned (1 for the text itself).
     const Entry* text(const TextRequest& request, float* drawScale = nullptr);
 
-    /// Takes the worker's finished sprite, frees what was not used in the last `keepFrames` frames and
-    /// starts a new frame.
+    /// Takes the worker's sprite if it is finished: a frame's lookups find it from then on.
+    void beginFrame() { finishJob(false); }
+    /// Frees what was not used in the last `keepFrames` frames and starts a new frame.
     void endFrame(std::uint64_t keepFrames = 120);
     std::size_t size() const { return sprites_.size() + texts_.size(); }
 
