@@ -89,8 +89,9 @@ public:
         if (path_.empty()) {
             return true;
         }
-        if (!stats_.write(path_, rendererName_)) {
-            std::fprintf(stderr, "curbside: cannot write the frame stats %s\n", path_.c_str());
+        if (std::string error; !stats_.write(path_, rendererName_, error)) {
+            std::fprintf(stderr, "curbside: cannot write the frame stats %s: %s\n", path_.c_str(),
+                         error.c_str());
             return false;
         }
         return true;
