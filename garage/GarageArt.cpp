@@ -2,17 +2,8 @@
 
 #include "shared/ContentErrors.h"
 
-#include <string>
-
 GarageArt GarageArt::load(const std::filesystem::path& artDir, ContentErrors& errors) {
-    auto file = [&](const std::filesystem::path& path) {
-        std::string problem;
-        engine::Sprite sprite = engine::Sprite::fromSvgFile(path, &problem);
-        if (!sprite) {
-            errors.add(path.string(), "garage art", problem);
-        }
-        return sprite;
-    };
+    auto file = [&](const std::filesystem::path& path) { return readArtFile(path, "garage art", errors); };
     const std::filesystem::path garage = artDir / "garage";
     const std::filesystem::path ui = artDir / "ui";
     GarageArt art;

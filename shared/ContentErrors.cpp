@@ -245,6 +245,16 @@ const json& EntryReader::child(const char* key) {
     return entry_[key];
 }
 
+engine::Sprite readArtFile(const std::filesystem::path& path, const std::string& kind,
+                           ContentErrors& errors) {
+    std::string problem;
+    engine::Sprite sprite = engine::Sprite::fromSvgFile(path, &problem);
+    if (!sprite) {
+        errors.add(path.string(), kind, problem);
+    }
+    return sprite;
+}
+
 json readContentFile(const std::filesystem::path& path, ContentErrors& errors) {
     // The parser recurses once per nesting level: a file nested thousands deep would overflow the
     // stack, so depth (and size) are checked before it runs.

@@ -80,6 +80,9 @@ private:
 /// Parses a content file; records a fault and returns null when it cannot be read.
 nlohmann::json readContentFile(const std::filesystem::path& path, ContentErrors& errors);
 
+/// An SVG art file as a sprite; one that gives none is a fault (`path`: `kind`: the reason).
+engine::Sprite readArtFile(const std::filesystem::path& path, const std::string& kind, ContentErrors& errors);
+
 /// Art sprites by name ("roads/road_04" is assets/art/roads/road_04.svg), loaded once each.
 class SpriteLibrary {
 public:
