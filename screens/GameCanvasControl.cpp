@@ -176,14 +176,11 @@ void GameCanvasControl::ActivateGameCanvas() {
     }
     setCompletionText();
 
+    // The call is anchored to the top, over the top band; on a long screen the device support lowers it
+    // with the band.
     if (longScreen()) {
         if (engine::Image* badge = CityNameImage.get()) {
             badge->transform().setLocalScale({0.8f, 0.8f, 0.8f});
-        }
-        if (engine::GameObject* panel = PickUpPanel.get()) {
-            if (auto* rect = panel->getComponent<engine::RectTransform>()) {
-                rect->anchoredPosition.y = 692;
-            }
         }
     }
 }
