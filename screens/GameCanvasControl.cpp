@@ -344,8 +344,15 @@ void GameCanvasControl::updateCashAmount(std::int32_t cash) {
     CashCollectedInThisRun = engine::saturatingAdd(CashCollectedInThisRun, cash);
     engine::PrefStore& store = engine::prefs();
     store.setInt("Cash", engine::saturatingAdd(store.getInt("Cash"), cash));
+    showStoredCash();
+}
+
+void GameCanvasControl::showStoredCash() {
     if (engine::Text* t = CashAmountText.get()) {
-        t->text = std::to_string(store.getInt("Cash"));
+        std::string shown = std::to_string(engine::prefs().getInt("Cash"));
+        if (t->text != shown) {
+            t->text = std::move(shown);
+        }
     }
 }
 
