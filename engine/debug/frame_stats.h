@@ -28,8 +28,8 @@ public:
     /// the median, 99th percentile and maximum in milliseconds, then every frame's times, their starts
     /// (seconds) and the numbers of the frames that loaded a scene.
     std::string json(const std::string& renderer) const;
-    /// Writes `json` to the file; false when it cannot be written.
-    bool write(const std::filesystem::path& path, const std::string& renderer) const;
+    /// Writes `json` to the file; false, with the reason in `error`, when it cannot be written.
+    bool write(const std::filesystem::path& path, const std::string& renderer, std::string& error) const;
 
 private:
     std::vector<Frame> frames_;
