@@ -251,6 +251,7 @@ std::unique_ptr<WindowedGame> WindowedGame::start(const CommandLine& options,
     applySoundSwitch(world);
     game->app_->onMuteKey = toggleSoundSwitch;
     world.system<engine::Renderer>()->drawOnFrameEnd = false;
+    world.system<engine::Renderer>()->allowStandIns();
     game->overlay_ = &addFrontEndObjects(world, options.debugOverlay);
     registerGameScenes(world, game->data_);
     world.loadSceneNow(kStartScene);

@@ -56,6 +56,10 @@ public:
     /// The next `drawIfChanged` draws: the output lost what it showed, or something drawn over the
     /// frame from outside changed.
     void invalidate() { invalid_ = true; }
+    /// From now on a frame keeps its time: a new size of art held at another size is drawn from that
+    /// size while a worker, or a later frame, makes it (off by default, so that every frame shows its
+    /// art exactly: screenshots, tests).
+    void allowStandIns(double rasterBudget = 0.003) { cache_->allowStandIns(rasterBudget); }
     /// True while a worker still rasterises art that a frame drew a stand-in for.
     bool artPending() const { return cache_->rasterising(); }
     /// The frame end draws only while this is set (on by default).

@@ -141,8 +141,8 @@ const TextureCache::Entry* TextureCache::sprite(const SpriteSource& source, floa
         if (!source.ready()) {
             return nullptr;
         }
-        const bool offThread = kWorkerLaunch == std::launch::async && source.paintsOnAnyThread() &&
-                               !source.weak_from_this().expired();
+        const bool offThread = standIns_ && kWorkerLaunch == std::launch::async &&
+                               source.paintsOnAnyThread() && !source.weak_from_this().expired();
         if (offThread || overBudget()) {
             if (Entry* stand = nearestSize(key.source, w, h)) {
                 if (offThread) {

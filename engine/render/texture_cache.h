@@ -27,12 +27,12 @@ struct Coverage {
 Coverage coverageOf(const std::vector<std::uint8_t>& rgba, int width, int height);
 
 /// Textures of sprites rasterised at the pixel sizes they are drawn at, and of rendered texts. An
-/// entry not used for a while is freed at the end of a frame. A new size of art the cache holds at
-/// another size (a zoom asks for new sizes of everything on screen at once) is drawn from the nearest
-/// size held while a worker thread rasterises it, one at a time; art that cannot be painted off the main
-/// thread, and texts (a growing text asks for a new size every frame), are made on the main thread
-/// until a frame has spent its time for rasterising, and then stand in the same way until a later
-/// frame.
+/// entry not used for a while is freed at the end of a frame. With stand-ins allowed, a new size of art
+/// the cache holds at another size (a zoom asks for new sizes of everything on screen at once) is drawn
+/// from the nearest size held while a worker thread rasterises it, one at a time; art that cannot be
+/// painted off the main thread, and texts (a growing text asks for a new size every frame), are made on
+/// the main thread until a frame has spent its time for rasterising, and then stand in the same way
+/// until a later frame. Without (the default: screenshots and tests), every lookup gets its own size.
 class TextureCache {
 public:
     struct Entry {
@@ -54,12 +54,14 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     /// The source rasterised at about width x height pixels (sizes are rounded to steps of a few
-    /// percent so that animations reuse textures), or, past the frame's time for rasterising, the
-    /// nearest size of it already made. Null for an empty size.
+    /// percent so that animations reuse textures), or a stand-in (above). Null for an empty size.
     const Entry* sprite(const SpriteSource& source, float width, float height);
-    /// Wall seconds a frame may spend rasterising sprites and texts on the main thread before it draws
-    /// stand-ins (the first one of a frame is always made).
-    void setRasterBudget(double seconds) { rasterBudget_ = seconds; }
+    /// Allows stand-ins from now on; a frame then spends at most `rasterBudget` wall seconds
+    /// rasterising on the main thread before it draws them (the first one of a frame is always made).
+    void allowStandIns(double rasterBudget) {
+        standIns_ = true;
+        rasterBudget_ = rasterBudget;
+    }
     /// True while a worker rasterises a sprite.
     bool rasterising() const { return job_.has_value(); }
     /// The text rendered; null for an empty text. Past the frame's time for rasterising, when
@@ -94,7 +96,7 @@ private:
     /// The text made that differs from `request` only in its pixel size (its wrap width in step), the
     /// nearest in size, or null.
     TextEntry* nearestSize(const TextRequest& request);
-    bool overBudget() const { return rastered_ && rasterSpent_ >= rasterBudget_; }
+    bool overBudget() const { return standIns_ && rastered_ && rasterSpent_ >= rasterBudget_; }
     /// Makes the texture of rasterised pixels and keeps it under `key`.
     Entry* keep(const SpriteKey& key, const std::vector<std::uint8_t>& rgba);
     /// Hands the rasterising of `key` to a worker, when none is busy.
@@ -116,7 +118,8 @@ private:
     };
     std::optional<Job> job_;
     std::uint64_t frame_ = 1;
-    double rasterBudget_ = 0.003;
+    bool standIns_ = false;
+    double rasterBudget_ = 0;
     double rasterSpent_ = 0; // this frame's
     bool rastered_ = false;  // this frame made a sprite
 };

@@ -245,6 +245,7 @@ TEST(SpriteRenderTest, AFrameThatShowsNothingNewIsLeftOut) {
     auto& text = screen.world.createObject("label").addComponent<WorldText>("1");
     text.transform().setPosition({3, 3, 0});
     Renderer& renderer = screen.renderer();
+    renderer.allowStandIns();
     ASSERT_TRUE(renderer.drawIfChanged());
     // Paints a mark over the target: a frame left out keeps it.
     const auto marked = [&] {

@@ -66,28 +66,28 @@ TEST_F(TextureCacheTest, TextsShareATextureOnlyWhenTheyLookTheSame) {
 }
 
 TEST_F(TextureCacheTest, SpritesAreKeptPerSourceAndSizeAndUnusedOnesAreFreed) {
-    const MainThreadSource a, b;
-    const auto* a16 = cache_->sprite(a, 16, 16);
+    const engine::Sprite a = engine::Sprite::white(), b = engine::Sprite::softDisc();
+    const auto* a16 = cache_->sprite(*a.source(), 16, 16);
     ASSERT_NE(a16, nullptr);
-    EXPECT_EQ(cache_->sprite(a, 16, 16), a16);
-    EXPECT_NE(cache_->sprite(a, 16, 20), a16);
-    EXPECT_NE(cache_->sprite(b, 16, 16), a16);
-    EXPECT_EQ(cache_->sprite(a, 0, 16), nullptr);
+    EXPECT_EQ(cache_->sprite(*a.source(), 16, 16), a16);
+    EXPECT_NE(cache_->sprite(*a.source(), 16, 20), a16);
+    EXPECT_NE(cache_->sprite(*b.source(), 16, 16), a16);
+    EXPECT_EQ(cache_->sprite(*a.source(), 0, 16), nullptr);
     cache_->text({.text = "x"});
     EXPECT_EQ(cache_->size(), 4u);
     // Only what is used keeps its texture past the keep window.
     for (int frame = 0; frame < 3; ++frame) {
-        cache_->sprite(a, 16, 16);
+        cache_->sprite(*a.source(), 16, 16);
         cache_->endFrame(1);
     }
     EXPECT_EQ(cache_->size(), 1u);
-    EXPECT_EQ(cache_->sprite(a, 16, 16)->width, 16);
+    EXPECT_EQ(cache_->sprite(*a.source(), 16, 16)->width, 16);
 }
 
 // Past the frame's time for rasterising, a new size of art the cache already holds is drawn from the
 // nearest size it has, and made in a later frame; art with no texture yet is made at once.
 TEST_F(TextureCacheTest, PastTheRasterBudgetANewSizeWaitsForALaterFrame) {
-    cache_->setRasterBudget(0);
+    cache_->allowStandIns(0);
     const MainThreadSource a, b;
     const auto* a16 = cache_->sprite(a, 16, 16);
     ASSERT_NE(a16, nullptr);
@@ -113,7 +113,7 @@ TEST_F(TextureCacheTest, PastTheRasterBudgetANewSizeWaitsForALaterFrame) {
 // A text that changes size every frame (a tween) stands in at the nearest size made, scaled to the
 // asked one; a text of other words is made at once.
 TEST_F(TextureCacheTest, PastTheRasterBudgetATextStandsInAtAnotherSize) {
-    cache_->setRasterBudget(0);
+    cache_->allowStandIns(0);
     const engine::TextRequest small{.text = "继续", .pixelSize = 20};
     const auto* made = cache_->text(small);
     ASSERT_NE(made, nullptr);
@@ -138,6 +138,7 @@ TEST_F(TextureCacheTest, PastTheRasterBudgetATextStandsInAtAnotherSize) {
 // Art that can be painted off the main thread gets its new size from a worker: the nearest size
 // stands in until a later frame takes the finished one.
 TEST_F(TextureCacheTest, AWorkerRasterisesANewSizeOfArtHeldAtAnother) {
+    cache_->allowStandIns(0.003);
     const engine::Sprite a = engine::Sprite::softDisc();
     const auto* a16 = cache_->sprite(*a.source(), 16, 16);
     ASSERT_NE(a16, nullptr);
