@@ -91,6 +91,13 @@ const std::vector<Option>& options() {
          [](CommandLine& c, std::string_view v) { return !(c.frameStats = v).empty(); }},
         {{"--seed", "N", "random seed; the same seed replays the same run (default 1)"},
          [](CommandLine& c, std::string_view v) { return parseUnsigned(v, c.seed); }},
+        {{"--lang", "zh|en",
+          "play in Chinese (zh) or English (en), kept as the settings' language switch keeps it (default: "
+          "the stored choice, Chinese at first)"},
+         [](CommandLine& c, std::string_view v) {
+             c.language = v;
+             return v == "zh" || v == "en";
+         }},
         {{"--data-dir", "DIR", "where progress is saved (default $XDG_DATA_HOME/curbside)"},
          [](CommandLine& c, std::string_view v) { return !(c.dataDir = v).empty(); }},
         {{"--content-dir", "DIR", "folder holding content/ and assets/ (default: the installed game data)"},
