@@ -239,6 +239,8 @@ std::string manPage() {
            "traffic and the trains. Escape quits, P pauses, M mutes, F11 toggles fullscreen,\n"
            "F1 shows the debug overlay (colliders, road paths, traffic segments, taxi state).\n"
            "Without a display the game runs its headless demo.\n"
+           "The game speaks Chinese (at first) and English: the settings' language button or --lang\n"
+           "chooses, and the choice is kept.\n"
         << ".SH OPTIONS\n";
     for (const OptionInfo& o : optionTable()) {
         out << ".TP\n.B " << escape(o.name);
