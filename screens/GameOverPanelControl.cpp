@@ -145,11 +145,13 @@ void GameOverPanelControl::openView() {
 }
 
 void GameOverPanelControl::update() {
+    // A reward earned (paid or still waiting to be) leaves its button inert.
+    const bool doubleEarned = Money2XCollected || doubleRewardOwed_;
     if (engine::Image* doubleButton = DoubleEarningButton.get()) {
         if (auto* button = doubleButton->gameObject().getComponent<engine::Button>()) {
-            button->setInteractable(!Money2XCollected);
+            button->setInteractable(!doubleEarned);
         }
-        const float alpha = Money2XCollected ? 0.5f : 1.0f;
+        const float alpha = doubleEarned ? 0.5f : 1.0f;
         setAlpha(childComponent<engine::Text>(&doubleButton->gameObject(), 0), alpha);
         setAlpha(childComponent<engine::Image>(&doubleButton->gameObject(), 1), alpha);
     }
@@ -256,7 +258,7 @@ void GameOverPanelControl::OpenLevelCompleteButton(bool levelComplete) {
 }
 
 void GameOverPanelControl::OnSecondChanceButtonPressed() {
-    if (!AdsManagerInfo::Instance) {
+    if (!AdsManagerInfo::Instance || secondChanceEarned_) {
         return;
     }
     engine::Ref<GameOverPanelControl> self(*this);
@@ -268,6 +270,12 @@ void GameOverPanelControl::OnSecondChanceButtonPressed() {
 }
 
 void GameOverPanelControl::OnSecondChance() {
+    if (secondChanceEarned_) {
+        return;
+    }
+    secondChanceEarned_ = true;
+    // The offer is taken: its countdown must not open the restart view during the wait.
+    activateTimer = false;
     startRoutine(StartOnSecondChance());
 }
 
@@ -279,7 +287,7 @@ engine::Routine GameOverPanelControl::StartOnSecondChance() {
 }
 
 void GameOverPanelControl::OnCollect2XbuttonPressed() {
-    if (!AdsManagerInfo::Instance) {
+    if (!AdsManagerInfo::Instance || Money2XCollected || doubleRewardOwed_) {
         return;
     }
     AdsManagerInfo::Instance->PlayAdsVideo([] {
@@ -290,13 +298,16 @@ void GameOverPanelControl::OnCollect2XbuttonPressed() {
 }
 
 void GameOverPanelControl::Give2XMoney() {
-    doubleRewardOwed_ = !Money2XCollected;
+    if (Money2XCollected || doubleRewardOwed_) {
+        return;
+    }
+    doubleRewardOwed_ = true;
     startRoutine(StartGive2XMoney());
 }
 
 bool GameOverPanelControl::payDoubleReward() {
     doubleRewardOwed_ = false;
-    // A second rewarded close (two presses inside the wait) must not pay the double again.
+    // Paid already by a tap on the final button inside the wait.
     if (Money2XCollected) {
         return false;
     }

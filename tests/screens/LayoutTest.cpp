@@ -7,6 +7,9 @@
 #include "engine/render/text_raster.h"
 #include "engine/services/ad_overlay.h"
 #include "engine/services/leaderboard_screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_walk.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "garage/CarCatalogue.h"
@@ -20,7 +23,9 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <vector>
 
 using screens_test::ScreensScene;
 
@@ -169,6 +174,63 @@ TEST_P(ScreenLayoutTest, IntroHomeScreenAndRunningDisplay) {
             oneLine)
             << message;
     }
+}
+
+// The passenger's call, fully popped up, stands wholly on the screen and nothing is drawn over it.
+TEST_P(ScreenLayoutTest, CallPopUpOnTheScreenAndUncovered) {
+    ScreensScene scene(stored({{"CurrentLevel", 3}}), width(), height());
+    scene.passengers(3);
+    scene.device->GCC = *scene.hud;
+    scene.device->setUpDeviceSupport();
+    scene.hud->ActivateGameCanvas();
+    scene.run(0.5f);
+    scene.hud->HideCityPanel();
+    scene.run(1.0f);
+    scene.car->menPicked = 1;
+    scene.hud->showPickUpPanel(0);
+    scene.run(0.6f);
+
+    std::vector<engine::Canvas*> canvases;
+    for (engine::GameObject* o : scene.world.objects()) {
+        if (auto* canvas = o->getComponent<engine::Canvas>(); canvas && o->activeInHierarchy()) {
+            canvases.push_back(canvas);
+        }
+    }
+    std::stable_sort(canvases.begin(), canvases.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
+        return a->sortingOrder() < b->sortingOrder();
+    });
+    const engine::Transform& popUp = scene.hud->PickUpPanel->transform();
+    const auto inPopUp = [&](const engine::Graphic& g) {
+        for (const engine::Transform* t = &g.transform(); t; t = t->parent()) {
+            if (t == &popUp) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::optional<Box> call;
+    std::vector<std::string> over;
+    for (engine::Canvas* canvas : canvases) {
+        engine::walkCanvas(
+            *canvas, [&](engine::Graphic& g, const engine::Affine2&, engine::Rect, const engine::Rect*) {
+                const Box box = screenBox(*g.rectTransform());
+                if (&g.gameObject() == scene.hud->PickUpPanel.get()) {
+                    call = box;
+                } else if (call && !inPopUp(g) && g.drawColor().a > 0.01f && box.left < call->right &&
+                           call->left < box.right && box.top < call->bottom && call->top < box.bottom) {
+                    over.push_back(path(g.gameObject()));
+                }
+            });
+    }
+    ASSERT_TRUE(call) << "the call is drawn";
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    EXPECT_GE(call->left, 0.0f);
+    EXPECT_GE(call->top, 0.0f);
+    EXPECT_LE(call->right, w);
+    EXPECT_LE(call->bottom, h);
+    EXPECT_GT(call->bottom - call->top, h / 20) << "popped up";
+    EXPECT_TRUE(over.empty()) << over.front() << " stands over the call";
 }
 
 TEST_P(ScreenLayoutTest, LevelEndViews) {
