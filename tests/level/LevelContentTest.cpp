@@ -15,8 +15,8 @@
 #include "shared/FollowPath.h"
 #include "shared/PathPoints.h"
 #include "taxi/TargetWalker.h"
-#include "text/LangMgr.h"
 #include "tests/level/content_fixture.h"
+#include "text/LangMgr.h"
 
 #include <cmath>
 #include <filesystem>
