@@ -3,6 +3,8 @@
 
   home      the page loads with no console error; the home screen is drawn, its buttons where the
             desktop build puts them at the same size
+  english   ?lang=en: the game speaks English (the page's state says so) and its home screen's buttons
+            are where the desktop build in English puts them
   hold      a press and hold on the canvas starts the taxi: the road moves under it
   autoplay  ?autoplay=1-3&seed=7 completes levels 1 to 3 in the page; a reload shows level 4 and the
             same cash (the browser kept the progress)
@@ -66,14 +68,18 @@ def wait_home(page, timeout=90):
     page.wait_for(lambda: (page.state() or {}).get("frames", 0) >= HOME_FRAMES, timeout, "the home screen")
 
 
-def check_home(args, browser, server):
-    page = open_page(browser, server)
+def check_home(args, browser, server, lang=None):
+    page = open_page(browser, server, "?lang=" + lang if lang else "")
     wait_home(page)
     png = page.screenshot()
     shot = cdp.read_png(png)
+    suffix = "-" + lang if lang else ""
     if os.environ.get("CURBSIDE_WEB_SHOTS"):
-        with open(os.path.join(os.environ["CURBSIDE_WEB_SHOTS"], "web-home.png"), "wb") as f:
+        with open(os.path.join(os.environ["CURBSIDE_WEB_SHOTS"], "web-home%s.png" % suffix), "wb") as f:
             f.write(png)
+    spoken = (page.state() or {}).get("lang")
+    if spoken != (lang or "zh"):
+        fail("the page speaks %s, not %s" % (spoken, lang or "zh"))
     if page.errors():
         fail("console errors: %s" % page.errors())
     if shot[0] != WIDTH or shot[1] != HEIGHT:
@@ -87,12 +93,13 @@ def check_home(args, browser, server):
         native = os.path.join(work, "home.png")
         subprocess.run([args.native, "--headless", "--frames", str(HOME_FRAMES + 60), "--at", str(HOME_FRAMES / 60),
                         "--screenshot", native,
-                        "--size", "%dx%d" % (WIDTH, HEIGHT), "--data-dir", os.path.join(work, "data")],
+                        "--size", "%dx%d" % (WIDTH, HEIGHT), "--data-dir", os.path.join(work, "data")] +
+                       (["--lang", lang] if lang else []),
                        check=True, stdout=subprocess.DEVNULL, timeout=300)
         with open(native, "rb") as f:
             desktop = cdp.read_png(f.read())
         if os.environ.get("CURBSIDE_WEB_SHOTS"):
-            shutil.copy(native, os.path.join(os.environ["CURBSIDE_WEB_SHOTS"], "desktop-home.png"))
+            shutil.copy(native, os.path.join(os.environ["CURBSIDE_WEB_SHOTS"], "desktop-home%s.png" % suffix))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     # The home screen's buttons: the column on the left (VIP, leaderboard, no adverts, garage) and the
@@ -177,7 +184,7 @@ def check_node(args):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("check", choices=["home", "hold", "autoplay", "node"])
+    parser.add_argument("check", choices=["home", "english", "hold", "autoplay", "node"])
     parser.add_argument("--web", required=True, help="the page's folder (build/web)")
     parser.add_argument("--native", required=True, help="the desktop build's curbside")
     parser.add_argument("--chromium", default="chromium")
@@ -195,7 +202,8 @@ def main():
     server = cdp.Server(args.web)
     browser = cdp.Browser(args.chromium)
     try:
-        {"home": check_home, "hold": check_hold, "autoplay": check_autoplay}[args.check](args, browser, server)
+        {"home": check_home, "english": lambda *a: check_home(*a, lang="en"), "hold": check_hold,
+         "autoplay": check_autoplay}[args.check](args, browser, server)
     finally:
         browser.close()
         server.close()
