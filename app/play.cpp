@@ -51,6 +51,8 @@ public:
             rendererName_ = info.name;
         }
     }
+    /// The renderer to wait for, after the window's was made again.
+    void retarget(SDL_Renderer* renderer) { renderer_ = renderer; }
     /// Starts a frame.
     void beginFrame() {
         const double now = wallSeconds();
@@ -290,6 +292,16 @@ double WindowedGame::frame(const std::function<void()>& beforeStep) {
     timer_->present(*app_);
     timer_->endFrame();
     return std::max(0.0, kFrame - owed_ - (now() - t));
+}
+
+bool WindowedGame::reopenDrawing() {
+    auto* renderer = world_->system<engine::Renderer>();
+    // The textures go first: they belong to the renderer that is destroyed.
+    renderer->retarget(nullptr);
+    const bool reopened = app_->reopenRenderer();
+    renderer->retarget(app_->renderer());
+    timer_->retarget(app_->renderer());
+    return reopened;
 }
 
 bool WindowedGame::writeFrameStats() const {

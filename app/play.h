@@ -35,6 +35,10 @@ public:
     /// --frames ran out.
     double frame(const std::function<void()>& beforeStep = {});
 
+    /// Makes the window's renderer again, and every texture as it is next drawn (the page's graphics
+    /// context was lost and came back); false when no renderer could be made.
+    bool reopenDrawing();
+
     /// Writes the --frame-stats file, when one was asked for; false when it could not be written.
     bool writeFrameStats() const;
     /// Game seconds per real second (1 unless a page's bot plays faster).
