@@ -16,9 +16,10 @@
   loading   the loading screen (splash and progress bar) shows at once on a slow link; a missing file,
             a browser without WebAssembly or without a canvas shows a message (with a retry button
             when retrying may help, and the retry works)
-  keys      Escape leaves the game running; a lost WebGL context comes back and the game is drawn
-            again; a phone held sideways gets the turn-your-phone hint, a mouse's screen does not; at
-            device ratio 3 the drawing buffer is capped at 1.5 CSS pixels
+  keys      the fullscreen button goes fullscreen, Escape leaves it and the game runs on; a lost WebGL
+            context comes back and the game is drawn again; a phone held sideways gets the
+            turn-your-phone hint, a mouse's screen does not; at device ratio 3 the drawing buffer is
+            capped at 1.5 CSS pixels
 
 Exits 77 (skipped) when the page or Chromium is missing."""
 
@@ -231,10 +232,15 @@ def check_sound(args, browser, server):
         fail("before the game ran, the sound button shows on while the stored switch is off")
     page.tap(*box(page, "#sound"))
     page.wait_for(lambda: (page.state() or {}).get("sound") is True, 120, "the game to start with its sound on")
+    # The game's own switch (its M key here) shows on the page's button.
+    page.key("m", "KeyM", 77)
+    page.wait_for(lambda: "off" in page.evaluate("document.getElementById('sound').className"), 5,
+                  "the page's sound button to show the game's switch off")
     if page.errors():
         fail("console errors: %s" % page.errors())
     print("one tap started the sound; hidden it stopped, shown it ran again; the page's button turned the "
-          "game's switch off (stored, kept off when shown) and on again before the game ran")
+          "game's switch off (stored, kept off when shown) and on again before the game ran, and showed the "
+          "game's M key turning it off")
 
 
 PARENT = """<!doctype html><html><head><meta name="viewport" content="width=device-width, initial-scale=1"></head>
@@ -267,8 +273,8 @@ def check_frames(args, browser, server):
                 frames = page.send("Page.getFrameTree")["frameTree"].get("childFrames", [])
                 context = frames and page.frame_context(frames[0]["frame"]["id"])
                 return context and page.evaluate_in(context, (
-                    "(function() { var s = window.Module && Module.curbside && Module.curbside.state, c = Module.canvas;"
-                    " return s && s.frames >= 60 ? [s.frames, c.width, c.height] : null; })()")) and context
+                    "(function() { var s = window.Module && Module.curbside && Module.curbside.state;"
+                    " return s && s.frames >= 60; })()")) and context
 
             try:
                 context = page.wait_for(game, 40, "the game in the iframe")
@@ -316,8 +322,9 @@ def check_loading(args, browser, server):
     seen, shot = [], False
     while not page.state():
         seen.append(page.evaluate(
-            "(function(l, p, s) { return l && document.readyState !== 'loading' ? [!l.hidden && l.getBoundingClientRect()"
-            ".height > 0, s.complete && s.naturalWidth > 0, p.getBoundingClientRect().width /"
+            "(function(l, p, s) { return l && document.readyState !== 'loading' ?"
+            " [!l.hidden && l.getBoundingClientRect().height > 0, s.complete && s.naturalWidth > 0,"
+            " p.getBoundingClientRect().width /"
             " p.parentNode.getBoundingClientRect().width] : null; })(document.getElementById('loading'),"
             " document.getElementById('progress'), document.getElementById('splash'))"))
         if not shot and seen[-1] and 0.3 < seen[-1][2] < 0.9:
@@ -379,9 +386,16 @@ def check_loading(args, browser, server):
 def check_keys(args, browser, server):
     page = open_page(browser, server)
     wait_home(page)
-    # Escape is the browser's in a page: the game runs on.
+    # The page's fullscreen button; Escape is the browser's in a page: it leaves fullscreen and the
+    # game runs on.
+    button = box(page, "#fullscreen")
+    if not button:
+        fail("no fullscreen button on the page")
+    page.tap(*button)
+    page.wait_for(lambda: page.evaluate("!!document.fullscreenElement"), 5, "fullscreen")
     before = page.state()["frames"]
     page.key("Escape", "Escape", 27)
+    page.wait_for(lambda: page.evaluate("!document.fullscreenElement"), 5, "Escape to leave fullscreen")
     page.browser.pump(2)
     if page.state()["frames"] < before + 30:
         fail("after Escape the game stopped (%d frames, then %d)" % (before, page.state()["frames"]))
@@ -425,8 +439,9 @@ def check_keys(args, browser, server):
     size = page.evaluate("[Module.canvas.width, Module.canvas.height]")
     if size != [round(WIDTH * 1.5), round(HEIGHT * 1.5)]:
         fail("at device ratio 3 the canvas draws %s" % size)
-    print("Escape left the game running; the lost WebGL context came back and the home screen was drawn "
-          "again; sideways the hint shows on a phone only; at ratio 3 the canvas draws %dx%d" % tuple(size))
+    print("fullscreen from the button, left with Escape, the game running on; the lost WebGL context came "
+          "back and the home screen was drawn again; sideways the hint shows on a phone only; at ratio 3 "
+          "the canvas draws %dx%d" % tuple(size))
 
 
 def check_node(args):
