@@ -156,6 +156,9 @@ def check_autoplay(args, browser, server):
     again = page.state()
     if again["level"] != 1 or again["cash"] != 0 or not again["persistent"]:
         fail("after a reload: %s (the player's progress is level 1, no cash)" % again)
+    # A normal run says nothing to worry about (a bad link below is warned about).
+    if page.warnings():
+        fail("console warnings in a run of levels 1 to 3: %s" % page.warnings())
     # 99999999999 overflows an int (it was read as level 1215752191): the link is ignored.
     page.navigate(server.url + "index.html?autoplay=99999999999-1")
     page.wait_for(lambda: (page.state() or {}).get("scene") == 1, 60, "the game scene of a bad link")
@@ -164,10 +167,8 @@ def check_autoplay(args, browser, server):
         fail("after ?autoplay=99999999999-1: %s" % bad)
     if page.errors():
         fail("console errors: %s" % page.errors())
-    if page.warnings():
-        fail("console warnings: %s" % page.warnings())
     print("bot completed levels 1-3 in the page (cash %d) in its own store; the reload shows the player's "
-          "level 1 and no cash; an overflowing link is ignored; no console warning" % state["cash"])
+          "level 1 and no cash; an overflowing link is ignored; no console warning in the run" % state["cash"])
 
 
 def shoot(page, name):
