@@ -29,6 +29,7 @@ Exits 77 (skipped) when the page or Chromium is missing."""
 import argparse
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -124,6 +125,19 @@ def check_home(args, browser, server, lang=None):
         if len(bad) > 0.1 * len(web):
             fail("%s: %d of %d blocks differ from the desktop's home screen" % (name, len(bad), len(web)))
     print("home screen drawn; buttons match the desktop layout; no console error")
+
+
+def check_english(args, browser, server):
+    check_home(args, browser, server, lang="en")
+    # The page's own words: a browser without WebAssembly is told in English only.
+    page = browser.page(WIDTH, HEIGHT)
+    page.send("Page.addScriptToEvaluateOnNewDocument", {"source": "delete window.WebAssembly;"})
+    page.navigate(server.url + "index.html?lang=en")
+    text, retry = failure_screen(page, 30)
+    if "WebAssembly" not in text or "could not load" not in text or re.search("[\u3000-\u9fff]", text):
+        fail("in English, without WebAssembly the page shows %r" % text)
+    page.send("Page.close")
+    print("in English, the home screen matches the desktop's and the page's message is English")
 
 
 def check_hold(args, browser, server):
@@ -506,7 +520,7 @@ def main():
     server = cdp.Server(args.web)
     browser = cdp.Browser(args.chromium)
     try:
-        {"home": check_home, "english": lambda *a: check_home(*a, lang="en"), "hold": check_hold,
+        {"home": check_home, "english": check_english, "hold": check_hold,
          "autoplay": check_autoplay, "sound": check_sound, "frames": check_frames, "loading": check_loading,
          "keys": check_keys}[args.check](args, browser, server)
     except cdp.CdpError as e:
