@@ -111,6 +111,8 @@ private:
             curbside_report_state("{\"failed\":true}");
             return false;
         }
+        // The page's sound button shows the sound switch.
+        game_->setMuteMark(false);
         game_->world().addSceneLoadedListener([this](int index) { scene_ = index; });
         if (autoplay) {
             engine::prefs().setInt("CurrentLevel", first_);

@@ -293,7 +293,7 @@ double WindowedGame::frame(const std::function<void()>& beforeStep) {
     overlay_->refresh();
     timer_->draw([&] {
         world.system<engine::Renderer>()->draw();
-        drawKeyMarks(app_->renderer(), app_->keyPaused(), engine::prefs().getInt("Audio") != 0);
+        drawKeyMarks(app_->renderer(), app_->keyPaused(), muteMark_ && engine::prefs().getInt("Audio") != 0);
     });
     timer_->present(*app_);
     timer_->endFrame();

@@ -44,6 +44,9 @@ public:
     bool writeFrameStats() const;
     /// Game seconds per real second (1 unless a page's bot plays faster).
     void setTimeScale(double scale) { timeScale_ = scale; }
+    /// Whether the frame shows the crossed-out speaker while the sound switch is off (a page shows
+    /// the switch on its own button instead).
+    void setMuteMark(bool shown) { muteMark_ = shown; }
 
     engine::World& world() { return *world_; }
     engine::SdlApp& app() { return *app_; }
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<FrameTimer> timer_;
     std::uint64_t frames_ = UINT64_MAX;
     double last_ = 0, owed_ = 0, timeScale_ = 1;
+    bool muteMark_ = true;
 };
 
 /// The store the bot plays in, never the player's progress: the --data-dir given (a scratch profile),
