@@ -58,6 +58,8 @@ public:
     ~FrameTimer() { world_.removeSceneLoadedListener(listener_); }
     FrameTimer(const FrameTimer&) = delete;
     FrameTimer& operator=(const FrameTimer&) = delete;
+    /// The renderer to wait for, after the window's was made again.
+    void retarget(SDL_Renderer* renderer) { renderer_ = renderer; }
     /// Starts a frame.
     void beginFrame() {
         const double now = wallSeconds();
@@ -304,7 +306,7 @@ double WindowedGame::frame(const std::function<void()>& beforeStep) {
     }
     overlay_->refresh();
     auto* renderer = world.system<engine::Renderer>();
-    const KeyMarks marks{app_->keyPaused(), engine::prefs().getInt("Audio") != 0};
+    const KeyMarks marks{app_->keyPaused(), muteMark_ && engine::prefs().getInt("Audio") != 0};
     if (app_->takeExposed() || marks != marks_) {
         renderer->invalidate();
         marks_ = marks;
@@ -324,6 +326,16 @@ double WindowedGame::frame(const std::function<void()>& beforeStep) {
         return kRest;
     }
     return std::max(0.0, kFrame - owed_ - (now() - t));
+}
+
+bool WindowedGame::reopenDrawing() {
+    auto* renderer = world_->system<engine::Renderer>();
+    // The textures go first: they belong to the renderer that is destroyed.
+    renderer->retarget(nullptr);
+    const bool reopened = app_->reopenRenderer();
+    renderer->retarget(app_->renderer());
+    timer_->retarget(app_->renderer());
+    return reopened;
 }
 
 bool WindowedGame::writeFrameStats() const {

@@ -106,6 +106,22 @@ Renderer::Renderer(World& world, SDL_Renderer* target)
 
 Renderer::~Renderer() = default;
 
+void Renderer::retarget(SDL_Renderer* target) {
+    shown_.calls.clear(); // its textures go with the cache
+    invalid_ = true;
+    cache_.reset();
+    target_ = target;
+    cache_ = std::make_unique<TextureCache>(target);
+    if (standInBudget_ >= 0) {
+        cache_->allowStandIns(standInBudget_);
+    }
+}
+
+void Renderer::allowStandIns(double rasterBudget) {
+    standInBudget_ = rasterBudget;
+    cache_->allowStandIns(rasterBudget);
+}
+
 void Renderer::add(Renderable& renderable) {
     if (std::find(renderables_.begin(), renderables_.end(), &renderable) == renderables_.end()) {
         renderables_.push_back(&renderable);

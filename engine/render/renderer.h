@@ -47,6 +47,9 @@ public:
 
     World& world() const { return world_; }
     SDL_Renderer* target() const { return target_; }
+    /// Frees every texture made for the current target (which must still exist) and draws through
+    /// `target` from now on (null: nothing until the next call).
+    void retarget(SDL_Renderer* target);
 
     /// Draws the frame now.
     void draw();
@@ -59,7 +62,7 @@ public:
     /// From now on a frame keeps its time: a new size of art held at another size is drawn from that
     /// size while a worker, or a later frame, makes it (off by default, so that every frame shows its
     /// art exactly: screenshots, tests).
-    void allowStandIns(double rasterBudget = 0.003) { cache_->allowStandIns(rasterBudget); }
+    void allowStandIns(double rasterBudget = 0.003);
     /// True while a worker still rasterises art that a frame drew a stand-in for.
     bool artPending() const { return cache_->rasterising(); }
     /// The frame end draws only while this is set (on by default).
@@ -152,6 +155,7 @@ private:
     Frame frame_;                    // the frame being gathered
     Frame shown_;                    // the last frame drawn
     bool invalid_ = true;
+    double standInBudget_ = -1; // none allowed
     bool clipped_ = false;
     const Camera* camera_ = nullptr;
     Affine2 worldToScreen_;
