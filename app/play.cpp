@@ -31,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -376,7 +377,12 @@ int runWindowedGame(const CommandLine& options) {
         ~Rumble() { engine::installHaptics(nullptr); }
     } rumble;
     for (double wait = 0; (wait = game->frame()) >= 0;) {
-        game->app().waitForEvents(wait);
+        if (game->resting()) {
+            game->app().waitForEvents(wait);
+        } else {
+            // To the frame's time, closer than the millisecond an event wait keeps to.
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
     }
     engine::prefs().flush();
     return game->writeFrameStats() ? 0 : 1;

@@ -41,6 +41,8 @@ public:
     /// context was lost and came back); false when no renderer could be made.
     bool reopenDrawing();
 
+    /// True when the last frame was paused: nothing changes until an event comes.
+    bool resting() const { return resting_; }
     /// Writes the --frame-stats file, when one was asked for; false when it could not be written.
     bool writeFrameStats() const;
     /// Game seconds per real second (1 unless a page's bot plays faster).
