@@ -140,7 +140,7 @@ class Browser:
     def page(self, width, height, scale=1, mobile=True):
         target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-        page = Page(self, session)
+        page = Page(self, session, target)
         for method in ("Page.enable", "Runtime.enable", "Log.enable"):
             page.send(method)
         page.send("Emulation.setDeviceMetricsOverride",
@@ -150,9 +150,14 @@ class Browser:
 
 
 class Page:
-    def __init__(self, browser, session):
+    def __init__(self, browser, session, target):
         self.browser = browser
         self.session = session
+        self.target = target
+
+    def close(self):
+        """Closes the tab, as a player does (the page unloads)."""
+        self.browser.send("Target.closeTarget", {"targetId": self.target})
 
     def send(self, method, params=None, timeout=60):
         return self.browser.send(method, params, self.session, timeout)
