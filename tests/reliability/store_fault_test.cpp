@@ -9,13 +9,18 @@
 #include "tests/reliability/store_client_process.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -301,27 +306,49 @@ INSTANTIATE_TEST_SUITE_P(StoreFault, ReadOnlyJournal, ::testing::ValuesIn(kJourn
 
 // A game that commits a level end every few milliseconds on a disk with a little more room than the
 // store needs: the write-ahead log once grew to all of it (about 4 MB before its first checkpoint),
-// and every commit failed.
-TEST(StoreFault, TheLogStaysSmallOnANearlyFullDisk) {
-    TempDir dir;
-    auto store = engine::PrefStore::open(dir.path());
-    store->setInt("Cash", 0);
-    ASSERT_TRUE(store->flush());
-    FullDisk full(std::filesystem::file_size(dir.path() / "progress.db") + 128 * 1024);
-    const auto wal = dir.path() / "progress.db-wal";
-    std::uintmax_t largest = 0;
-    int failed = 0;
-    for (int level = 1; level <= 600; ++level) {
-        store->setInt("Cash", level * 20);
-        store->setInt("CurrentLevel", level);
-        failed += store->flush() ? 0 : 1;
-        std::error_code ec;
-        largest = std::max(largest, std::filesystem::file_size(wal, ec));
+// and every commit failed. The disk: each file limited to the store's size and 128 KB, or a 160 KB
+// file system (as root, where a tmpfs can be mounted).
+class NearlyFullDisk : public ::testing::TestWithParam<bool> {};
+
+TEST_P(NearlyFullDisk, TheLogStaysSmall) {
+    TempDir scratch;
+    const bool smallFilesystem = GetParam();
+    const auto dir = scratch.path() / "disk";
+    std::filesystem::create_directory(dir);
+    if (smallFilesystem && mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=160k") != 0) {
+        GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
     }
-    EXPECT_EQ(failed, 0);
-    EXPECT_LE(largest, 96u * 1024) << "the log's largest size";
-    EXPECT_EQ(valueIn(dir.path(), "CurrentLevel"), "600");
+    {
+        auto store = engine::PrefStore::open(dir);
+        store->setInt("Cash", 0);
+        ASSERT_TRUE(store->flush());
+        std::optional<FullDisk> full;
+        if (!smallFilesystem) {
+            full.emplace(std::filesystem::file_size(dir / "progress.db") + 128 * 1024);
+        }
+        const auto wal = dir / "progress.db-wal";
+        std::uintmax_t largest = 0;
+        int failed = 0;
+        for (int level = 1; level <= 600; ++level) {
+            store->setInt("Cash", level * 20);
+            store->setInt("CurrentLevel", level);
+            failed += store->flush() ? 0 : 1;
+            std::error_code ec;
+            largest = std::max(largest, std::filesystem::file_size(wal, ec));
+        }
+        EXPECT_EQ(failed, 0);
+        EXPECT_LE(largest, 96u * 1024) << "the log's largest size";
+        std::printf("nearly full disk: 600 commits, the log at most %ju bytes, the file %ju bytes\n", largest,
+                    static_cast<std::uintmax_t>(std::filesystem::file_size(dir / "progress.db")));
+        EXPECT_EQ(valueIn(dir, "CurrentLevel"), "600");
+    }
+    if (smallFilesystem) {
+        umount2(dir.c_str(), MNT_DETACH);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(StoreFault, NearlyFullDisk, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "SmallFilesystem" : "FileSizeLimit"; });
 
 TEST(StoreFault, AReadOnlyStoreLeavesNothingBehindAndReadsTheLastCommit) {
     if (getuid() != 0) {
