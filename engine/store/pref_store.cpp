@@ -175,6 +175,10 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dataDir,
         }
         return memoryOnly(file, "another game is using " + dataDir.string());
     }
+    if (lock->outcome() == DirLock::Outcome::Unavailable) {
+        // Nothing would guard the file against a second game: it is read, never written.
+        return memoryOnly(file, "cannot lock " + (dataDir / lockName).string() + ": " + lock->problem());
+    }
     for (bool movedAside = false;; movedAside = true) {
         PrefMap values;
         auto opened = PrefDatabase::open(file, values);
@@ -209,11 +213,6 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dataDir,
             }
         }
         std::unique_ptr<PrefStore> store(new PrefStore(std::move(values), std::move(writer)));
-        if (lock->outcome() == DirLock::Outcome::Unavailable) {
-            // The store writes without the lock file: nothing guards it against a second game.
-            log::warning("cannot lock " + (dataDir / lockName).string() + ": " + lock->problem() +
-                         "; a second game on this directory would not be noticed");
-        }
         store->lock_ = std::move(lock);
         return store;
     }
