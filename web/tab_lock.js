@@ -20,7 +20,7 @@ Module['preRun'].push(function() {
     notice.id = 'curbside-in-another-tab';
     notice.setAttribute('role', 'alert');
     notice.style.cssText = 'position:fixed;inset:0;display:flex;flex-direction:column;justify-content:center;' +
-      'align-items:center;gap:1em;padding:2em;background:#1d2b3a;color:#fff;font:18px/1.5 sans-serif;' +
+      'align-items:center;gap:1em;padding:2em;background:#FFD34D;color:#2B2D42;font:bold 18px/1.5 sans-serif;' +
       'text-align:center;z-index:1';
     ['游戏已在另一个标签页中打开。关闭那个标签页后，游戏会在这里开始。',
      'Curbside is already open in another tab. Close that tab and the game starts here.'].forEach(function(text) {
