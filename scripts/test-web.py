@@ -219,9 +219,8 @@ def check_sound(args, browser, server):
     page.tap(*button)
     page.wait_for(lambda: page.state().get("sound") is False, 5, "the game's sound to go off")
     audio("suspended", "with the sound off")
-    stored = page.wait_for(lambda: page.evaluate(
-        "Object.keys(localStorage).filter(function(k) { return /#Audio$/.test(k); })"
-        ".map(function(k) { return localStorage.getItem(k); })[0]"), 5, "the stored sound switch")
+    name = page.evaluate("Object.keys(localStorage).filter(function(k) { return /progress\\.db$/.test(k); })[0]")
+    stored = page.wait_for(lambda: name and stored_entries(page, name).get("Audio"), 5, "the stored sound switch")
     if stored != "i:1":
         fail("the page's sound button stored %r, not the game's off switch" % stored)
     browser.send("Target.activateTarget", {"targetId": other})
@@ -472,7 +471,7 @@ def store_item(browser, server):
     return name
 
 
-def stored(page, name):
+def stored_entries(page, name):
     """The saved progress: the entries of the store's item over those of earlier builds' items."""
     return page.evaluate("""(function(name) {
       var out = {};
@@ -504,14 +503,14 @@ def check_tabs(args, browser, server):
     if state["level"] != 7 or state["cash"] != 901:
         fail("the first tab shows level %d, cash %d (saved: level 7, cash 901)" % (state["level"], state["cash"]))
     wait_home(first)
-    before = stored(first, name)
+    before = stored_entries(first, name)
     second = open_page(browser, server)
     told = second.wait_for(lambda: second.evaluate("%s && %s.textContent" % (NOTICE, NOTICE)), 60,
                            "the second tab to say the game is open in another tab")
     second.browser.pump(5)
     if second.state() is not None:
         fail("the second tab started a game beside the first: %s" % second.state())
-    after = stored(first, name)
+    after = stored_entries(first, name)
     if after != before or after.get("CurrentLevel") != "i:7" or after.get("Cash") != "i:901":
         fail("the saved progress changed while two tabs were open: %s, before %s" % (after, before))
     first.close()
@@ -550,8 +549,8 @@ def check_quota(args, browser, server):
     if game.evaluate("localStorage.getItem(%s)" % json.dumps(name)) is not None:
         fail("an item was written with the quota full")
     game.evaluate("Object.keys(localStorage).forEach(function(k) { if (/^filler/.test(k)) localStorage.removeItem(k); })")
-    saved = game.wait_for(lambda: (lambda s: s.get("NormalCar0") == "i:1" and s)(stored(game, name)), 30,
-                          "the progress to be saved once space was freed")
+    saved = game.wait_for(lambda: (lambda s: s.get("NormalCar0") == "i:1" and game.state()["persistent"] and s)(
+        stored_entries(game, name)), 30, "the progress to be saved once space was freed")
     if saved.get("CurrentLevel") != "i:5" or saved.get("Cash") != "i:300" or not game.state()["persistent"]:
         fail("after space was freed: %s, %s" % (saved, game.state()))
     legacy = game.evaluate("Object.keys(localStorage).filter(function(k) { return k.indexOf(%s) === 0; })" %

@@ -70,15 +70,23 @@ var Module = (function() {
   }
 
   // The game's sound switch as the progress store keeps it ("Audio", 0 for on), read before the game
-  // runs; the game's own state says it once it does.
+  // runs; the game's own state says it once it does. The store is one item, a JSON object (or, from
+  // earlier builds, an item per key: web/storage_lib.js).
   function storedSoundOn() {
     try {
       for (var i = 0; i < localStorage.length; i++) {
         var name = localStorage.key(i);
-        if (/(^|\/)progress\.db#Audio$/.test(name)) return localStorage.getItem(name) !== 'i:1';
+        if (/(^|\/)progress\.db$/.test(name)) {
+          var audio = (JSON.parse(localStorage.getItem(name)) || {}).Audio;
+          if (audio !== undefined) return audio !== 'i:1';
+        }
+      }
+      for (var j = 0; j < localStorage.length; j++) {
+        var key = localStorage.key(j);
+        if (/(^|\/)progress\.db#Audio$/.test(key)) return localStorage.getItem(key) !== 'i:1';
       }
     } catch (e) {
-      // No storage: the game's default.
+      // No storage, or an unreadable one: the game's default.
     }
     return true;
   }
