@@ -292,6 +292,8 @@ bool AutoPlayer::hold() {
             return true;
         }
     }
+    // Covered (the splash): the level is looked at afresh once it shows.
+    sceneStart_ = world_.time().time;
     return false;
 }
 
