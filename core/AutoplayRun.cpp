@@ -171,18 +171,6 @@ public:
         }
         current_.reward = current_.cash - current_.fares;
         complete_ = taxi->LevelComplete;
-        if (std::getenv("TUNE_TRACE") && current_.frames % 15 == 0) {
-            std::fprintf(stderr, "T lvl %d t %.2f wt %.2f pos %.2f %.2f v %.2f touch %d run %d stop %d\n", current_.level, current_.seconds, world_.time().time,
-                         taxi->transform().position().x, taxi->transform().position().y, taxi->m_speed, taxi->TouchDetected?1:0, taxi->m_running?1:0, taxi->stopAction?1:0);
-            const GenerateRoad* road = manager->RG.get();
-            if (road && road->EnemyCarsContainer) {
-                const auto& cars = road->EnemyCarsContainer->transform();
-                for (std::size_t i = 0; i < cars.childCount(); ++i) {
-                    const auto& o = cars.getChild(i).gameObject();
-                    if (o.activeInHierarchy()) std::fprintf(stderr, "   car %zu %.2f %.2f\n", i, o.transform().position().x, o.transform().position().y);
-                }
-            }
-        }
         if (taxi->GameOver && !wasOver_) {
             AutoplayCrash crash;
             describeCrossing(*manager, content_, crashCrossing(*manager), crash.crossing, crash.kind);
@@ -254,7 +242,14 @@ private:
 } // namespace
 
 const char* playerName(AutoPlayer::Player player) {
-    return player == AutoPlayer::Player::Human ? "human" : "perfect";
+    switch (player) {
+    case AutoPlayer::Player::Human:
+        return "human";
+    case AutoPlayer::Player::Cautious:
+        return "cautious";
+    default:
+        return "perfect";
+    }
 }
 
 std::string AutoplayReport::json() const {
