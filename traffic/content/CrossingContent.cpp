@@ -55,8 +55,10 @@ struct Layout {
     std::vector<const std::vector<const engine::Template*>*> pools;
     const engine::Template* train = nullptr;
     float railMinGap = 5, railMaxGap = 8;
-    /// The gaps stay as they are at every level.
+    /// The gaps stay as they are at every level, or shrink no lower than `gapsFloor` seconds (negative:
+    /// the file's floor).
     bool keepGaps = false;
+    float gapsFloor = -1;
 };
 
 struct Settings {
@@ -74,13 +76,14 @@ struct Settings {
     int gapsFrom = 10, gapsTo = 60;
     float gapsScale = 1, gapsFloor = 0;
 
-    /// What the gaps of a line whose shortest gap is `shortest` are multiplied by on `level`.
-    float gapScale(int level, float shortest) const {
+    /// What the gaps of a line whose shortest gap is `shortest` are multiplied by on `level`, shrinking no
+    /// lower than `floor` (negative: `gapsFloor`).
+    float gapScale(int level, float shortest, float floor) const {
         const float along = std::clamp(static_cast<float>(level - gapsFrom) /
                                            static_cast<float>(std::max(gapsTo - gapsFrom, 1)),
                                        0.0f, 1.0f);
         const float scale = 1 + (gapsScale - 1) * along;
-        return std::min(1.0f, std::max(scale, gapsFloor / shortest));
+        return std::min(1.0f, std::max(scale, (floor < 0 ? gapsFloor : floor) / shortest));
     }
 };
 
@@ -165,7 +168,7 @@ void buildCrossing(engine::GameObject& root, const Layout& layout, const Setting
             trains.rotation = crossing.trainRotation;
             trains.MinCarSpeed = lane.minSpeed;
             trains.MaxCarSpeed = lane.maxSpeed;
-            const float gaps = settings.gapScale(level, layout.railMinGap);
+            const float gaps = settings.gapScale(level, layout.railMinGap, layout.gapsFloor);
             trains.spawnRateMin = layout.railMinGap * gaps;
             trains.SpawnRateMax = layout.railMaxGap * gaps;
             control.TS = trains;
@@ -177,7 +180,7 @@ void buildCrossing(engine::GameObject& root, const Layout& layout, const Setting
         spawner.MinCarSpeed = lane.minSpeed;
         spawner.MaxCarSpeed = lane.maxSpeed;
         spawner.fixedSpwanRate = lane.fixedGap;
-        const float gaps = lane.fixedGap ? settings.gapScale(level, lane.minGap) : 1;
+        const float gaps = lane.fixedGap ? settings.gapScale(level, lane.minGap, layout.gapsFloor) : 1;
         spawner.spawnRateMin = lane.minGap * gaps;
         spawner.SpawnRateMax = lane.maxGap * gaps;
         spawner.isFlyOver = lane.flyOver;
@@ -431,6 +434,7 @@ struct Parser {
         layout.crossing.entry = entryName;
         layout.crossing.kind = r.text("kind");
         layout.keepGaps = r.has("keepGaps") && r.boolean("keepGaps");
+        layout.gapsFloor = r.has("gapsFloor") ? r.number("gapsFloor", 0, 0, kGaps.second) : -1;
         if (r.has("roadTypes")) {
             layout.crossing.roadTypes = r.intList("roadTypes");
             for (int type : layout.crossing.roadTypes) {
