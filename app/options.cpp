@@ -40,6 +40,8 @@ bool parseSeconds(std::string_view text, double& out) {
     return true;
 }
 
+} // namespace
+
 bool parseLevels(std::string_view text, int& first, int& last) {
     constexpr int kMax = 100000;
     const auto dash = text.find('-');
@@ -49,6 +51,8 @@ bool parseLevels(std::string_view text, int& first, int& last) {
     return parseInt(text.substr(0, dash), first, 1, kMax) &&
            parseInt(text.substr(dash + 1), last, first, kMax);
 }
+
+namespace {
 
 /// A row of the table: what it shows and how it applies a value.
 struct Option {
@@ -62,11 +66,15 @@ const std::vector<Option>& options() {
         {{"--version", "", "print the version and exit"},
          [](CommandLine& c, auto) { return c.version = true; }},
         {{"--headless", "",
-          "no window: the bot plays the current level (with --frames: runs that long, untouched)"},
+          "no window: the bot plays its current level, in memory or in the --data-dir given (with "
+          "--frames: runs that long, untouched)"},
          [](CommandLine& c, auto) { return c.headless = true; }},
-        {{"--autoplay", "", "the bot plays, as a player would (headless)"},
+        {{"--autoplay", "",
+          "the bot plays, as a player would (headless), in memory or in the --data-dir given"},
          [](CommandLine& c, auto) { return c.autoplay = c.headless = true; }},
-        {{"--bot", "", "in the window: the bot plays, from level A of --levels when given"},
+        {{"--bot", "",
+          "in the window: the bot plays, from level A of --levels when given, in memory or in the "
+          "--data-dir given"},
          [](CommandLine& c, auto) { return c.bot = true; }},
         {{"--levels", "A-B", "with --autoplay: play levels A to B (default: the current level)"},
          [](CommandLine& c, std::string_view v) { return parseLevels(v, c.firstLevel, c.lastLevel); }},
@@ -92,6 +100,13 @@ const std::vector<Option>& options() {
          [](CommandLine& c, std::string_view v) { return !(c.frameStats = v).empty(); }},
         {{"--seed", "N", "random seed; the same seed replays the same run (default 1)"},
          [](CommandLine& c, std::string_view v) { return parseUnsigned(v, c.seed); }},
+        {{"--lang", "zh|en",
+          "play in Chinese (zh) or English (en), kept as the settings' language switch keeps it (default: "
+          "the stored choice, Chinese at first)"},
+         [](CommandLine& c, std::string_view v) {
+             c.language = v;
+             return v == "zh" || v == "en";
+         }},
         {{"--data-dir", "DIR", "where progress is saved (default $XDG_DATA_HOME/curbside)"},
          [](CommandLine& c, std::string_view v) { return !(c.dataDir = v).empty(); }},
         {{"--content-dir", "DIR", "folder holding content/ and assets/ (default: the installed game data)"},
@@ -233,6 +248,8 @@ std::string manPage() {
            "traffic and the trains. Escape quits, P pauses, M mutes, F11 toggles fullscreen,\n"
            "F1 shows the debug overlay (colliders, road paths, traffic segments, taxi state).\n"
            "Without a display the game runs its headless demo.\n"
+           "The game speaks Chinese (at first) and English: the settings' language button or --lang\n"
+           "chooses, and the choice is kept.\n"
         << ".SH OPTIONS\n";
     for (const OptionInfo& o : optionTable()) {
         out << ".TP\n.B " << escape(o.name);

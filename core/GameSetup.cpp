@@ -9,11 +9,13 @@
 #include "engine/ui/event_system.h"
 #include "level/content/LevelContent.h"
 #include "taxi/CarChanger.h"
+#include "text/LangMgr.h"
 
 GameData GameData::load(const std::filesystem::path& root, ContentErrors& errors) {
     const std::filesystem::path artDir = root / "assets" / "art";
+    LangMgr::Instance().load(root / "content" / "words.json", errors);
     GameData data{LevelContent::load(root, errors), ScreenArt::load(artDir, errors),
-                  CarCatalogue::load(root, errors), artDir};
+                  CarCatalogue::load(root, errors), GarageArt::load(artDir, errors)};
     if (data.content && errors.empty()) {
         // A fault only the cross-checks see (a road that does not chain, a crossing code without its
         // template) stops the game here too, not when that level is built.

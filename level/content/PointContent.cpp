@@ -9,6 +9,7 @@
 #include "level/LocationControl.h"
 #include "level/PickUpLineControl.h"
 #include "level/StartLineControl.h"
+#include "text/LangMgr.h"
 #include "traffic/CrossingControl.h"
 
 #include <functional>
@@ -22,6 +23,8 @@ namespace {
 /// Sizes of drawings and trigger areas, in world units.
 constexpr float kMinSize = 0.01f;
 constexpr float kMaxSize = 100;
+// A trigger lies on or beside the road piece its part stands on (the pieces are about 12 units across).
+constexpr float kMaxTriggerOffset = 20;
 
 /// A drawn, tagged or trigger part of a template, as read from the file.
 struct Part {
@@ -58,7 +61,7 @@ Part readPart(const json& entry, EntryReader& owner, SpriteLibrary& sprites) {
     if (named.has("trigger")) {
         EntryReader t(named.child("trigger"), owner.file(), named.name() + " trigger", owner.errors());
         part.trigger = true;
-        part.triggerCentre = t.vec3("centre");
+        part.triggerCentre = t.vec3("centre", kMaxTriggerOffset);
         part.triggerSize = t.size("size", kMinSize, kMaxSize);
     }
     if (named.has("component")) {
@@ -261,7 +264,7 @@ PointContent PointContent::load(const std::filesystem::path& file, SpriteLibrary
         line.size = r.size("size", kMinSize, kMaxSize);
         EntryReader t(r.child("trigger"), name, "StartLine trigger", errors);
         line.trigger = true;
-        line.triggerCentre = t.vec3("centre");
+        line.triggerCentre = t.vec3("centre", kMaxTriggerOffset);
         line.triggerSize = t.size("size", kMinSize, kMaxSize);
         EntryReader f(r.child("FadeObject"), name, "StartLine FadeObject", errors);
         Part fade;
@@ -269,7 +272,7 @@ PointContent PointContent::load(const std::filesystem::path& file, SpriteLibrary
         fade.position = f.vec3("position");
         fade.art = sprites.get(f.text("sprite"));
         fade.size = f.size("size", kMinSize, kMaxSize);
-        const std::string caption = r.text("text");
+        const Phrase caption{r.text("text"), r.text("textEng")};
         const float time = r.number("TimeToAnimate", 0.5f, 0.01f, 60);
         content.StartLine = {"Start Line", [=](GameObject& root) {
                                  root.setTag("Start");
@@ -277,7 +280,8 @@ PointContent PointContent::load(const std::filesystem::path& file, SpriteLibrary
                                  // The caption sits on the banner, over it.
                                  GameObject& label = root.world().createObject("Text", &root.transform());
                                  label.transform().setLocalPosition(fade.position);
-                                 label.addComponent<engine::WorldText>(caption, 4).setSortingOrder(5);
+                                 label.addComponent<engine::WorldText>(LangMgr::Instance().shown(caption), 4)
+                                     .setSortingOrder(5);
                                  addSprite(root, line.art, line.size, 3);
                                  auto& box = root.addComponent<engine::BoxCollider>(line.triggerSize);
                                  box.setTrigger(true);
@@ -299,7 +303,7 @@ PointContent PointContent::load(const std::filesystem::path& file, SpriteLibrary
         const engine::Sprite art = sprites.get(r.text("sprite"));
         const Vec3 size = r.size("size", kMinSize, kMaxSize);
         EntryReader t(r.child("trigger"), name, "Finish trigger", errors);
-        const Vec3 centre = t.vec3("centre");
+        const Vec3 centre = t.vec3("centre", kMaxTriggerOffset);
         const Vec3 zoneSize = t.size("size", kMinSize, kMaxSize);
         content.Finish = {"Finish", [=](GameObject& root) {
                               root.setTag("Finish");
