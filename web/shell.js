@@ -13,6 +13,7 @@ var Module = (function() {
     if (started || failed) return;
     failed = true;
     byId('loading').hidden = true;
+    byId('controls').hidden = true;
     byId('failure').hidden = false;
     byId('failure-detail').textContent = detail.replace(/^Uncaught (\w*Error: )?/, '');
     byId('retry').hidden = !retry;
