@@ -364,8 +364,9 @@ def check_loading(args, browser, server):
         page.browser.pump(0.1)
     shown = [s for s in seen if s]
     if not shown or not all(s[0] for s in shown):
-        fail("the loading screen is not shown all through the loading (%d of %d looks)" %
-             (sum(1 for s in shown if s[0]), len(seen)))
+        hidden = [i for i, s in enumerate(seen) if s and not s[0]]
+        fail("the loading screen is not shown all through the loading (hidden in looks %s of %d; failure "
+             "screen: %r)" % (hidden, len(seen), page.evaluate("document.getElementById('failure').innerText")))
     if not any(s[1] for s in shown):
         fail("the splash art never showed on the loading screen")
     bar = [s[2] for s in shown]
