@@ -157,6 +157,7 @@ void buildGameScene(engine::World& world, const GameData& data) {
 
 void chooseLanguage() {
     LangMgr& words = LangMgr::Instance();
+    words.init();
     words.useStoredLanguage();
     engine::AdOverlay::setWords({words.getWord("REWARDED VIDEO"), words.getWord("WATCH TO THE END"),
                                  words.getWord("ADVERT"), words.getWord("SKIP ANY TIME"),
