@@ -304,8 +304,13 @@ void SdlApp::handleWindowEvent(World& world, const SDL_Event& e) {
         world.sendApplicationFocus(false);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN:
         setOutOfSight(world, true);
+        break;
+    case SDL_WINDOWEVENT_HIDDEN:
+#ifndef CURBSIDE_WEB
+        // A page's hidden tab is the page's to pause: the browser reports it as this too.
+        setOutOfSight(world, true);
+#endif
         break;
     case SDL_WINDOWEVENT_RESTORED:
         setOutOfSight(world, false);
