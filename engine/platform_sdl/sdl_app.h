@@ -88,6 +88,9 @@ private:
     void handleKey(World& world, const SDL_Event& e);
     void handleWindowEvent(World& world, const SDL_Event& e);
     void rememberWindowPlacement();
+    /// Fullscreen without a window manager: the borderless window covers its display, or goes back to
+    /// the remembered placement.
+    void coverDisplay(bool cover);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
@@ -101,6 +104,7 @@ private:
     bool keyPaused_ = false;
     bool debugOverlay_ = false;
     bool minimised_ = false;
+    bool coveringDisplay_ = false;
 };
 
 } // namespace engine
