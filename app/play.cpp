@@ -24,6 +24,7 @@
 #include "engine/store/pref_store.h"
 #include "engine/store/prefs_flusher.h"
 #include "level/content/LevelContent.h"
+#include "screens/GameCanvasControl.h"
 #include "shared/ContentErrors.h"
 
 #include <SDL.h>
@@ -285,7 +286,13 @@ double WindowedGame::frame(const std::function<void()>& beforeStep) {
     overlay_->refresh();
     timer_->draw([&] {
         world.system<engine::Renderer>()->draw();
-        drawKeyMarks(app_->renderer(), app_->keyPaused(), engine::prefs().getInt("Audio") != 0);
+        SDL_FRect spot{};
+        if (const GameCanvasControl* hud = GameCanvasControl::Instance) {
+            const engine::Rect column = world.system<engine::Renderer>()->column();
+            const engine::Rect r = hud->keyMarkSpot();
+            spot = {column.x + r.x, column.y + r.y, r.width, r.height};
+        }
+        drawKeyMarks(app_->renderer(), app_->keyPaused(), engine::prefs().getInt("Audio") != 0, spot);
     });
     timer_->present(*app_);
     timer_->endFrame();
