@@ -29,11 +29,10 @@ class PageGame {
 public:
     explicit PageGame(CommandLine options) : options_(std::move(options)) {
         const std::string levels = pageParam("autoplay");
-        if (!levels.empty() && std::sscanf(levels.c_str(), "%d-%d", &first_, &last_) < 1) {
-            engine::log::warning("page: ignored autoplay=" + engine::log::sanitized(levels) + " (not A-B)");
-        }
-        if (first_ > 0 && last_ < first_) {
-            last_ = first_;
+        if (!levels.empty() && !parseLevels(levels, first_, last_)) {
+            first_ = last_ = 0;
+            engine::log::warning("page: ignored autoplay=" + engine::log::sanitized(levels) +
+                                 " (not A-B, levels 1 to 100000)");
         }
         const std::string seed = pageParam("seed");
         if (!seed.empty()) {
@@ -82,7 +81,8 @@ private:
         } else {
             host = std::make_unique<engine::DesktopHost>();
         }
-        game_ = app ? WindowedGame::start(options_, std::move(app), std::move(host)) : nullptr;
+        // The bot plays in a store of its own: a link never touches the player's progress.
+        game_ = app ? WindowedGame::start(options_, std::move(app), std::move(host), autoplay) : nullptr;
         if (!game_) {
             failed_ = true;
             curbside_report_state("{\"failed\":true}");

@@ -5,6 +5,7 @@
 #include "audio/SettingsPanelControl.h"
 #include "core/GameManager.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/math.h"
 #include "engine/core/transform_tweens.h"
 #include "engine/core/world.h"
 #include "engine/net/reachability.h"
@@ -251,9 +252,9 @@ void GameOverPanelControl::OpenLevelCompleteButton(bool levelComplete) {
         finalButton->setActive(true);
     }
     engine::PrefStore& store = engine::prefs();
-    store.setInt("GamesPlayed", store.getInt("GamesPlayed") + 1);
-    if (DeviceSupport::Instance) {
-        DeviceSupport::Instance->GamesPlayed += 1;
+    store.setInt("GamesPlayed", engine::saturatingAdd(store.getInt("GamesPlayed"), 1));
+    if (DeviceSupport* device = DeviceSupport::Instance) {
+        device->GamesPlayed = engine::saturatingAdd(device->GamesPlayed, 1);
     }
 }
 

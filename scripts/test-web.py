@@ -4,8 +4,9 @@
   home      the page loads with no console error; the home screen is drawn, its buttons where the
             desktop build puts them at the same size
   hold      a press and hold on the canvas starts the taxi: the road moves under it
-  autoplay  ?autoplay=1-3&seed=7 completes levels 1 to 3 in the page; a reload shows level 4 and the
-            same cash (the browser kept the progress)
+  autoplay  ?autoplay=1-3&seed=7 completes levels 1 to 3 in the page, in a store of its own: a reload
+            shows the player's progress untouched (level 1, no cash, kept by the browser); a link
+            whose levels overflow an int is ignored
   node      `node curbside.js --autoplay --levels 1-3 --seed 7 --report` completes the same levels as
             the desktop build, with the same report but for the process's memory figure
 
@@ -134,19 +135,25 @@ def check_autoplay(args, browser, server):
     page = open_page(browser, server, "?autoplay=1-3&seed=7&speed=8")
     state = page.wait_for(lambda: (page.state() or {}).get("autoplay") == "done" and page.state(), 300,
                           "the bot to finish levels 1 to 3")
-    if state["level"] != 4 or state["cash"] <= 0 or not state["persistent"]:
+    # The bot plays in memory: the link must not write over a player's progress.
+    if state["level"] != 4 or state["cash"] <= 0 or state["persistent"]:
         fail("after levels 1 to 3: %s" % state)
     page.browser.pump(0.5)
     page.navigate(server.url + "index.html")
     page.wait_for(lambda: (page.state() or {}).get("scene") == 1, 60, "the reloaded game scene")
     again = page.state()
-    if again["level"] != 4 or again["cash"] != state["cash"]:
-        fail("after a reload: level %d, cash %d (before: level 4, cash %d)" %
-             (again["level"], again["cash"], state["cash"]))
+    if again["level"] != 1 or again["cash"] != 0 or not again["persistent"]:
+        fail("after a reload: %s (the player's progress is level 1, no cash)" % again)
+    # 99999999999 overflows an int (it was read as level 1215752191): the link is ignored.
+    page.navigate(server.url + "index.html?autoplay=99999999999-1")
+    page.wait_for(lambda: (page.state() or {}).get("scene") == 1, 60, "the game scene of a bad link")
+    bad = page.state()
+    if bad["level"] != 1 or bad["autoplay"] is not None or not bad["persistent"]:
+        fail("after ?autoplay=99999999999-1: %s" % bad)
     if page.errors():
         fail("console errors: %s" % page.errors())
-    print("bot completed levels 1-3 in the page (cash %d); the reload shows level 4 and the same cash" %
-          state["cash"])
+    print("bot completed levels 1-3 in the page (cash %d) in its own store; the reload shows the player's "
+          "level 1 and no cash; an overflowing link is ignored" % state["cash"])
 
 
 def check_node(args):

@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "garage/CarCatalogue.h"
+#include "garage/GarageArt.h"
 #include "garage/GarageScreens.h"
 #include "screens_fixture.h"
 #include "shared/ContentErrors.h"
@@ -258,8 +259,9 @@ TEST_P(ScreenLayoutTest, GarageAndVIPPanels) {
     ASSERT_TRUE(catalogue);
     engine::GameObject& root = scene.world.createObject("Garage Canvas");
     screenCanvas(root, 2);
-    const GarageScreens screens =
-        BuildGarageScreens(scene.world, root.transform(), *catalogue, kSourceRoot / "assets" / "art");
+    const GarageArt art = GarageArt::load(kSourceRoot / "assets" / "art", errors);
+    ASSERT_TRUE(errors.empty());
+    const GarageScreens screens = BuildGarageScreens(scene.world, root.transform(), *catalogue, art);
     screens.garagePanel->setActive(true);
     scene.run(0.6f);
     EXPECT_GT(checkVisibleTexts(scene.world, "garage"), 3);

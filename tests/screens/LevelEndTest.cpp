@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 
 using screens_test::ScreensScene;
 
@@ -108,6 +109,20 @@ TEST(GameOverPanelControl, RestartViewShowsTheRunsCashOnlyWhenSomeWasEarned) {
         if (earned > 0) {
             EXPECT_EQ(scene.panel->RestartCollectedText->text, "$45");
         }
+    }
+}
+
+TEST(GameOverPanelControl, TheGamesPlayedCountsStopAtTheIntegerLimit) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (const int stored : {kMax - 1, kMax}) {
+        ScreensScene scene({{"GamesPlayed", stored}});
+        scene.device->GamesPlayed = stored;
+        scene.hud->ActivateGameCanvas();
+        scene.hud->CarDieOrFinishActivity();
+        scene.run(1.7f);
+        ASSERT_EQ(viewOf(scene), View::Restart);
+        EXPECT_EQ(engine::prefs().getInt("GamesPlayed"), kMax) << stored;
+        EXPECT_EQ(scene.device->GamesPlayed, kMax) << stored;
     }
 }
 
