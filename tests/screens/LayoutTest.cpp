@@ -204,8 +204,9 @@ TEST_P(ScreenLayoutTest, KeyMarkSpotCoversNoButton) {
     ASSERT_TRUE(catalogue);
     engine::GameObject& root = scene.world.createObject("Garage Canvas");
     screenCanvas(root, 2);
-    const GarageScreens garage =
-        BuildGarageScreens(scene.world, root.transform(), *catalogue, kSourceRoot / "assets" / "art");
+    const GarageArt art = GarageArt::load(kSourceRoot / "assets" / "art", errors);
+    ASSERT_TRUE(errors.empty());
+    const GarageScreens garage = BuildGarageScreens(scene.world, root.transform(), *catalogue, art);
     scene.hud->ActivateGameCanvas();
     for (const bool inGarage : {false, true}) {
         SCOPED_TRACE(inGarage ? "garage" : "home screen");
