@@ -46,6 +46,10 @@ public:
         if (!game_ && !start()) {
             return;
         }
+        if (reopen_) {
+            reopen_ = false;
+            game_->reopenDrawing();
+        }
         const double began = emscripten_get_now();
         game_->frame([this] {
             if (bot_) {
@@ -64,7 +68,19 @@ public:
         engine::prefs().commitSoon();
     }
 
+    /// The page's graphics context was lost and is back: the next frame makes the drawing again.
+    void contextRestored() { reopen_ = true; }
+
+    /// The page's sound button: the game's stored sound switch, flipped as the M key flips it.
+    void setSound(bool on) {
+        if (game_ && soundOn() != on && game_->app().onMuteKey) {
+            game_->app().onMuteKey(game_->world());
+        }
+    }
+
 private:
+    static bool soundOn() { return engine::prefs().getInt("Audio") == 0; }
+
     // Starts the game; false after a fault.
     bool start() {
         if (failed_) {
@@ -88,6 +104,8 @@ private:
             curbside_report_state("{\"failed\":true}");
             return false;
         }
+        // The page's sound button shows the sound switch.
+        game_->setMuteMark(false);
         game_->world().addSceneLoadedListener([this](int index) { scene_ = index; });
         if (autoplay) {
             engine::prefs().setInt("CurrentLevel", first_);
@@ -112,15 +130,16 @@ private:
             const engine::Vec3 at = taxi->transform().position();
             std::snprintf(taxiAt, sizeof taxiAt, "[%.2f,%.2f]", at.x, at.y);
         }
-        const std::string state =
-            "{\"level\":" + std::to_string(level) + ",\"taxi\":" + taxiAt +
-            ",\"cash\":" + std::to_string(engine::prefs().getInt("Cash")) +
-            ",\"scene\":" + std::to_string(scene_) +
-            ",\"frames\":" + std::to_string(game_->world().time().frameCount) + ",\"autoplay\":" +
-            (bot_            ? "\"playing\""
-             : autoplayDone_ ? "\"done\""
-                             : "null") +
-            ",\"persistent\":" + (engine::prefs().persistent() ? "true" : "false") + "}";
+        const std::string state = "{\"level\":" + std::to_string(level) + ",\"taxi\":" + taxiAt +
+                                  ",\"cash\":" + std::to_string(engine::prefs().getInt("Cash")) +
+                                  ",\"scene\":" + std::to_string(scene_) +
+                                  ",\"frames\":" + std::to_string(game_->world().time().frameCount) +
+                                  ",\"autoplay\":" +
+                                  (bot_            ? "\"playing\""
+                                   : autoplayDone_ ? "\"done\""
+                                                   : "null") +
+                                  ",\"persistent\":" + (engine::prefs().persistent() ? "true" : "false") +
+                                  ",\"sound\":" + (soundOn() ? "true" : "false") + "}";
         if (state != lastState_) {
             curbside_report_state(state.c_str());
             lastState_ = state;
@@ -131,7 +150,7 @@ private:
     int first_ = 0, last_ = 0;
     int scene_ = -1; // the scene last loaded
     double speed_ = 1;
-    bool failed_ = false, autoplayDone_ = false;
+    bool failed_ = false, autoplayDone_ = false, reopen_ = false;
     std::unique_ptr<WindowedGame> game_;
     std::unique_ptr<AutoPlayer> bot_;
     std::string lastState_;
@@ -156,5 +175,19 @@ int runPageGame(const CommandLine& options) {
 extern "C" EMSCRIPTEN_KEEPALIVE void curbside_page_hidden(int hidden) {
     if (page) {
         page->hidden(hidden != 0);
+    }
+}
+
+// From the page's webglcontextrestored handler.
+extern "C" EMSCRIPTEN_KEEPALIVE void curbside_page_restored() {
+    if (page) {
+        page->contextRestored();
+    }
+}
+
+// From the page's sound button: 1 for on.
+extern "C" EMSCRIPTEN_KEEPALIVE void curbside_page_sound(int on) {
+    if (page) {
+        page->setSound(on != 0);
     }
 }
