@@ -155,6 +155,10 @@ class Page:
         self.session = session
         self.target = target
 
+    def close(self):
+        """Closes the tab, as a player does (the page unloads)."""
+        self.browser.send("Target.closeTarget", {"targetId": self.target})
+
     def send(self, method, params=None, timeout=60):
         return self.browser.send(method, params, self.session, timeout)
 
