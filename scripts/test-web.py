@@ -378,8 +378,9 @@ def check_loading(args, browser, server):
         page.browser.pump(0.1)
     shown = [s for s in seen if s]
     if not shown or not all(s[0] for s in shown):
-        fail("the loading screen is not shown all through the loading (%d of %d looks)" %
-             (sum(1 for s in shown if s[0]), len(seen)))
+        hidden = [i for i, s in enumerate(seen) if s and not s[0]]
+        fail("the loading screen is not shown all through the loading (hidden in looks %s of %d; failure "
+             "screen: %r)" % (hidden, len(seen), page.evaluate("document.getElementById('failure').innerText")))
     if not any(s[1] for s in shown):
         fail("the splash art never showed on the loading screen")
     bar = [s[2] for s in shown]
@@ -387,31 +388,32 @@ def check_loading(args, browser, server):
         fail("the progress bar did not grow from empty to full: %s" % ["%.2f" % b for b in bar[::10]])
     page.wait_for(lambda: page.evaluate("document.getElementById('loading').hidden"), 5, "the loading screen to go")
     page.send("Page.close")
-    # A file that fails, and browsers without what the game needs.
-    folder = tempfile.mkdtemp(prefix="curbside-web-missing-")
-    try:
-        for name in os.listdir(args.web):
-            if not name.endswith(".data"):
-                os.symlink(os.path.join(args.web, name), os.path.join(folder, name))
-        broken = cdp.Server(folder)
+    # A file that fails (the code, the data), and browsers without what the game needs.
+    for kind in (".wasm", ".data"):
+        folder = tempfile.mkdtemp(prefix="curbside-web-missing-")
         try:
-            page = browser.page(WIDTH, HEIGHT)
-            page.navigate(broken.url + "index.html")
-            text, retry = failure_screen(page, 60)
-            shoot(page, "web-failure.png")
-            if not retry or ".data" not in text:
-                fail("a missing data file shows %r%s" % (text, "" if retry else " without a retry button"))
-            # The file is back: the retry button starts the game.
             for name in os.listdir(args.web):
-                if name.endswith(".data"):
+                if not name.endswith(kind):
                     os.symlink(os.path.join(args.web, name), os.path.join(folder, name))
-            page.tap(*box(page, "#retry"))
-            page.wait_for(lambda: (page.state() or {}).get("frames", 0) > 0, 60, "the game after a retry")
-            page.send("Page.close")
+            broken = cdp.Server(folder)
+            try:
+                page = browser.page(WIDTH, HEIGHT)
+                page.navigate(broken.url + "index.html")
+                text, retry = failure_screen(page, 60)
+                shoot(page, "web-failure%s.png" % kind.replace(".", "-"))
+                if not retry or kind not in text:
+                    fail("a missing %s file shows %r%s" % (kind, text, "" if retry else " without a retry button"))
+                # The file is back: the retry button starts the game.
+                for name in os.listdir(args.web):
+                    if name.endswith(kind):
+                        os.symlink(os.path.join(args.web, name), os.path.join(folder, name))
+                page.tap(*box(page, "#retry"))
+                page.wait_for(lambda: (page.state() or {}).get("frames", 0) > 0, 60, "the game after a retry")
+                page.send("Page.close")
+            finally:
+                broken.close()
         finally:
-            broken.close()
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
+            shutil.rmtree(folder, ignore_errors=True)
     for lacking, script in (("WebAssembly", "delete window.WebAssembly;"),
                             ("canvas", "HTMLCanvasElement.prototype.getContext = function() { return null; };"
                                        " delete window.OffscreenCanvas;")):
@@ -422,8 +424,9 @@ def check_loading(args, browser, server):
         if lacking not in text and not (lacking == "canvas" and "WebGL" in text) or retry:
             fail("without %s the page shows %r%s" % (lacking, text, " with a retry button" if retry else ""))
         page.send("Page.close")
-    print("on the slow link the loading screen showed at once, its bar grew over %d looks; a missing data "
-          "file, no WebAssembly and no canvas each showed their message; the retry started the game" % len(shown))
+    print("on the slow link the loading screen showed at once, its bar grew over %d looks; a missing code or "
+          "data file, no WebAssembly and no canvas each showed their message; the retry started the game" %
+          len(shown))
 
 
 def check_keys(args, browser, server):
@@ -515,6 +518,12 @@ def stored_entries(page, name):
     })(%s)""" % json.dumps(name))
 
 
+def console_lines(page):
+    """Every console message of the page so far."""
+    return [" ".join(str(a.get("value", "")) for a in e["params"].get("args", [])) for e in page.browser.events
+            if e.get("sessionId") == page.session and e["method"] == "Runtime.consoleAPICalled"]
+
+
 def origin_page(browser, server):
     """A tab on the page's origin without the game (a missing file), to seed or read the storage."""
     page = browser.page(WIDTH, HEIGHT)
@@ -584,6 +593,10 @@ def check_quota(args, browser, server):
         stored_entries(game, name)), 30, "the progress to be saved once space was freed")
     if saved.get("CurrentLevel") != "i:5" or saved.get("Cash") != "i:300" or not game.state()["persistent"]:
         fail("after space was freed: %s, %s" % (saved, game.state()))
+    game.browser.pump(1)
+    said = [line for line in console_lines(game) if "progress is saved to " in line]
+    if len(said) != 1:
+        fail("the page said %d times that saving resumed: %s" % (len(said), said))
     legacy = game.evaluate("Object.keys(localStorage).filter(function(k) { return k.indexOf(%s) === 0; })" %
                            json.dumps(name + "#"))
     if legacy:

@@ -61,6 +61,7 @@ var Module = (function() {
     if (started || failed) return;
     failed = true;
     byId('loading').hidden = true;
+    byId('controls').hidden = true;
     byId('failure').hidden = false;
     byId('failure-detail').textContent = detail.replace(/^Uncaught (\w*Error: )?/, '');
     byId('retry').hidden = !retry;
@@ -76,7 +77,10 @@ var Module = (function() {
     return null;
   }
   var missing = lacking();
-  if (missing) fail(word(byId('failure').getAttribute('data-lacks-' + missing)), false);
+  if (missing) {
+    var lacks = byId('failure').getAttribute('data-lacks-' + missing);
+    fail(english ? word(lacks) : word(lacks, 'cn') + '\n' + word(lacks, 'eng'), false);
+  }
 
   // Bytes received of each file, against its length when the server tells it: the progress bar.
   var files = {};

@@ -68,6 +68,10 @@ class Browser:
         def fds():
             os.dup2(to_chrome_r, 3)
             os.dup2(from_chrome_w, 4)
+            # dup2 onto the same number keeps the pipe's close-on-exec (the first pipe is 3 when no
+            # other file is open).
+            os.set_inheritable(3, True)
+            os.set_inheritable(4, True)
 
         self.proc = subprocess.Popen([chromium] + flags + ["about:blank"], preexec_fn=fds, close_fds=False,
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
