@@ -106,6 +106,7 @@ def check_home(args, browser, server, lang=None):
     colours = set(blocks(shot, 0, 0, 1, 1, 20).values())
     if len(colours) < 50:
         fail("the canvas is blank (%d distinct block colours)" % len(colours))
+    page.send("Page.close")  # its game holds the tab lock that another page of this browser waits for
     # The desktop build's home screen at the same size, its level left waiting as long.
     work = tempfile.mkdtemp(prefix="curbside-web-home-")
     try:
