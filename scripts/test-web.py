@@ -101,6 +101,7 @@ def check_home(args, browser, server, lang=None):
         fail("the page speaks %s, not %s" % (spoken, lang or "zh"))
     if page.errors():
         fail("console errors: %s" % page.errors())
+    page.close()  # one tab of a profile plays at a time: the next check's tab waits for this one
     if shot[0] != WIDTH or shot[1] != HEIGHT:
         fail("screenshot is %dx%d, not the page's %dx%d" % (shot[0], shot[1], WIDTH, HEIGHT))
     colours = set(blocks(shot, 0, 0, 1, 1, 20).values())
