@@ -101,11 +101,13 @@ def check_home(args, browser, server, lang=None):
         fail("the page speaks %s, not %s" % (spoken, lang or "zh"))
     if page.errors():
         fail("console errors: %s" % page.errors())
+    page.close()  # one tab of a profile plays at a time: the next check's tab waits for this one
     if shot[0] != WIDTH or shot[1] != HEIGHT:
         fail("screenshot is %dx%d, not the page's %dx%d" % (shot[0], shot[1], WIDTH, HEIGHT))
     colours = set(blocks(shot, 0, 0, 1, 1, 20).values())
     if len(colours) < 50:
         fail("the canvas is blank (%d distinct block colours)" % len(colours))
+    page.send("Page.close")  # its game holds the tab lock that another page of this browser waits for
     # The desktop build's home screen at the same size, its level left waiting as long.
     work = tempfile.mkdtemp(prefix="curbside-web-home-")
     try:
