@@ -322,7 +322,9 @@ double WindowedGame::frame(const std::function<void()>& beforeStep) {
     }
     overlay_->refresh();
     auto* renderer = world.system<engine::Renderer>();
-    const KeyMarks marks{app_->keyPaused(), muteMark_ && engine::prefs().getInt("Audio") != 0};
+    const GameCanvasControl* hud = GameCanvasControl::Instance;
+    const KeyMarks marks{app_->keyPaused(), muteMark_ && engine::prefs().getInt("Audio") != 0,
+                         hud ? hud->keyMarkSpot() : engine::Rect{}};
     if (app_->takeExposed() || marks != marks_) {
         renderer->invalidate();
         marks_ = marks;

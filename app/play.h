@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/GameSetup.h"
+#include "engine/render/geometry.h"
 
 #include <cstdint>
 #include <functional>
@@ -70,6 +71,7 @@ private:
     /// What the key marks over the frame showed.
     struct KeyMarks {
         bool paused = false, muted = false;
+        engine::Rect spot; // the display's place for them
         bool operator==(const KeyMarks&) const = default;
     };
     KeyMarks marks_;
