@@ -337,14 +337,12 @@ void SdlApp::handleWindowEvent(World& world, const SDL_Event& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
         world.sendApplicationFocus(false);
         break;
+#ifndef CURBSIDE_WEB
+    // A page's hidden tab is the page's to pause: the browser reports it as the window hidden too.
+    case SDL_WINDOWEVENT_HIDDEN:
+#endif
     case SDL_WINDOWEVENT_MINIMIZED:
         setOutOfSight(world, true);
-        break;
-    case SDL_WINDOWEVENT_HIDDEN:
-#ifndef CURBSIDE_WEB
-        // A page's hidden tab is the page's to pause: the browser reports it as this too.
-        setOutOfSight(world, true);
-#endif
         break;
     case SDL_WINDOWEVENT_RESTORED:
         setOutOfSight(world, false);
