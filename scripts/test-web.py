@@ -7,7 +7,8 @@
   autoplay  ?autoplay=1-3&seed=7 completes levels 1 to 3 in the page; a reload shows level 4 and the
             same cash (the browser kept the progress)
   node      `node curbside.js --autoplay --levels 1-3 --seed 7 --report` completes the same levels as
-            the desktop build, with the same report but for the process's memory figure
+            the desktop build, with the same report but for the process's memory figure, written
+            outside Node's folder; a path under no folder of the disk stops the run with its name
 
 Exits 77 (skipped) when the page or Chromium is missing."""
 
@@ -152,15 +153,30 @@ def check_autoplay(args, browser, server):
 def check_node(args):
     work = tempfile.mkdtemp(prefix="curbside-web-node-")
     try:
+        # Node runs in a folder of its own and writes its report outside it, by an absolute path.
+        here = os.path.join(work, "here")
+        os.mkdir(here)
         run = ["--autoplay", "--levels", "1-3", "--seed", "7", "--report"]
         subprocess.run(["node", "--no-experimental-fetch", os.path.join(args.web, "curbside.js")] + run +
-                       ["node.json"], cwd=work, check=True, stdout=subprocess.DEVNULL, timeout=600)
+                       [os.path.join(work, "node.json")], cwd=here, check=True, stdout=subprocess.DEVNULL,
+                       timeout=600)
         subprocess.run([args.native] + run + ["native.json", "--data-dir", os.path.join(work, "data")],
                        cwd=work, check=True, stdout=subprocess.DEVNULL, timeout=600)
         reports = []
         for name in ("node.json", "native.json"):
+            if not os.path.exists(os.path.join(work, name)):
+                fail("no report was written to %s" % os.path.join(work, name))
             with open(os.path.join(work, name)) as f:
                 reports.append(json.load(f))
+        # A path under no folder of the disk stops the run with one line naming it, in both spellings.
+        lost = "/curbside-no-such-folder-%d/r.json" % os.getpid()
+        for spelling in (["--report", lost], ["--report=" + lost]):
+            out = subprocess.run(["node", "--no-experimental-fetch", os.path.join(args.web, "curbside.js"),
+                                  "--autoplay", "--levels", "1-1"] + spelling, cwd=here, capture_output=True,
+                                 text=True, timeout=600)
+            if out.returncode == 0 or lost not in out.stderr or out.stdout:
+                fail("%s under Node: exit %d, stdout %r, stderr %r" %
+                     (" ".join(spelling), out.returncode, out.stdout[-200:], out.stderr[-200:]))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     node, native = reports

@@ -1,6 +1,6 @@
 // The page's half of the web backends: canvases, decoded SVG art, text layout, requests, and the
-// page's moments (hidden, shown, first touch). Under Node the current folder is mounted, so that paths
-// on the command line (a report, say) reach the disk.
+// page's moments (hidden, shown, first touch). Under Node the disk's folders that the current folder and
+// the command line's paths lie in are mounted, so that a report, say, reaches the disk.
 var CurbsideWeb = {
   canvases: {},
   images: {},
@@ -200,14 +200,38 @@ Module['onRuntimeInitialized'] = function() {
 };
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
-  if (typeof process === 'object' && process.versions && process.versions.node) {
-    var cwd = process.cwd();
-    FS.mkdirTree(cwd);
-    FS.mount(NODEFS, {root: cwd}, cwd);
-    FS.chdir(cwd);
-  }
+  if (typeof process === 'object' && process.versions && process.versions.node) curbsideMountNode();
   if (typeof document === 'undefined') return;
   var hidden = function(h) { if (Module['calledRun']) _curbside_page_hidden(h ? 1 : 0); };
   document.addEventListener('visibilitychange', function() { hidden(document.visibilityState === 'hidden'); });
   window.addEventListener('pagehide', function() { hidden(true); });
 });
+
+// Under Node: mounts the top folder of the current folder and of each absolute path on the command line
+// (`--report /tmp/r.json` or `--report=/tmp/r.json`) at the same path, so that what the game writes
+// there reaches the disk. The runtime's own folders stay its own. A path under no folder of the disk
+// would land in memory and be lost: the run stops on it with exit status 2.
+function curbsideMountNode() {
+  var fs = require('fs'), path = require('path');
+  var own = {'dev': 1, 'proc': 1, 'curbside': 1};
+  var mounted = {};
+  var mount = function(top) {
+    if (mounted[top]) return true;
+    var host = '/' + top, isDir = false;
+    try { isDir = fs.statSync(host).isDirectory(); } catch (e) {}
+    if (!isDir) return false;
+    FS.mkdirTree(host);
+    FS.mount(NODEFS, {root: host}, host);
+    return mounted[top] = true;
+  };
+  var cwd = process.cwd();
+  var top = function(p) { return path.resolve(cwd, p).split('/')[1]; };
+  if (top(cwd)) mount(top(cwd));
+  process.argv.slice(2).forEach(function(arg) {
+    var value = arg.replace(/^--[^=]*=/, '');
+    if (value.charAt(0) !== '/' || !top(value) || own[top(value)] || mount(top(value))) return;
+    process.stderr.write('curbside: cannot reach ' + value + ': /' + top(value) + ' is no folder of this disk\n');
+    process.exit(2);
+  });
+  FS.chdir(cwd);
+}
