@@ -1,6 +1,6 @@
 // The page's half of the web backends: canvases, decoded SVG art, text layout, requests, and the
-// page's moments (hidden, shown, first touch). Under Node the disk's folders that the current folder and
-// the command line's paths lie in are mounted, so that a report, say, reaches the disk.
+// page's moments (hidden, shown, first touch). Under Node the current folder and the folders of the
+// command line's paths are mounted, so that a report, say, reaches the disk.
 var CurbsideWeb = {
   canvases: {},
   images: {},
@@ -207,31 +207,47 @@ Module['preRun'].push(function() {
   window.addEventListener('pagehide', function() { hidden(true); });
 });
 
-// Under Node: mounts the top folder of the current folder and of each absolute path on the command line
-// (`--report /tmp/r.json` or `--report=/tmp/r.json`) at the same path, so that what the game writes
-// there reaches the disk. The runtime's own folders stay its own. A path under no folder of the disk
-// would land in memory and be lost: the run stops on it with exit status 2.
+// Under Node: mounts the current folder and, for each absolute path on the command line
+// (`--report /tmp/r.json` or `--report=/tmp/r.json`), the nearest folder of the disk that holds it, at
+// their own paths, so that what the game writes there reaches the disk. The runtime's own folders stay
+// its own. A path under no folder but the root would land in memory and be lost: the run stops on it.
 function curbsideMountNode() {
   var fs = require('fs'), path = require('path');
-  var own = {'dev': 1, 'proc': 1, 'curbside': 1};
-  var mounted = {};
-  var mount = function(top) {
-    if (mounted[top]) return true;
-    var host = '/' + top, isDir = false;
-    try { isDir = fs.statSync(host).isDirectory(); } catch (e) {}
-    if (!isDir) return false;
-    FS.mkdirTree(host);
-    FS.mount(NODEFS, {root: host}, host);
-    return mounted[top] = true;
+  var own = /^\/(dev|proc|curbside)(\/|$)/;
+  var folderOf = function(p) {
+    for (var at = path.resolve(p); at !== '/'; at = path.dirname(at)) {
+      try {
+        if (fs.statSync(at).isDirectory()) return at;
+      } catch (e) {}
+    }
+    return null;
   };
-  var cwd = process.cwd();
-  var top = function(p) { return path.resolve(cwd, p).split('/')[1]; };
-  if (top(cwd)) mount(top(cwd));
+  var cwd = process.cwd(), folders = cwd === '/' ? [] : [cwd];
   process.argv.slice(2).forEach(function(arg) {
     var value = arg.replace(/^--[^=]*=/, '');
-    if (value.charAt(0) !== '/' || !top(value) || own[top(value)] || mount(top(value))) return;
-    process.stderr.write('curbside: cannot reach ' + value + ': /' + top(value) + ' is no folder of this disk\n');
-    process.exit(2);
+    if (value.charAt(0) !== '/' || own.test(value)) return;
+    var folder = folderOf(value);
+    if (!folder) {
+      process.stderr.write('curbside: cannot reach ' + value + ': no folder of the disk holds it\n');
+      process.exit(2);
+    }
+    folders.push(folder);
+  });
+  // A folder inside another is reached through the other's mount.
+  folders.sort(function(a, b) { return a.length - b.length; }).forEach(function(folder, i) {
+    if (folders.slice(0, i).some(function(o) { return folder === o || folder.indexOf(o + '/') === 0; })) return;
+    FS.mkdirTree(folder);
+    FS.mount(NODEFS, {root: folder}, folder);
   });
   FS.chdir(cwd);
+}
+
+// In the page: the service worker that keeps this build for offline play (sw.js), registered once the
+// build's files are in, so that it copies them from the browser's cache rather than the network.
+if (typeof window === 'object' && navigator.serviceWorker && /^https?:$/.test(location.protocol)) {
+  Module['postRun'] = [].concat(Module['postRun'] || [], function() {
+    navigator.serviceWorker.register('sw.js').catch(function(e) {
+      console.log('curbside: no offline copy (' + e.message + ')');
+    });
+  });
 }
