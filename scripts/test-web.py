@@ -9,8 +9,8 @@
   ship      one build named by its contents' hash, loaded by that name; .br and .gz beside each file;
             the server sends the encoding a request accepts, and the page starts from the brotli files
   offline   the manifest (name, portrait, standalone, theme colour, 192 and 512 px icons) and the
-            favicon; after a first visit the page starts offline with its progress; a next build on
-            the server replaces the kept one on the next visit
+            favicon; a next build on the server replaces the kept one on the next visit; offline, the
+            page starts the kept build with its progress
   node      `node curbside.js --autoplay --levels 1-3 --seed 7 --report` completes the same levels as
             the desktop build, with the same report but for the process's memory figure, written
             outside Node's folder; a path under no folder of the disk stops the run with its name
@@ -292,19 +292,8 @@ def check_offline(args, browser, server):
         page.wait_for(lambda: page.evaluate("!!navigator.serviceWorker.controller") and
                       kept_builds(page) == ["curbside-" + build], 60, "the service worker to keep the build")
         page.browser.pump(0.5)
-        # Offline, a reload starts the game with its progress.
-        page.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0, "downloadThroughput": -1,
-                                                        "uploadThroughput": -1})
-        reload(page, server.url + "index.html")
-        offline = page.wait_for(lambda: (lambda s: s and s.get("scene") == 1 and s["frames"] > 60 and s)(
-            new_state(page)), 60, "the game offline")
-        if (offline["level"], offline["cash"]) != (2, state["cash"]):
-            fail("offline: level %d, cash %d (before: level 2, cash %d)" % (offline["level"], offline["cash"],
-                                                                           state["cash"]))
-        # Online again with the next build on the server: the page in use keeps its build, the next visit
-        # starts the next one, and the old build's cache is gone.
-        page.send("Network.emulateNetworkConditions", {"offline": False, "latency": 0, "downloadThroughput": -1,
-                                                        "uploadThroughput": -1})
+        # A next build on the server: the page in use keeps its build, the next visit replaces the kept
+        # one, and the visit after that starts the next build.
         built = tempfile.mkdtemp(prefix="curbside-web-next-")
         try:
             for ext in ("js", "wasm", "data"):
@@ -321,19 +310,30 @@ def check_offline(args, browser, server):
         following = HASHED.match(os.path.basename(build_file(site, "js"))).group(1)
         reload(page, server.url + "index.html")
         page.wait_for(lambda: new_state(page), 60, "the game scene")
-        page.wait_for(lambda: kept_builds(page) == ["curbside-" + following], 60,
-                      "the next build to replace the kept one")
+        # Chromium fetches the new sw.js up to a minute after the first build was installed.
+        page.wait_for(lambda: kept_builds(page) == ["curbside-" + following], 150,
+                      "the next build to replace the kept one", poll=1)
         reload(page, server.url + "index.html")
         updated = page.wait_for(lambda: (lambda s: s and s.get("scene") == 1 and s)(new_state(page)), 60,
                                 "the next build's game scene")
         script = page.evaluate("document.querySelector('script[src^=curbside]').src")
         if following not in script or updated["level"] != 2:
             fail("after the update: script %s, level %d" % (script, updated["level"]))
+        # Offline, a reload starts the kept build with its progress.
+        page.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0, "downloadThroughput": -1,
+                                                        "uploadThroughput": -1})
+        reload(page, server.url + "index.html")
+        offline = page.wait_for(lambda: (lambda s: s and s.get("scene") == 1 and s["frames"] > 60 and s)(
+            new_state(page)), 60, "the game offline")
+        script = page.evaluate("document.querySelector('script[src^=curbside]').src")
+        if (offline["level"], offline["cash"]) != (2, state["cash"]) or following not in script:
+            fail("offline: level %d, cash %d, script %s (before: level 2, cash %d)" %
+                 (offline["level"], offline["cash"], script, state["cash"]))
     finally:
         server.close()
         shutil.rmtree(site, ignore_errors=True)
-    print("manifest, icons and favicon in place; offline the reload started level 2 with the same cash; "
-          "build %s replaced %s on the next visit" % (following, build))
+    print("manifest, icons and favicon in place; build %s replaced %s on the next visit; offline the "
+          "reload started it at level 2 with the same cash" % (following, build))
 
 
 def check_node(args):

@@ -243,11 +243,12 @@ function curbsideMountNode() {
 }
 
 // In the page: the service worker that keeps this build for offline play (sw.js), registered once the
-// build's files are in, so that it copies them from the browser's cache rather than the network.
+// build's files are in, so that it copies them from the browser's cache rather than the network. A
+// visit that a kept build serves asks the server for a newer one, which the next visit then starts.
 if (typeof window === 'object' && navigator.serviceWorker && /^https?:$/.test(location.protocol)) {
   Module['postRun'] = [].concat(Module['postRun'] || [], function() {
-    navigator.serviceWorker.register('sw.js').catch(function(e) {
-      console.log('curbside: no offline copy (' + e.message + ')');
-    });
+    navigator.serviceWorker.register('sw.js')
+      .then(function(registration) { return registration.active && registration.update(); })
+      .catch(function(e) { console.log('curbside: no offline copy or update (' + e.message + ')'); });
   });
 }
