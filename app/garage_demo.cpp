@@ -14,6 +14,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "garage/CarCatalogue.h"
+#include "garage/GarageArt.h"
 #include "garage/GarageControl.h"
 #include "garage/GarageScreens.h"
 #include "garage/VIPCommandLine.h"
@@ -93,6 +94,8 @@ void prepareStore(const std::string& view) {
 int runGarageDemo(const GarageDemoOptions& options) {
     ContentErrors errors;
     auto catalogue = CarCatalogue::load(options.contentDir, errors);
+    const auto artDir = options.contentDir / "assets" / "art";
+    const GarageArt art = GarageArt::load(artDir, errors);
     if (!errors.empty()) {
         for (const std::string& message : errors.messages()) {
             std::fprintf(stderr, "%s\n", message.c_str());
@@ -117,7 +120,6 @@ int runGarageDemo(const GarageDemoOptions& options) {
     auto& renderer = world.addSystem<engine::Renderer>(world, app->renderer());
     world.addSystem<engine::Input>(world);
     world.addSystem<engine::EventSystem>(world);
-    const auto artDir = options.contentDir / "assets" / "art";
 
     world.createObject("AdsManager").addComponent<AdsManagerInfo>();
     auto& manager =
@@ -130,7 +132,7 @@ int runGarageDemo(const GarageDemoOptions& options) {
         engine::GameObject& canvas = world.createObject("Canvas");
         canvas.addComponent<engine::Canvas>();
         canvas.addComponent<engine::RectTransform>().stretch();
-        screens = BuildGarageScreens(world, canvas.transform(), *catalogue, artDir);
+        screens = BuildGarageScreens(world, canvas.transform(), *catalogue, art);
         manager.VIPActivatePanel = screens.vipActivatePanel;
         manager.VIPGiftPanel = screens.giftPanel;
         screens.garagePanel->transform().setLocalScale({1.25f, 1.25f, 1.25f});

@@ -40,6 +40,8 @@ bool parseSeconds(std::string_view text, double& out) {
     return true;
 }
 
+} // namespace
+
 bool parseLevels(std::string_view text, int& first, int& last) {
     constexpr int kMax = 100000;
     const auto dash = text.find('-');
@@ -49,6 +51,8 @@ bool parseLevels(std::string_view text, int& first, int& last) {
     return parseInt(text.substr(0, dash), first, 1, kMax) &&
            parseInt(text.substr(dash + 1), last, first, kMax);
 }
+
+namespace {
 
 /// A row of the table: what it shows and how it applies a value.
 struct Option {
@@ -62,11 +66,15 @@ const std::vector<Option>& options() {
         {{"--version", "", "print the version and exit"},
          [](CommandLine& c, auto) { return c.version = true; }},
         {{"--headless", "",
-          "no window: the bot plays the current level (with --frames: runs that long, untouched)"},
+          "no window: the bot plays its current level, in memory or in the --data-dir given (with "
+          "--frames: runs that long, untouched)"},
          [](CommandLine& c, auto) { return c.headless = true; }},
-        {{"--autoplay", "", "the bot plays, as a player would (headless)"},
+        {{"--autoplay", "",
+          "the bot plays, as a player would (headless), in memory or in the --data-dir given"},
          [](CommandLine& c, auto) { return c.autoplay = c.headless = true; }},
-        {{"--bot", "", "in the window: the bot plays, from level A of --levels when given"},
+        {{"--bot", "",
+          "in the window: the bot plays, from level A of --levels when given, in memory or in the "
+          "--data-dir given"},
          [](CommandLine& c, auto) { return c.bot = true; }},
         {{"--levels", "A-B", "with --autoplay: play levels A to B (default: the current level)"},
          [](CommandLine& c, std::string_view v) { return parseLevels(v, c.firstLevel, c.lastLevel); }},

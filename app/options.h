@@ -54,6 +54,8 @@ const std::vector<OptionInfo>& optionTable();
 
 /// Parses the arguments into `out`. On a bad option or value returns false with `error` naming it.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);
+/// A level range "A-B" or "A" (B = A), levels 1 to 100000 and B not below A; false otherwise.
+bool parseLevels(std::string_view text, int& first, int& last);
 
 /// The `--help` text.
 std::string helpText();

@@ -29,11 +29,10 @@ class PageGame {
 public:
     explicit PageGame(CommandLine options) : options_(std::move(options)) {
         const std::string levels = pageParam("autoplay");
-        if (!levels.empty() && std::sscanf(levels.c_str(), "%d-%d", &first_, &last_) < 1) {
-            engine::log::warning("page: ignored autoplay=" + engine::log::sanitized(levels) + " (not A-B)");
-        }
-        if (first_ > 0 && last_ < first_) {
-            last_ = first_;
+        if (!levels.empty() && !parseLevels(levels, first_, last_)) {
+            first_ = last_ = 0;
+            engine::log::warning("page: ignored autoplay=" + engine::log::sanitized(levels) +
+                                 " (not A-B, levels 1 to 100000)");
         }
         const std::string seed = pageParam("seed");
         if (!seed.empty()) {
@@ -46,6 +45,10 @@ public:
     void frame() {
         if (!game_ && !start()) {
             return;
+        }
+        if (reopen_) {
+            reopen_ = false;
+            game_->reopenDrawing();
         }
         const double began = emscripten_get_now();
         game_->frame([this] {
@@ -65,7 +68,19 @@ public:
         engine::prefs().commitSoon();
     }
 
+    /// The page's graphics context was lost and is back: the next frame makes the drawing again.
+    void contextRestored() { reopen_ = true; }
+
+    /// The page's sound button: the game's stored sound switch, flipped as the M key flips it.
+    void setSound(bool on) {
+        if (game_ && soundOn() != on && game_->app().onMuteKey) {
+            game_->app().onMuteKey(game_->world());
+        }
+    }
+
 private:
+    static bool soundOn() { return engine::prefs().getInt("Audio") == 0; }
+
     // Starts the game; false after a fault.
     bool start() {
         if (failed_) {
@@ -82,12 +97,15 @@ private:
         } else {
             host = std::make_unique<engine::DesktopHost>();
         }
-        game_ = app ? WindowedGame::start(options_, std::move(app), std::move(host)) : nullptr;
+        // The bot plays in a store of its own: a link never touches the player's progress.
+        game_ = app ? WindowedGame::start(options_, std::move(app), std::move(host), autoplay) : nullptr;
         if (!game_) {
             failed_ = true;
             curbside_report_state("{\"failed\":true}");
             return false;
         }
+        // The page's sound button shows the sound switch.
+        game_->setMuteMark(false);
         game_->world().addSceneLoadedListener([this](int index) { scene_ = index; });
         if (autoplay) {
             engine::prefs().setInt("CurrentLevel", first_);
@@ -117,16 +135,17 @@ private:
             const bool up = game_->world().find("Splash") != nullptr;
             splash_ = up ? Splash::Up : splash_ == Splash::Up ? Splash::Gone : Splash::NotYet;
         }
-        const std::string state =
-            "{\"level\":" + std::to_string(level) + ",\"taxi\":" + taxiAt +
-            ",\"cash\":" + std::to_string(engine::prefs().getInt("Cash")) +
-            ",\"scene\":" + std::to_string(scene_) +
-            ",\"frames\":" + std::to_string(game_->world().time().frameCount) +
-            ",\"splash\":" + (splash_ != Splash::Gone ? "true" : "false") + ",\"autoplay\":" +
-            (bot_            ? "\"playing\""
-             : autoplayDone_ ? "\"done\""
-                             : "null") +
-            ",\"persistent\":" + (engine::prefs().persistent() ? "true" : "false") + "}";
+        const std::string state = "{\"level\":" + std::to_string(level) + ",\"taxi\":" + taxiAt +
+                                  ",\"cash\":" + std::to_string(engine::prefs().getInt("Cash")) +
+                                  ",\"scene\":" + std::to_string(scene_) +
+                                  ",\"frames\":" + std::to_string(game_->world().time().frameCount) +
+                                  ",\"splash\":" + (splash_ != Splash::Gone ? "true" : "false") +
+                                  ",\"autoplay\":" +
+                                  (bot_            ? "\"playing\""
+                                   : autoplayDone_ ? "\"done\""
+                                                   : "null") +
+                                  ",\"persistent\":" + (engine::prefs().persistent() ? "true" : "false") +
+                                  ",\"sound\":" + (soundOn() ? "true" : "false") + "}";
         if (state != lastState_) {
             curbside_report_state(state.c_str());
             lastState_ = state;
@@ -137,7 +156,7 @@ private:
     int first_ = 0, last_ = 0;
     int scene_ = -1; // the scene last loaded
     double speed_ = 1;
-    bool failed_ = false, autoplayDone_ = false;
+    bool failed_ = false, autoplayDone_ = false, reopen_ = false;
     enum class Splash { NotYet, Up, Gone } splash_ = Splash::NotYet;
     std::unique_ptr<WindowedGame> game_;
     std::unique_ptr<AutoPlayer> bot_;
@@ -163,5 +182,19 @@ int runPageGame(const CommandLine& options) {
 extern "C" EMSCRIPTEN_KEEPALIVE void curbside_page_hidden(int hidden) {
     if (page) {
         page->hidden(hidden != 0);
+    }
+}
+
+// From the page's webglcontextrestored handler.
+extern "C" EMSCRIPTEN_KEEPALIVE void curbside_page_restored() {
+    if (page) {
+        page->contextRestored();
+    }
+}
+
+// From the page's sound button: 1 for on.
+extern "C" EMSCRIPTEN_KEEPALIVE void curbside_page_sound(int on) {
+    if (page) {
+        page->setSound(on != 0);
     }
 }

@@ -51,6 +51,8 @@ public:
             rendererName_ = info.name;
         }
     }
+    /// The renderer to wait for, after the window's was made again.
+    void retarget(SDL_Renderer* renderer) { renderer_ = renderer; }
     /// Starts a frame.
     void beginFrame() {
         const double now = wallSeconds();
@@ -89,8 +91,9 @@ public:
         if (path_.empty()) {
             return true;
         }
-        if (!stats_.write(path_, rendererName_)) {
-            std::fprintf(stderr, "curbside: cannot write the frame stats %s\n", path_.c_str());
+        if (std::string error; !stats_.write(path_, rendererName_, error)) {
+            std::fprintf(stderr, "curbside: cannot write the frame stats %s: %s\n", path_.c_str(),
+                         error.c_str());
             return false;
         }
         return true;
@@ -206,11 +209,16 @@ int runAutoplayGame(const CommandLine& options) {
 
 WindowedGame::~WindowedGame() = default;
 
+std::unique_ptr<engine::PrefStore> botStore(const CommandLine& options) {
+    return options.dataDir.empty() ? engine::PrefStore::inMemory() : engine::PrefStore::open(options.dataDir);
+}
+
 std::unique_ptr<WindowedGame> WindowedGame::start(const CommandLine& options,
                                                   std::unique_ptr<engine::SdlApp> app,
-                                                  std::unique_ptr<engine::NativeHost> host) {
+                                                  std::unique_ptr<engine::NativeHost> host, bool botPlays) {
     // A second window on the same progress would write over the first one's: it does not start.
-    auto store = engine::PrefStore::open(dataDir(options), engine::PrefStore::IfInUse::Refuse);
+    auto store = botPlays ? botStore(options)
+                          : engine::PrefStore::open(dataDir(options), engine::PrefStore::IfInUse::Refuse);
     if (!store) {
         std::fprintf(stderr,
                      "curbside: the progress in %s is in use by another game; not starting a second one\n",
@@ -285,11 +293,21 @@ double WindowedGame::frame(const std::function<void()>& beforeStep) {
     overlay_->refresh();
     timer_->draw([&] {
         world.system<engine::Renderer>()->draw();
-        drawKeyMarks(app_->renderer(), app_->keyPaused(), engine::prefs().getInt("Audio") != 0);
+        drawKeyMarks(app_->renderer(), app_->keyPaused(), muteMark_ && engine::prefs().getInt("Audio") != 0);
     });
     timer_->present(*app_);
     timer_->endFrame();
     return std::max(0.0, kFrame - owed_ - (now() - t));
+}
+
+bool WindowedGame::reopenDrawing() {
+    auto* renderer = world_->system<engine::Renderer>();
+    // The textures go first: they belong to the renderer that is destroyed.
+    renderer->retarget(nullptr);
+    const bool reopened = app_->reopenRenderer();
+    renderer->retarget(app_->renderer());
+    timer_->retarget(app_->renderer());
+    return reopened;
 }
 
 bool WindowedGame::writeFrameStats() const {
@@ -314,15 +332,13 @@ int runWindowedGame(const CommandLine& options) {
         CommandLine demo = options;
         demo.headless = true;
         demo.autoplay = true;
-        if (demo.screenshot.empty()) {
-            demo.screenshot = (dataDir(options) / "headless-demo.png").string();
-        }
         return runHeadlessGame(demo);
     }
     if (options.fullscreen && !app->config().fullscreen) {
         app->toggleFullscreen();
     }
-    auto game = WindowedGame::start(options, std::move(app), std::make_unique<engine::DesktopHost>());
+    auto game =
+        WindowedGame::start(options, std::move(app), std::make_unique<engine::DesktopHost>(), options.bot);
     if (!game) {
         return 1;
     }
@@ -344,7 +360,7 @@ int runHeadlessGame(const CommandLine& options) {
     SoundLibrary::buildInBackground();
     // Without a frame count the bot drives; with one the game runs that long untouched.
     if (options.autoplay || !options.framesGiven) {
-        engine::installPrefs(engine::PrefStore::open(dataDir(options)));
+        engine::installPrefs(botStore(options));
         const int status = runAutoplayGame(options);
         engine::prefs().flush();
         return status;

@@ -13,6 +13,7 @@ class FrameTimer;
 
 namespace engine {
 class NativeHost;
+class PrefStore;
 class SdlApp;
 class World;
 } // namespace engine
@@ -20,11 +21,11 @@ class World;
 /// The game in a window, frame by frame: the desktop's loop and the page's main loop drive it.
 class WindowedGame {
 public:
-    /// Loads the game data (a fault stops here, reported), opens the progress store, installs `host` and
-    /// loads the start-up scene. Null on a fault.
+    /// Loads the game data (a fault stops here, reported), opens the progress store (the bot's own when
+    /// `botPlays`), installs `host` and loads the start-up scene. Null on a fault.
     static std::unique_ptr<WindowedGame> start(const CommandLine& options,
                                                std::unique_ptr<engine::SdlApp> app,
-                                               std::unique_ptr<engine::NativeHost> host);
+                                               std::unique_ptr<engine::NativeHost> host, bool botPlays);
     ~WindowedGame();
     WindowedGame(const WindowedGame&) = delete;
     WindowedGame& operator=(const WindowedGame&) = delete;
@@ -35,10 +36,17 @@ public:
     /// --frames ran out.
     double frame(const std::function<void()>& beforeStep = {});
 
+    /// Makes the window's renderer again, and every texture as it is next drawn (the page's graphics
+    /// context was lost and came back); false when no renderer could be made.
+    bool reopenDrawing();
+
     /// Writes the --frame-stats file, when one was asked for; false when it could not be written.
     bool writeFrameStats() const;
     /// Game seconds per real second (1 unless a page's bot plays faster).
     void setTimeScale(double scale) { timeScale_ = scale; }
+    /// Whether the frame shows the crossed-out speaker while the sound switch is off (a page shows
+    /// the switch on its own button instead).
+    void setMuteMark(bool shown) { muteMark_ = shown; }
 
     engine::World& world() { return *world_; }
     engine::SdlApp& app() { return *app_; }
@@ -55,10 +63,14 @@ private:
     std::unique_ptr<FrameTimer> timer_;
     std::uint64_t frames_ = UINT64_MAX;
     double last_ = 0, owed_ = 0, timeScale_ = 1;
+    bool muteMark_ = true;
 };
 
+/// The store the bot plays in, never the player's progress: the --data-dir given (a scratch profile),
+/// else one in memory.
+std::unique_ptr<engine::PrefStore> botStore(const CommandLine& options);
 /// The game in a window; without a display it says so and runs the headless demo instead.
 int runWindowedGame(const CommandLine& options);
-/// The game without a window: the bot plays (or, with --frames, the game runs that long untouched),
-/// and --screenshot writes the frame at --at or the final one.
+/// The game without a window: the bot plays in its own store (or, with --frames, the game runs that
+/// long untouched), and --screenshot writes the frame at --at or the final one.
 int runHeadlessGame(const CommandLine& options);

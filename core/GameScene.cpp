@@ -67,7 +67,7 @@ void showCityNames(const CityContent& cities, GameCanvasControl& canvas) {
 GarageScreens buildGarage(engine::World& world, const GameData& data) {
     engine::GameObject& root = world.createObject("Garage Canvas");
     screenCanvas(root, 2);
-    return BuildGarageScreens(world, root.transform(), *data.cars, data.artDir);
+    return BuildGarageScreens(world, root.transform(), *data.cars, data.garageArt);
 }
 
 /// The home screen's VIP button also opens the VIP offer.

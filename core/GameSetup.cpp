@@ -13,7 +13,7 @@
 GameData GameData::load(const std::filesystem::path& root, ContentErrors& errors) {
     const std::filesystem::path artDir = root / "assets" / "art";
     GameData data{LevelContent::load(root, errors), ScreenArt::load(artDir, errors),
-                  CarCatalogue::load(root, errors), artDir};
+                  CarCatalogue::load(root, errors), GarageArt::load(artDir, errors)};
     if (data.content && errors.empty()) {
         // A fault only the cross-checks see (a road that does not chain, a crossing code without its
         // template) stops the game here too, not when that level is built.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "garage/CarCatalogue.h"
+#include "garage/GarageArt.h"
 #include "screens/ScreenArt.h"
 
 #include <filesystem>
@@ -16,14 +17,13 @@ class World;
 class ContentErrors;
 class LevelContent;
 
-/// The game's data, loaded once per process: the level content, the interface art and the car
-/// catalogue.
+/// The game's data, loaded once per process: the level content, the interface art of the screens and
+/// of the garage, and the car catalogue.
 struct GameData {
     std::unique_ptr<LevelContent> content;
     ScreenArt art;
     std::unique_ptr<CarCatalogue> cars;
-    /// The interface art folder, from which the garage screens take their art.
-    std::filesystem::path artDir;
+    GarageArt garageArt;
 
     /// Loads everything under `root` (the folder that holds content/ and assets/) and cross-checks the
     /// level content; faults go into `errors`, and the data is null when the content could not be read

@@ -13,6 +13,7 @@
 #include "garage/ButtonControl.h"
 #include "garage/CarCatalogue.h"
 #include "garage/DragControl.h"
+#include "garage/GarageArt.h"
 #include "garage/GarageControl.h"
 #include "garage/RandomUnlockButtonControl.h"
 #include "garage/RewardedVideoButtonControl.h"
@@ -56,11 +57,9 @@ constexpr Color kVideoBand = kCoral;
 constexpr Color kVIPBand = Color::hex(0xE2B33C);
 
 /// Everything the builders share: the world and the interface art.
-struct Kit {
+struct Kit : GarageArt {
+    Kit(engine::World& w, const GarageArt& art) : GarageArt(art), world(w) {}
     engine::World& world;
-    Sprite panel, button, slot, slotSelected, badge, lock, sunburst, ring;
-    /// Icons in the interface style.
-    Sprite video, camera, dice, gift, coin, crown, car;
 };
 
 /// A car picture sized from its art.
@@ -449,23 +448,8 @@ GameObject& buildGift(const Kit& kit, engine::Transform& canvas, const GarageScr
 } // namespace
 
 GarageScreens BuildGarageScreens(engine::World& world, engine::Transform& canvas,
-                                 const CarCatalogue& catalogue, const std::filesystem::path& artDir) {
-    const Kit kit{world,
-                  Sprite::fromSvgFile(artDir / "panel.svg").withBorder({80, 80, 80, 80}),
-                  Sprite::fromSvgFile(artDir / "garage" / "pill.svg").withBorder({70, 60, 70, 60}),
-                  Sprite::fromSvgFile(artDir / "garage" / "slot.svg").withBorder({60, 60, 60, 60}),
-                  Sprite::fromSvgFile(artDir / "garage" / "slot_selected.svg").withBorder({60, 60, 60, 60}),
-                  Sprite::fromSvgFile(artDir / "garage" / "badge.svg"),
-                  Sprite::fromSvgFile(artDir / "garage" / "lock.svg"),
-                  Sprite::fromSvgFile(artDir / "garage" / "sunburst.svg"),
-                  Sprite::fromSvgFile(artDir / "garage" / "ring.svg"),
-                  Sprite::fromSvgFile(artDir / "ui" / "icon_video.svg"),
-                  Sprite::fromSvgFile(artDir / "ui" / "icon_camera.svg"),
-                  Sprite::fromSvgFile(artDir / "ui" / "icon_dice.svg"),
-                  Sprite::fromSvgFile(artDir / "ui" / "icon_gift.svg"),
-                  Sprite::fromSvgFile(artDir / "ui" / "icon_coin.svg"),
-                  Sprite::fromSvgFile(artDir / "ui" / "icon_vip.svg"),
-                  Sprite::fromSvgFile(artDir / "ui" / "icon_garage.svg")};
+                                 const CarCatalogue& catalogue, const GarageArt& art) {
+    const Kit kit(world, art);
     LangMgr::Instance().init();
     GarageScreens screens;
     const MoneyEffectTemplates money = moneyEffectTemplates(kit.coin);

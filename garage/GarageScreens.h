@@ -3,8 +3,6 @@
 #include "engine/core/ref.h"
 #include "engine/core/template.h"
 
-#include <filesystem>
-
 namespace engine {
 class GameObject;
 class Transform;
@@ -12,6 +10,7 @@ class World;
 } // namespace engine
 
 class CarCatalogue;
+struct GarageArt;
 class GarageControl;
 class VIPPanelControl;
 
@@ -25,6 +24,6 @@ struct GarageScreens {
     const engine::Template* moneyParticle = nullptr;
 };
 
-/// Builds the screens under `canvas` from the catalogue and the interface art in `artDir`.
+/// Builds the screens under `canvas` from the catalogue and the garage's art.
 GarageScreens BuildGarageScreens(engine::World& world, engine::Transform& canvas,
-                                 const CarCatalogue& catalogue, const std::filesystem::path& artDir);
+                                 const CarCatalogue& catalogue, const GarageArt& art);

@@ -13,13 +13,16 @@
 #include "level/ManSpawner.h"
 #include "level/PickUpLineControl.h"
 #include "screens/GameCanvasControl.h"
+#include "shared/FollowPath.h"
 #include "shared/PathPoints.h"
 #include "taxi/TargetWalker.h"
 #include "traffic/CrossingControl.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 using engine::GameObject;
 using engine::Template;
@@ -29,6 +32,10 @@ namespace {
 
 /// Gap kept between a marker's badge and a crossing's drawing or a standing decoration.
 constexpr float kMarkerClearance = 0.2f;
+/// How much nearer the road's centre line a moved marker may come than where the rules put it.
+constexpr float kMarkerRoadSlack = 0.05f;
+/// How much further from it.
+constexpr float kMarkerRoadReach = 1.5f;
 /// Decoration drawings from this sorting order up stand above the ground (lawns and car parks lie below).
 constexpr int kStandingDecorationOrder = 4;
 
@@ -71,6 +78,52 @@ struct Box {
     engine::Vec2 min, max;
 };
 
+/// The corners of a drawn sprite, in order around it.
+using Quad = std::array<engine::Vec2, 4>;
+
+Quad spriteQuad(const engine::SpriteRenderer& renderer) {
+    const engine::Vec2 size = renderer.sprite.size();
+    const engine::Vec2 pivot = renderer.sprite.pivot();
+    const engine::Affine2 toWorld = engine::objectToWorld(renderer.transform());
+    Quad quad;
+    const engine::Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        quad[i] = toWorld.apply({(corners[i].x - pivot.x) * size.x, (corners[i].y - pivot.y) * size.y});
+    }
+    return quad;
+}
+
+/// Whether a drawing (turned any way) comes within `margin` of a box: no edge direction of either
+/// separates them.
+bool overlap(const Quad& art, const Box& box, float margin) {
+    const Quad grown{engine::Vec2{box.min.x - margin, box.min.y - margin},
+                     engine::Vec2{box.max.x + margin, box.min.y - margin},
+                     engine::Vec2{box.max.x + margin, box.max.y + margin},
+                     engine::Vec2{box.min.x - margin, box.max.y + margin}};
+    const auto separates = [&](engine::Vec2 axis) {
+        float artMin = 1e9f, artMax = -1e9f, boxMin = 1e9f, boxMax = -1e9f;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const float a = art[i].x * axis.x + art[i].y * axis.y;
+            const float b = grown[i].x * axis.x + grown[i].y * axis.y;
+            artMin = std::min(artMin, a);
+            artMax = std::max(artMax, a);
+            boxMin = std::min(boxMin, b);
+            boxMax = std::max(boxMax, b);
+        }
+        return artMax <= boxMin || boxMax <= artMin;
+    };
+    if (separates({1, 0}) || separates({0, 1})) {
+        return false;
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        const engine::Vec2 edge{art[i + 1].x - art[i].x, art[i + 1].y - art[i].y};
+        if (separates({-edge.y, edge.x})) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Box spriteBox(const engine::SpriteRenderer& renderer) {
     const engine::Vec2 size = renderer.sprite.size();
     const engine::Vec2 pivot = renderer.sprite.pivot();
@@ -96,6 +149,57 @@ Box badgeBox(const engine::Transform& badge) {
 bool overlap(const Box& a, const Box& b, float margin) {
     return a.min.x < b.max.x + margin && b.min.x < a.max.x + margin && a.min.y < b.max.y + margin &&
            b.min.y < a.max.y + margin;
+}
+
+using RoadLines = std::vector<std::vector<Vec3>>;
+
+/// The point of the road's centre line nearest to `p`, the line's direction there and the distance.
+struct RoadPoint {
+    Vec3 at, along;
+    float distance = std::numeric_limits<float>::max();
+};
+
+RoadPoint nearestOnRoad(const RoadLines& road, Vec3 p) {
+    RoadPoint best;
+    for (const std::vector<Vec3>& line : road) {
+        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+            const Vec3 a = line[i], ab = line[i + 1] - line[i];
+            const float len2 = ab.lengthSquared();
+            if (len2 <= 0) {
+                continue;
+            }
+            const float t = std::clamp(engine::dot(p - a, ab) / len2, 0.0f, 1.0f);
+            const Vec3 at = a + ab * t;
+            if (const float d = engine::distance(p, at); d < best.distance) {
+                best = {at, ab.normalized(), d};
+            }
+        }
+    }
+    return best;
+}
+
+/// Which side of the road `p` stands on: the sign of the turn from the road's direction to it.
+bool leftOfRoad(const RoadPoint& road, Vec3 p) {
+    const Vec3 off = p - road.at;
+    return road.along.x * off.y - road.along.y * off.x > 0;
+}
+
+/// Moves tried for a crowded badge, nearest first: a grid of quarter units up to 10 units each way.
+const std::vector<Vec3>& markerMoves() {
+    static const std::vector<Vec3> moves = [] {
+        std::vector<Vec3> out;
+        for (int x = -40; x <= 40; ++x) {
+            for (int y = -40; y <= 40; ++y) {
+                if (x != 0 || y != 0) {
+                    out.emplace_back(0.25f * static_cast<float>(x), 0.25f * static_cast<float>(y), 0.0f);
+                }
+            }
+        }
+        std::stable_sort(out.begin(), out.end(),
+                         [](const Vec3& a, const Vec3& b) { return a.lengthSquared() < b.lengthSquared(); });
+        return out;
+    }();
+    return moves;
 }
 
 /// Takes an object out of the scene now (its removal is only queued).
@@ -275,9 +379,15 @@ void GenerateRoad::placeCrossing(GameObject& crossing, int templateIndex, int co
     record_.crossings.push_back({crossing, templateIndex, code, RoadSegment, angle});
 }
 
-GameObject& GenerateRoad::createMarker(Vec3 position, int alignment) {
+GameObject& GenerateRoad::newMarker() {
     engine::Transform* parent = LoGe ? &LoGe->transform() : nullptr;
     GameObject& marker = world().instantiate(*LocationPoint, parent);
+    record_.markers.emplace_back(marker);
+    return marker;
+}
+
+GameObject& GenerateRoad::createMarker(Vec3 position, int alignment) {
+    GameObject& marker = newMarker();
     marker.transform().setPosition(position);
     if (LocationControl* control = marker.getComponent<LocationControl>()) {
         control->textAllignMent = static_cast<TextAllignMent>(alignment);
@@ -291,8 +401,7 @@ void GenerateRoad::placeInitialMarker(Build& build, GameObject& startPiece) {
         return;
     }
     const PathPoints* points = startPiece.getComponent<PathPoints>();
-    engine::Transform* parent = LoGe ? &LoGe->transform() : nullptr;
-    GameObject& marker = world().instantiate(*LocationPoint, parent);
+    GameObject& marker = newMarker();
     if (points && !points->FixedLocationPointters) {
         marker.transform().setPosition(startPiece.transform().position() +
                                        points->ReturnPointerPositioin(build.markerLeft, false) +
@@ -327,8 +436,7 @@ void GenerateRoad::placeEntryMarkers(Build& build, std::size_t i, GameObject& pi
         sideAllowed = !isBusyType(RoadTypes[i + 1]) && !isBusyType(RoadTypes[i - 1]);
     }
     if (sideAllowed && L >= 0 && L <= 3 && !crowded) {
-        engine::Transform* parent = LoGe ? &LoGe->transform() : nullptr;
-        GameObject& marker = world().instantiate(*LocationPoint, parent);
+        GameObject& marker = newMarker();
         if (!points->FixedLocationPointters) {
             Vec3 shift;
             const bool busy = code != 0;
@@ -611,12 +719,30 @@ void GenerateRoad::placeBridges() {
     }
 }
 
+std::vector<std::vector<Vec3>> GenerateRoad::roadLines() const {
+    std::vector<std::vector<Vec3>> road;
+    // The two start pieces run straight, one piece length apart, and keep no path.
+    if (record_.startPieces.size() == 2 && record_.startPieces[0] && record_.startPieces[1]) {
+        const Vec3 top = record_.startPieces[0]->transform().position();
+        const Vec3 bottom = record_.startPieces[1]->transform().position();
+        const Vec3 half = (top - bottom) * 0.5f;
+        road.push_back({bottom - half, top + half});
+    }
+    for (const engine::Transform* piece : transform().children()) {
+        const PathPoints* points = piece->gameObject().getComponent<PathPoints>();
+        if (const FollowPath* path = points ? points->m_pathController.get() : nullptr) {
+            road.push_back(path->samplePoints());
+        }
+    }
+    return road;
+}
+
 void GenerateRoad::keepMarkersClear() {
     if (!LoGe) {
         return;
     }
     // What a crossing draws: its street or track, zebra and sign (not the road piece that carries it).
-    std::vector<Box> crossingArt;
+    std::vector<Quad> crossingArt;
     for (const BuildRecord::Placed& placed : record_.crossings) {
         if (!placed.object) {
             continue;
@@ -625,12 +751,16 @@ void GenerateRoad::keepMarkersClear() {
              placed.object->getComponentsInChildren<engine::SpriteRenderer>(true)) {
             const engine::Transform* holder = art->transform().parent();
             if (art->sprite && !(holder && holder->gameObject().getComponent<PathPoints>())) {
-                crossingArt.push_back(spriteBox(*art));
+                crossingArt.push_back(spriteQuad(*art));
             }
         }
     }
+    const auto onCrossing = [&](const Box& box) {
+        return std::any_of(crossingArt.begin(), crossingArt.end(),
+                           [&](const Quad& art) { return overlap(art, box, kMarkerClearance); });
+    };
     std::vector<Box> badges;
-    std::vector<GameObject*> off;
+    std::vector<engine::Transform*> crowded;
     for (engine::Transform* child : LoGe->transform().children()) {
         const LocationControl* marker = child->gameObject().getComponent<LocationControl>();
         const engine::SpriteRenderer* badge = marker ? marker->LocationIndiator.get() : nullptr;
@@ -638,17 +768,45 @@ void GenerateRoad::keepMarkersClear() {
             continue;
         }
         const Box box = badgeBox(badge->transform());
-        const bool onCrossing = std::any_of(crossingArt.begin(), crossingArt.end(), [&](const Box& art) {
-            return overlap(box, art, kMarkerClearance);
-        });
-        if (onCrossing) {
-            off.push_back(&child->gameObject());
+        if (onCrossing(box)) {
+            crowded.push_back(child);
         } else {
             badges.push_back(box);
         }
     }
-    for (GameObject* marker : off) {
-        removeNow(*marker);
+    if (!crowded.empty()) {
+        const RoadLines road = roadLines();
+        for (engine::Transform* marker : crowded) {
+            const engine::Transform& badge =
+                marker->gameObject().getComponent<LocationControl>()->LocationIndiator->transform();
+            const Vec3 centre = badge.position();
+            const RoadPoint side = nearestOnRoad(road, centre);
+            if (side.distance == std::numeric_limits<float>::max()) {
+                continue;
+            }
+            const bool left = leftOfRoad(side, centre);
+            const Box here = badgeBox(badge);
+            for (const Vec3& move : markerMoves()) {
+                const Box box{here.min + engine::Vec2{move.x, move.y},
+                              here.max + engine::Vec2{move.x, move.y}};
+                if (onCrossing(box) || std::any_of(badges.begin(), badges.end(), [&](const Box& other) {
+                        return overlap(box, other, kMarkerClearance);
+                    })) {
+                    continue;
+                }
+                // As far from the road as the rules put it, or a little further, and on the same side.
+                const RoadPoint there = nearestOnRoad(road, centre + move);
+                if (there.distance < side.distance - kMarkerRoadSlack ||
+                    there.distance > side.distance + kMarkerRoadReach ||
+                    leftOfRoad(there, centre + move) != left) {
+                    continue;
+                }
+                record_.movedMarkers.push_back({marker->gameObject(), centre});
+                marker->setPosition(marker->position() + move);
+                badges.push_back(box);
+                break;
+            }
+        }
     }
     // Standing decorations (trees, lamps, benches, parked cars) give way to the badges; lawns stay.
     for (const BuildRecord::Placed& placed : record_.decorations) {

@@ -140,6 +140,14 @@ public:
         std::vector<Placed> dropOffs;
         std::vector<Placed> decorations;
         std::vector<engine::Ref<engine::GameObject>> bridges;
+        /// Every location marker, in the order created (the order they are named in).
+        std::vector<engine::Ref<engine::GameObject>> markers;
+        /// A marker moved off a crossing, and its badge's place before.
+        struct MovedMarker {
+            engine::Ref<engine::GameObject> marker;
+            engine::Vec3 from;
+        };
+        std::vector<MovedMarker> movedMarkers;
         engine::Ref<engine::GameObject> finish;
         /// The placement used (a 1 replaced by 2 or 3) and the final road type.
         int placement = 0;
@@ -170,10 +178,14 @@ private:
     void placeInitialMarker(Build& build, engine::GameObject& startPiece);
     void placeEntryMarkers(Build& build, std::size_t i, engine::GameObject& piece);
     void placeFinalMarker(Build& build, engine::GameObject& piece, int finalType);
+    /// A marker under the location generator, recorded; `createMarker` also places and aligns it.
+    engine::GameObject& newMarker();
     engine::GameObject& createMarker(engine::Vec3 position, int alignment);
-    /// Takes away the markers whose badge stands on a crossing's street or track, and the standing
-    /// decorations that would cover a badge.
+    /// Moves each marker whose badge touches a crossing's street or track to the nearest clear spot on
+    /// its side of the road, and takes away the standing decorations that would cover a badge.
     void keepMarkersClear();
+    /// The road's centre line as the taxi drives it, one polyline per piece.
+    std::vector<std::vector<engine::Vec3>> roadLines() const;
     /// Lays the decks of this level's bridges.
     void placeBridges();
 

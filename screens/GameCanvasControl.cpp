@@ -176,14 +176,11 @@ void GameCanvasControl::ActivateGameCanvas() {
     }
     setCompletionText();
 
+    // The call is anchored to the top, over the top band; on a long screen the device support lowers it
+    // with the band.
     if (longScreen()) {
         if (engine::Image* badge = CityNameImage.get()) {
             badge->transform().setLocalScale({0.8f, 0.8f, 0.8f});
-        }
-        if (engine::GameObject* panel = PickUpPanel.get()) {
-            if (auto* rect = panel->getComponent<engine::RectTransform>()) {
-                rect->anchoredPosition.y = 692;
-            }
         }
     }
 }
@@ -347,8 +344,15 @@ void GameCanvasControl::updateCashAmount(std::int32_t cash) {
     CashCollectedInThisRun = engine::saturatingAdd(CashCollectedInThisRun, cash);
     engine::PrefStore& store = engine::prefs();
     store.setInt("Cash", engine::saturatingAdd(store.getInt("Cash"), cash));
+    showStoredCash();
+}
+
+void GameCanvasControl::showStoredCash() {
     if (engine::Text* t = CashAmountText.get()) {
-        t->text = std::to_string(store.getInt("Cash"));
+        std::string shown = std::to_string(engine::prefs().getInt("Cash"));
+        if (t->text != shown) {
+            t->text = std::move(shown);
+        }
     }
 }
 

@@ -82,7 +82,7 @@ public:
     engine::Ref<GameOverPanelControl> GOPC;
     /// The progress bar.
     engine::Ref<ProgresBarControl> PBC;
-    /// The cash counter.
+    /// The cash counter: the saved cash as a plain integer.
     engine::Ref<engine::Text> CashAmountText;
     /// The garage screen.
     engine::Ref<engine::GameObject> Garage;
@@ -121,6 +121,8 @@ public:
     void onDestroy() override;
     /// Forbids touching while paused, permits it again on resume.
     void onApplicationPause(bool paused) override;
+    /// Keeps the cash counter on the saved cash, whoever changed it (a fare, the garage, a reward).
+    void update() override { showStoredCash(); }
 
     /// Prepares the display for the level once the passengers are placed.
     void ActivateGameCanvas();
@@ -150,6 +152,7 @@ public:
     static float pickUpFontSize(const std::string& message);
 
 private:
+    void showStoredCash();
     /// Slides the home screen away and fades the intro's badge and lines, once per level.
     void fadeIntro();
     bool introFaded = false;

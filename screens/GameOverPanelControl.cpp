@@ -5,6 +5,7 @@
 #include "audio/SettingsPanelControl.h"
 #include "core/GameManager.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/math.h"
 #include "engine/core/transform_tweens.h"
 #include "engine/core/world.h"
 #include "engine/net/reachability.h"
@@ -145,11 +146,13 @@ void GameOverPanelControl::openView() {
 }
 
 void GameOverPanelControl::update() {
+    // A reward earned (paid or still waiting to be) leaves its button inert.
+    const bool doubleEarned = Money2XCollected || doubleRewardOwed_;
     if (engine::Image* doubleButton = DoubleEarningButton.get()) {
         if (auto* button = doubleButton->gameObject().getComponent<engine::Button>()) {
-            button->setInteractable(!Money2XCollected);
+            button->setInteractable(!doubleEarned);
         }
-        const float alpha = Money2XCollected ? 0.5f : 1.0f;
+        const float alpha = doubleEarned ? 0.5f : 1.0f;
         setAlpha(childComponent<engine::Text>(&doubleButton->gameObject(), 0), alpha);
         setAlpha(childComponent<engine::Image>(&doubleButton->gameObject(), 1), alpha);
     }
@@ -249,14 +252,14 @@ void GameOverPanelControl::OpenLevelCompleteButton(bool levelComplete) {
         finalButton->setActive(true);
     }
     engine::PrefStore& store = engine::prefs();
-    store.setInt("GamesPlayed", store.getInt("GamesPlayed") + 1);
-    if (DeviceSupport::Instance) {
-        DeviceSupport::Instance->GamesPlayed += 1;
+    store.setInt("GamesPlayed", engine::saturatingAdd(store.getInt("GamesPlayed"), 1));
+    if (DeviceSupport* device = DeviceSupport::Instance) {
+        device->GamesPlayed = engine::saturatingAdd(device->GamesPlayed, 1);
     }
 }
 
 void GameOverPanelControl::OnSecondChanceButtonPressed() {
-    if (!AdsManagerInfo::Instance) {
+    if (!AdsManagerInfo::Instance || secondChanceEarned_) {
         return;
     }
     engine::Ref<GameOverPanelControl> self(*this);
@@ -268,6 +271,12 @@ void GameOverPanelControl::OnSecondChanceButtonPressed() {
 }
 
 void GameOverPanelControl::OnSecondChance() {
+    if (secondChanceEarned_) {
+        return;
+    }
+    secondChanceEarned_ = true;
+    // The offer is taken: its countdown must not open the restart view during the wait.
+    activateTimer = false;
     startRoutine(StartOnSecondChance());
 }
 
@@ -279,7 +288,7 @@ engine::Routine GameOverPanelControl::StartOnSecondChance() {
 }
 
 void GameOverPanelControl::OnCollect2XbuttonPressed() {
-    if (!AdsManagerInfo::Instance) {
+    if (!AdsManagerInfo::Instance || Money2XCollected || doubleRewardOwed_) {
         return;
     }
     AdsManagerInfo::Instance->PlayAdsVideo([] {
@@ -290,13 +299,16 @@ void GameOverPanelControl::OnCollect2XbuttonPressed() {
 }
 
 void GameOverPanelControl::Give2XMoney() {
-    doubleRewardOwed_ = !Money2XCollected;
+    if (Money2XCollected || doubleRewardOwed_) {
+        return;
+    }
+    doubleRewardOwed_ = true;
     startRoutine(StartGive2XMoney());
 }
 
 bool GameOverPanelControl::payDoubleReward() {
     doubleRewardOwed_ = false;
-    // A second rewarded close (two presses inside the wait) must not pay the double again.
+    // Paid already by a tap on the final button inside the wait.
     if (Money2XCollected) {
         return false;
     }

@@ -103,4 +103,6 @@ private:
 
     /// The double-reward video was watched and its payment waits.
     bool doubleRewardOwed_ = false;
+    /// The second-chance video was watched: the run goes on after the wait.
+    bool secondChanceEarned_ = false;
 };

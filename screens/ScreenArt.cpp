@@ -5,14 +5,7 @@
 #include <string>
 
 ScreenArt ScreenArt::load(const std::filesystem::path& artDir, ContentErrors& errors) {
-    auto file = [&](const std::filesystem::path& path) {
-        std::string problem;
-        engine::Sprite sprite = engine::Sprite::fromSvgFile(path, &problem);
-        if (!sprite) {
-            errors.add(path.string(), "screen art", problem);
-        }
-        return sprite;
-    };
+    auto file = [&](const std::filesystem::path& path) { return readArtFile(path, "screen art", errors); };
     const std::filesystem::path ui = artDir / "ui";
     auto svg = [&](const char* name) { return file(ui / (std::string(name) + ".svg")); };
     ScreenArt art;

@@ -690,7 +690,7 @@ ART_DIR = os.path.join(ROOT, "assets", "art", "roads")
 PX_PER_UNIT = 100  # art pixels per world unit
 PALETTE = {  # colours of docs/art-style.md
     "grass": "#8FD16A", "verge": "#9BD978", "pavement": "#E8E4D8", "kerb": "#C9C3B3",
-    "asphalt": "#565C6B", "edge": "#FFFFFF", "centre": "#FFFFFF", "zebra": "#FFFFFF",
+    "asphalt": "#565C6B", "edge": "#E6E7E9", "centre": "#FFFFFF", "zebra": "#FFFFFF",
     "stop": "#FFFFFF", "ballast": "#B7AA98", "sleeper": "#8A6A4F", "rail": "#D9DDE3",
     "rail_shadow": "#7C818B", "signal": "#FF5A5F",
 }
@@ -700,7 +700,11 @@ def svg_pt(p, offset=(0.0, 0.0)):
     return f"{p[0] + offset[0]:.4f},{-(p[1] + offset[1]):.4f}"
 
 
-SEAM = 0.03  # each piece's strokes run this far past its ends, so neighbours overlap without a seam
+# Each piece's strokes run past its ends, so that neighbours overlap: the lowest layer by SEAM, each
+# layer above it by SEAM_STEP more. An end's part-covered row then shows only the top layer over the
+# same colour of its neighbour, not a stack of verge, pavement and kerb (a light line across the road).
+SEAM = 0.03
+SEAM_STEP = 0.02
 
 
 def unit(v):
@@ -708,15 +712,15 @@ def unit(v):
     return (v[0] / n, v[1] / n)
 
 
-def svg_path(nodes, offset=(0.0, 0.0)):
-    """SVG path data of a centreline (SVG y grows downwards)."""
+def svg_path(nodes, offset=(0.0, 0.0), seam=SEAM):
+    """SVG path data of a centreline (SVG y grows downwards), run `seam` past both ends."""
     first, last = nodes[0], nodes[-1]
     t0 = unit(sub(first["out"], first["pos"]))
     t1 = unit(sub(last["pos"], last["in"]))
-    d = [f"M{svg_pt(sub(first['pos'], mul(t0, SEAM)), offset)} L{svg_pt(first['pos'], offset)}"]
+    d = [f"M{svg_pt(sub(first['pos'], mul(t0, seam)), offset)} L{svg_pt(first['pos'], offset)}"]
     for p0, p1, p2, p3 in curves(nodes):
         d.append(f"C{svg_pt(p1, offset)} {svg_pt(p2, offset)} {svg_pt(p3, offset)}")
-    d.append(f"L{svg_pt(add(last['pos'], mul(t1, SEAM)), offset)}")
+    d.append(f"L{svg_pt(add(last['pos'], mul(t1, seam)), offset)}")
     return " ".join(d)
 
 
@@ -725,7 +729,10 @@ def svg_line(a, b, colour, width, extra=""):
 
 
 def road_strokes(d, with_marks=True, mask=None):
-    """Layered strokes of one stretch of road along path data d: verge, pavement, kerb, asphalt, marks."""
+    """Layered strokes of one stretch of road: verge, pavement, kerb, asphalt, marks. d is path data, or
+    for a piece that meets neighbours a function of how far a layer runs past the ends (layer k: SEAM +
+    k * SEAM_STEP)."""
+    path = d if callable(d) else (lambda seam: d)
     w = ROAD_WIDTH
     layers = [
         (w + 2 * PAVEMENT_WIDTH + 2 * VERGE_WIDTH, PALETTE["verge"]),
@@ -733,16 +740,21 @@ def road_strokes(d, with_marks=True, mask=None):
         (w + 2 * KERB_WIDTH, PALETTE["kerb"]),
         (w, PALETTE["asphalt"]),
     ]
-    out = [f'<path d="{d}" fill="none" stroke="{c}" stroke-width="{sw:.3f}"/>' for sw, c in layers]
+    out = [f'<path d="{path(SEAM + k * SEAM_STEP)}" fill="none" stroke="{c}" stroke-width="{sw:.3f}"/>'
+           for k, (sw, c) in enumerate(layers)]
+    d = path(SEAM + len(layers) * SEAM_STEP)
+    marks_d = path(SEAM + (len(layers) + 1) * SEAM_STEP)
     if with_marks:
         inset = 0.25
         m = f' mask="url(#{mask})"' if mask else ""
-        out.append(f'<path d="{d}" fill="none" stroke="{PALETTE["edge"]}" stroke-opacity="0.85" '
+        # The edge lines are opaque (white at 85 % over the asphalt): a see-through layer would show
+        # where two pieces overlap.
+        out.append(f'<path d="{d}" fill="none" stroke="{PALETTE["edge"]}" '
                    f'stroke-width="{w - 2 * inset + 0.1:.3f}"{m}/>')
-        out.append(f'<path d="{d}" fill="none" stroke="{PALETTE["asphalt"]}" '
+        out.append(f'<path d="{marks_d}" fill="none" stroke="{PALETTE["asphalt"]}" '
                    f'stroke-width="{w - 2 * inset - 0.1:.3f}"{m}/>')
         # Dashes 0.6 long (round ends included) every 1.0, a half gap at each end of a straight piece.
-        out.append(f'<path d="{d}" fill="none" stroke="{PALETTE["centre"]}" stroke-width="0.12" '
+        out.append(f'<path d="{path(SEAM)}" fill="none" stroke="{PALETTE["centre"]}" stroke-width="0.12" '
                    f'stroke-linecap="round" stroke-dasharray="0.48 0.52" stroke-dashoffset="-0.29"{m}/>')
     return out
 
@@ -806,7 +818,7 @@ def centre_mark_mask(c, offset, ident, bounds):
 
 def piece_svg_elements(piece, offset=(0.0, 0.0), ident="m", bounds=None):
     """(defs, under, road, over) element lists of one piece placed at offset."""
-    d = svg_path(piece.nodes, offset)
+    d = lambda seam: svg_path(piece.nodes, offset, seam)  # noqa: E731
     defs, under, over = [], [], []
     mask = None
     road = None

@@ -73,6 +73,27 @@ missing_of() {
   done
 }
 
+# apt-get waits for dpkg's lock (DPkg::Lock::Timeout) but not for the lists lock that a running
+# `apt-get update` holds: a command refused for a lock is tried again every 5 s, for up to 300 s.
+apt_waiting() {
+  local tries=0 out status
+  while :; do
+    status=0
+    out="$("${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 "$@" 2>&1)" || status=$?
+    [ -z "$out" ] || printf '%s\n' "$out"
+    if [ $status -eq 0 ]; then
+      return 0
+    fi
+    if ! grep -q 'Could not get lock' <<<"$out" || [ $tries -ge 60 ]; then
+      echo "install-deps: apt-get $1 failed (exit $status)" >&2
+      exit $status
+    fi
+    tries=$((tries + 1))
+    echo "install-deps: apt is busy elsewhere; waiting for its lock"
+    sleep 5
+  done
+}
+
 updated=0
 install() {
   [ $# -gt 0 ] || return 0
@@ -81,13 +102,12 @@ install() {
     exit 1
   fi
   echo "install-deps: installing $*"
-  # Another apt (an unattended upgrade on a fresh machine) may hold the lock: wait for it.
-  local wait=(-o DPkg::Lock::Timeout=300)
+  # Another apt (an unattended upgrade on a fresh machine) may hold a lock: wait for it.
   if [ $updated -eq 0 ]; then
-    "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" update -qq
+    apt_waiting update -qq
     updated=1
   fi
-  "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -qq --no-install-recommends "$@"
+  apt_waiting install -y -qq --no-install-recommends "$@"
 }
 
 mapfile -t missing < <(missing_of "${packages[@]}")

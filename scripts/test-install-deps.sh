@@ -14,10 +14,27 @@ unset SKIP_DEPS
 bin="$scratch/bin"
 mkdir -p "$bin"
 for tool in bash env grep cut cat; do ln -s "$(command -v "$tool")" "$bin/$tool"; done
+# It fails as a held lock does while locks.txt counts above 0 (one fewer each call), and with another
+# fault while broken.txt exists.
 cat >"$bin/apt-get" <<EOF
 #!$(command -v bash)
 echo "\$*" >>"$scratch/apt.log"
+locks=\$(cat "$scratch/locks.txt" 2>/dev/null || echo 0)
+if [ "\$locks" -gt 0 ]; then
+  echo \$((locks - 1)) >"$scratch/locks.txt"
+  echo "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 4242 (apt-get)" >&2
+  exit 100
+fi
+if [ -e "$scratch/broken.txt" ]; then
+  echo "E: Unable to locate package libsdl2-dev" >&2
+  exit 100
+fi
 EOF
+cat >"$bin/sleep" <<EOF
+#!$(command -v bash)
+echo "\$*" >>"$scratch/sleeps.log"
+EOF
+chmod +x "$bin/sleep"
 # Nothing is installed but what installed.txt lists.
 cat >"$bin/dpkg-query" <<EOF
 #!$(command -v bash)
@@ -78,6 +95,27 @@ deps dev >/dev/null
 : >"$scratch/installed.txt"
 SKIP_DEPS=1 deps dev >/dev/null
 [ ! -e "$scratch/apt.log" ] || fail "SKIP_DEPS=1 still ran apt"
+
+# A lock held by another apt (the lists lock of a running update, dpkg's lock): each refused call is
+# tried again after 5 s, up to 60 times; another fault fails at once.
+lock_case() { # held-for expected-status expected-waits label
+  rm -f "$scratch/apt.log" "$scratch/sleeps.log" "$scratch/broken.txt"
+  : >"$scratch/installed.txt"
+  echo "$1" >"$scratch/locks.txt"
+  [ "$4" != "another fault" ] || touch "$scratch/broken.txt"
+  local status=0 sleeps=0
+  deps play >"$scratch/lock.out" 2>&1 || status=$?
+  [ ! -e "$scratch/sleeps.log" ] || sleeps=$(wc -l <"$scratch/sleeps.log")
+  [ "$status" -eq "$2" ] || fail "$4: exit $status, not $2: $(cat "$scratch/lock.out")"
+  [ "$sleeps" -eq "$3" ] || fail "$4: $sleeps waits, not $3"
+  [ "$3" -eq 0 ] || [ "$(sort -u "$scratch/sleeps.log")" = 5 ] || fail "$4: waits of $(sort -u "$scratch/sleeps.log") s"
+}
+lock_case 3 0 3 "the lists lock held for three tries"
+grep -q "waiting for its lock" "$scratch/lock.out" || fail "a held lock is not reported: $(cat "$scratch/lock.out")"
+[ "$(grep -c ' install ' "$scratch/apt.log")" -eq 1 ] || fail "no install after the lock went: $(cat "$scratch/apt.log")"
+lock_case 1000 100 60 "a lock that is never released"
+lock_case 0 100 0 "another fault"
+rm -f "$scratch/locks.txt" "$scratch/broken.txt"
 
 # No apt: the list of what to install by hand, and a failure.
 rm "$bin/apt-get"

@@ -151,10 +151,15 @@ bool toVec3(const json& value, engine::Vec3& out) {
 
 } // namespace
 
-engine::Vec3 EntryReader::vec3(const char* key) {
+engine::Vec3 EntryReader::vec3(const char* key, float limit) {
     engine::Vec3 out;
     if (const json* value = field(key, "a vector", &json::is_array); value && !toVec3(*value, out)) {
         fault(std::string("field \"") + key + "\" is not a vector of 2 or 3 numbers");
+    }
+    for (const float c : {out.x, out.y, out.z}) {
+        if (!inRange(key, c, -limit, limit)) {
+            return {};
+        }
     }
     return out;
 }
@@ -190,6 +195,12 @@ std::vector<engine::Vec3> EntryReader::vec3List(const char* key) {
             engine::Vec3 v;
             if (!toVec3(item, v)) {
                 fault(std::string("field \"") + key + "\" holds an entry that is not a vector");
+            }
+            for (const float c : {v.x, v.y, v.z}) {
+                if (!inRange(key, c, -kMaxCoordinate, kMaxCoordinate)) {
+                    v = {};
+                    break;
+                }
             }
             out.push_back(v);
         }
@@ -232,6 +243,16 @@ const json& EntryReader::child(const char* key) {
         return none;
     }
     return entry_[key];
+}
+
+engine::Sprite readArtFile(const std::filesystem::path& path, const std::string& kind,
+                           ContentErrors& errors) {
+    std::string problem;
+    engine::Sprite sprite = engine::Sprite::fromSvgFile(path, &problem);
+    if (!sprite) {
+        errors.add(path.string(), kind, problem);
+    }
+    return sprite;
 }
 
 json readContentFile(const std::filesystem::path& path, ContentErrors& errors) {

@@ -24,6 +24,10 @@ private:
 /// Reads typed fields of one JSON entry, recording a fault for each missing or mistyped field.
 class EntryReader {
 public:
+    /// How far from its origin any position in the content may lie, in units: the levels' pieces and
+    /// offsets stay within a few hundred.
+    static constexpr float kMaxCoordinate = 1000;
+
     EntryReader(const nlohmann::json& entry, std::string file, std::string name, ContentErrors& errors)
         : entry_(entry), file_(std::move(file)), name_(std::move(name)), errors_(errors) {}
 
@@ -40,9 +44,11 @@ public:
     int integer(const char* key, int fallback, int min, int max);
     bool boolean(const char* key, bool fallback = false);
     std::string text(const char* key);
-    engine::Vec3 vec3(const char* key);
+    /// A position or offset (a vector of 2 or 3 numbers), each coordinate from -`limit` to `limit`.
+    engine::Vec3 vec3(const char* key, float limit = kMaxCoordinate);
     /// A width and height (a vector of 2 or 3 numbers), each from `min` to `max`.
     engine::Vec3 size(const char* key, float min, float max);
+    /// A list of positions, each as `vec3` bounds them.
     std::vector<engine::Vec3> vec3List(const char* key);
     /// A "#rrggbb" colour as 0xrrggbb; anything else is a fault and gives `fallback`.
     unsigned rgb(const char* key, unsigned fallback = 0);
@@ -73,6 +79,9 @@ private:
 
 /// Parses a content file; records a fault and returns null when it cannot be read.
 nlohmann::json readContentFile(const std::filesystem::path& path, ContentErrors& errors);
+
+/// An SVG art file as a sprite; one that gives none is a fault (`path`: `kind`: the reason).
+engine::Sprite readArtFile(const std::filesystem::path& path, const std::string& kind, ContentErrors& errors);
 
 /// Art sprites by name ("roads/road_04" is assets/art/roads/road_04.svg), loaded once each.
 class SpriteLibrary {

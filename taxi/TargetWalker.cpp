@@ -441,7 +441,7 @@ void TargetWalker::finishSequence() {
     if (engine::GameObject* last = world().findWithTag("LastDestination")) {
         if (auto* destination = last->getComponent<LastDestinationControl>();
             destination && destination->FinalorNormal == 0) {
-            const int next = store.getInt("NormalLocationCount") + 1;
+            const int next = engine::saturatingAdd(store.getInt("NormalLocationCount"), 1);
             const bool wrap =
                 static_cast<std::size_t>(std::max(next, 0)) >= destination->NormalMonumentName.size();
             store.setInt("NormalLocationCount", wrap ? 0 : next);

@@ -1,8 +1,9 @@
 #include "engine/debug/frame_stats.h"
 
+#include "engine/core/file_io.h"
+
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -42,10 +43,9 @@ std::string FrameStats::json(const std::string& renderer) const {
     return out.dump();
 }
 
-bool FrameStats::write(const std::filesystem::path& path, const std::string& renderer) const {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << json(renderer) << '\n';
-    return static_cast<bool>(file.flush());
+bool FrameStats::write(const std::filesystem::path& path, const std::string& renderer,
+                       std::string& error) const {
+    return writeWholeFile(path, json(renderer) + '\n', error);
 }
 
 } // namespace engine

@@ -24,8 +24,8 @@ public:
     /// The run as JSON: the renderer's name, then per phase, for the whole frame and for the interval
     /// the median, 99th percentile and maximum in milliseconds, then every frame's times.
     std::string json(const std::string& renderer) const;
-    /// Writes `json` to the file; false when it cannot be written.
-    bool write(const std::filesystem::path& path, const std::string& renderer) const;
+    /// Writes `json` to the file; false, with the reason in `error`, when it cannot be written.
+    bool write(const std::filesystem::path& path, const std::string& renderer, std::string& error) const;
 
 private:
     std::vector<Frame> frames_;

@@ -42,8 +42,8 @@ private:
     float size_;
 };
 
-// Bounds on the art the game reads: its SVG is small, declares no entities (whose expansion can take
-// gigabytes) and states a sane size.
+// Bounds on the art the game reads: its SVG is small, plain text (librsvg would inflate gzip past
+// every bound here), declares no entities (whose expansion can take gigabytes) and states a sane size.
 constexpr std::size_t kMaxSvgBytes = 1024 * 1024;
 constexpr float kMaxSvgPixels = 16384;
 
@@ -51,6 +51,10 @@ constexpr float kMaxSvgPixels = 16384;
 Sprite parseSvg(const std::string& svg, std::string& problem) {
     if (svg.size() > kMaxSvgBytes) {
         problem = "is larger than " + std::to_string(kMaxSvgBytes) + " bytes";
+        return {};
+    }
+    if (svg.starts_with("\x1f\x8b")) {
+        problem = "is gzip-compressed, which the art never is";
         return {};
     }
     if (svg.find("<!DOCTYPE") != std::string::npos || svg.find("<!ENTITY") != std::string::npos) {

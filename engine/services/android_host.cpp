@@ -48,7 +48,8 @@ std::string jniClassName(std::string javaName) {
 
 AndroidHost::AndroidHost(JavaVM* vm, std::string playerClass, std::string listenerInterface)
     : vm_(vm), listenerInterface_(jniClassName(std::move(listenerInterface))) {
-    JNIEnv* e = env();
+    ThreadEnv thread(vm_);
+    JNIEnv* e = thread.get();
     jclass player = e->FindClass(jniClassName(std::move(playerClass)).c_str());
     jfieldID field =
         player ? e->GetStaticFieldID(player, "currentActivity", "Landroid/app/Activity;") : nullptr;
@@ -70,7 +71,8 @@ AndroidHost::~AndroidHost() {
         std::lock_guard lock(inboxMutex);
         currentInbox.reset();
     }
-    JNIEnv* e = env();
+    ThreadEnv thread(vm_);
+    JNIEnv* e = thread.get();
     for (jobject ref : {proxy_, static_cast<jobject>(handlerClass_), activity_}) {
         if (ref) {
             e->DeleteGlobalRef(ref);
@@ -78,12 +80,23 @@ AndroidHost::~AndroidHost() {
     }
 }
 
-JNIEnv* AndroidHost::env() const {
-    JNIEnv* e = nullptr;
-    if (vm_->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) != JNI_OK) {
-        vm_->AttachCurrentThread(reinterpret_cast<void**>(&e), nullptr);
+// Room for the local references of the longest call (setListener makes nine).
+constexpr jint kLocalFrame = 16;
+
+AndroidHost::ThreadEnv::ThreadEnv(JavaVM* vm) : vm_(vm) {
+    if (vm_->GetEnv(reinterpret_cast<void**>(&env_), JNI_VERSION_1_6) == JNI_EDETACHED) {
+        attached_ = vm_->AttachCurrentThread(reinterpret_cast<void**>(&env_), nullptr) == JNI_OK;
     }
-    return e;
+    framed_ = env_ && env_->PushLocalFrame(kLocalFrame) == JNI_OK;
+}
+
+AndroidHost::ThreadEnv::~ThreadEnv() {
+    if (framed_) {
+        env_->PopLocalFrame(nullptr);
+    }
+    if (attached_) {
+        vm_->DetachCurrentThread();
+    }
 }
 
 void AndroidHost::setListener(std::shared_ptr<HostInbox> inbox) {
@@ -94,7 +107,8 @@ void AndroidHost::setListener(std::shared_ptr<HostInbox> inbox) {
     if (!activity_ || proxy_) {
         return; // the registered proxy posts to whichever inbox is current
     }
-    JNIEnv* e = env();
+    ThreadEnv thread(vm_);
+    JNIEnv* e = thread.get();
     jobject handler = e->NewObject(handlerClass_, e->GetMethodID(handlerClass_, "<init>", "()V"));
     jclass iface = e->FindClass(listenerInterface_.c_str());
     jclass proxyClass = e->FindClass("java/lang/reflect/Proxy");
@@ -108,8 +122,9 @@ void AndroidHost::setListener(std::shared_ptr<HostInbox> inbox) {
         "(Ljava/lang/ClassLoader;[Ljava/lang/Class;Ljava/lang/reflect/InvocationHandler;)Ljava/lang/Object;");
     jobject loader =
         e->CallObjectMethod(iface, e->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;"));
-    jobjectArray interfaces = e->NewObjectArray(1, classClass, iface);
-    jobject proxy = e->CallStaticObjectMethod(proxyClass, newProxy, loader, interfaces, handler);
+    jobjectArray interfaces = failed(e) ? nullptr : e->NewObjectArray(1, classClass, iface);
+    jobject proxy =
+        interfaces ? e->CallStaticObjectMethod(proxyClass, newProxy, loader, interfaces, handler) : nullptr;
     if (failed(e) || !proxy) {
         log::error("android host: could not create the listener proxy");
         return;
@@ -132,7 +147,8 @@ void AndroidHost::send(std::string_view message) {
     if (!activity_) {
         return;
     }
-    JNIEnv* e = env();
+    ThreadEnv thread(vm_);
+    JNIEnv* e = thread.get();
     // Through a byte array: JNI's own string functions use a modified UTF-8.
     jbyteArray bytes = e->NewByteArray(static_cast<jsize>(message.size()));
     e->SetByteArrayRegion(bytes, 0, static_cast<jsize>(message.size()),
@@ -148,12 +164,6 @@ void AndroidHost::send(std::string_view message) {
     }
     if (failed(e)) {
         log::error("android host: receiveVelmMessage failed");
-    }
-    for (jobject local : {static_cast<jobject>(bytes), static_cast<jobject>(stringClass),
-                          static_cast<jobject>(charset), text}) {
-        if (local) {
-            e->DeleteLocalRef(local);
-        }
     }
 }
 

@@ -24,7 +24,22 @@ public:
     void send(std::string_view message) override;
 
 private:
-    JNIEnv* env() const;
+    /// The calling thread's JNI environment for one call, in a local frame that frees every local
+    /// reference the call made. A thread the JVM does not know is attached for the call and detached
+    /// after it (an attached thread left behind hangs DestroyJavaVM).
+    class ThreadEnv {
+    public:
+        explicit ThreadEnv(JavaVM* vm);
+        ~ThreadEnv();
+        ThreadEnv(const ThreadEnv&) = delete;
+        ThreadEnv& operator=(const ThreadEnv&) = delete;
+        JNIEnv* get() const { return env_; }
+
+    private:
+        JavaVM* vm_;
+        JNIEnv* env_ = nullptr;
+        bool attached_ = false, framed_ = false;
+    };
 
     JavaVM* vm_;
     std::string listenerInterface_; // JNI form, "com/example/Listener"

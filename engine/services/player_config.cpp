@@ -150,13 +150,13 @@ bool PlayerConfig::save(const std::filesystem::path& path) const {
     auto temp = path;
     temp += ".tmp." + std::to_string(getpid());
     if (std::string error; !writeWholeFile(temp, out.str(), error)) {
-        log::warning("config: cannot write " + temp.string() + ": " + error);
+        log::warning("config: cannot write " + log::sanitized(temp.string()) + ": " + error);
         std::filesystem::remove(temp, ec);
         return false;
     }
     std::filesystem::rename(temp, path, ec);
     if (ec) {
-        log::warning("config: cannot replace " + path.string() + ": " + ec.message());
+        log::warning("config: cannot replace " + log::sanitized(path.string()) + ": " + ec.message());
         std::filesystem::remove(temp, ec);
         return false;
     }

@@ -157,17 +157,16 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dataDir,
         }
         return memoryOnly(file, "another game is using " + dataDir.string());
     }
+    if (lock->outcome() == DirLock::Outcome::Unavailable) {
+        // Nothing would guard the file against a second game: it is read, never written.
+        return memoryOnly(file, "cannot lock " + (dataDir / lockName).string() + ": " + lock->problem());
+    }
     for (bool movedAside = false;; movedAside = true) {
         PrefMap values;
         auto opened = PrefDatabase::open(file, values);
         if (auto* database = std::get_if<std::unique_ptr<PrefDatabase>>(&opened)) {
             std::unique_ptr<PrefStore> store(
                 new PrefStore(std::move(values), std::make_unique<PrefWriter>(std::move(*database))));
-            if (lock->outcome() == DirLock::Outcome::Unavailable) {
-                // The store writes without the lock file: nothing guards it against a second game.
-                log::warning("cannot lock " + (dataDir / lockName).string() + ": " + lock->problem() +
-                             "; a second game on this directory would not be noticed");
-            }
             store->lock_ = std::move(lock);
             return store;
         }

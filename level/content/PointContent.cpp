@@ -22,6 +22,8 @@ namespace {
 /// Sizes of drawings and trigger areas, in world units.
 constexpr float kMinSize = 0.01f;
 constexpr float kMaxSize = 100;
+// A trigger lies on or beside the road piece its part stands on (the pieces are about 12 units across).
+constexpr float kMaxTriggerOffset = 20;
 
 /// A drawn, tagged or trigger part of a template, as read from the file.
 struct Part {
@@ -58,7 +60,7 @@ Part readPart(const json& entry, EntryReader& owner, SpriteLibrary& sprites) {
     if (named.has("trigger")) {
         EntryReader t(named.child("trigger"), owner.file(), named.name() + " trigger", owner.errors());
         part.trigger = true;
-        part.triggerCentre = t.vec3("centre");
+        part.triggerCentre = t.vec3("centre", kMaxTriggerOffset);
         part.triggerSize = t.size("size", kMinSize, kMaxSize);
     }
     if (named.has("component")) {
@@ -261,7 +263,7 @@ PointContent PointContent::load(const std::filesystem::path& file, SpriteLibrary
         line.size = r.size("size", kMinSize, kMaxSize);
         EntryReader t(r.child("trigger"), name, "StartLine trigger", errors);
         line.trigger = true;
-        line.triggerCentre = t.vec3("centre");
+        line.triggerCentre = t.vec3("centre", kMaxTriggerOffset);
         line.triggerSize = t.size("size", kMinSize, kMaxSize);
         EntryReader f(r.child("FadeObject"), name, "StartLine FadeObject", errors);
         Part fade;
@@ -299,7 +301,7 @@ PointContent PointContent::load(const std::filesystem::path& file, SpriteLibrary
         const engine::Sprite art = sprites.get(r.text("sprite"));
         const Vec3 size = r.size("size", kMinSize, kMaxSize);
         EntryReader t(r.child("trigger"), name, "Finish trigger", errors);
-        const Vec3 centre = t.vec3("centre");
+        const Vec3 centre = t.vec3("centre", kMaxTriggerOffset);
         const Vec3 zoneSize = t.size("size", kMinSize, kMaxSize);
         content.Finish = {"Finish", [=](GameObject& root) {
                               root.setTag("Finish");

@@ -76,7 +76,7 @@ RoadContent RoadContent::load(const std::filesystem::path& file, SpriteLibrary& 
         return content;
     }
     EntryReader top(data, name, "file", errors);
-    content.initialGapY_ = top.number("initialGapY", content.initialGapY_);
+    content.initialGapY_ = top.number("initialGapY", content.initialGapY_, 0, 100);
     if (const json& bridges = top.child("bridges"); bridges.is_array()) {
         for (std::size_t i = 0; i < bridges.size(); ++i) {
             EntryReader b(bridges[i], name, "bridge " + std::to_string(i), errors);

@@ -45,7 +45,8 @@ def main():
     parser.add_argument("--page", required=True, help="the page's sources (web/)")
     parser.add_argument("--icon", required=True, help="the game's icon (SVG)")
     parser.add_argument("--out", required=True, help="the folder to write (build/web)")
-    parser.add_argument("files", nargs="+", help="the page's own files in --page, copied as they are")
+    parser.add_argument("files", nargs="+",
+                        help="the page's own files, copied as they are: a name in --page, or NAME=PATH")
     args = parser.parse_args()
     for tool in ("brotli", "rsvg-convert"):
         if not shutil.which(tool):
@@ -67,8 +68,9 @@ def main():
         subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", os.path.join(args.out, name),
                         args.icon], check=True)
         shipped.append(name)
-    for name in args.files:
-        with open(os.path.join(args.page, name), encoding="utf-8") as f:
+    for spec in args.files:
+        name, _, source = spec.partition("=")
+        with open(source or os.path.join(args.page, name), encoding="utf-8") as f:
             text = f.read()
         if name == "index.html":
             if text.count('src="curbside.js"') != 1:

@@ -49,6 +49,8 @@ TEST(OptionsTest, BadInputNamesTheOption) {
         {{"--size", "10x10"}, "bad value for --size"},
         {{"--levels", "9-3"}, "bad value for --levels"},
         {{"--levels", "0-3"}, "bad value for --levels"},
+        // Past an int (the page's own reading took it for level 1215752191); the page reads it the same way.
+        {{"--levels", "99999999999-1"}, "bad value for --levels"},
         {{"--frames", "0"}, "bad value for --frames"},
         {{"--at", "-1"}, "bad value for --at"},
         {{"--host-reply", "maybe"}, "bad value for --host-reply"},

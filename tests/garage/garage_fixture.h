@@ -12,6 +12,7 @@
 #include "engine/ui/scroll_view.h"
 #include "garage/ButtonControl.h"
 #include "garage/CarCatalogue.h"
+#include "garage/GarageArt.h"
 #include "garage/GarageControl.h"
 #include "garage/GarageScreens.h"
 #include "garage/SelectedCarPanelControl.h"
@@ -78,8 +79,10 @@ protected:
         engine::GameObject& canvas = w.createObject("Canvas");
         canvas.addComponent<engine::Canvas>();
         canvas.addComponent<engine::RectTransform>().stretch();
-        screens =
-            BuildGarageScreens(w, canvas.transform(), *catalogue_, kGarageSourceRoot / "assets" / "art");
+        ContentErrors errors;
+        const GarageArt art = GarageArt::load(kGarageSourceRoot / "assets" / "art", errors);
+        ASSERT_TRUE(errors.empty());
+        screens = BuildGarageScreens(w, canvas.transform(), *catalogue_, art);
         manager->VIPActivatePanel = screens.vipActivatePanel;
         manager->VIPGiftPanel = screens.giftPanel;
 

@@ -9,6 +9,7 @@
 #include "level/LocationControl.h"
 #include "level/LocationGenerator.h"
 #include "shared/FollowPath.h"
+#include "shared/PathPoints.h"
 #include "tests/level/content_fixture.h"
 #include "traffic/CarSpawner.h"
 #include "traffic/CrossingControl.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -140,6 +142,78 @@ TEST_F(MarkerClearanceTest, BadgesStayOffCrossingsAndUncoveredByDecorations) {
     EXPECT_GT(badgesChecked, 2000);
     EXPECT_GT(lanesChecked, 2000);
     EXPECT_GT(decorationsChecked, 200);
+}
+
+/// The road's centre line: each piece's path (the two start pieces keep none and carry no crossing).
+std::vector<Polyline> roadOf(const GenerateRoad& road) {
+    std::vector<Polyline> lines;
+    for (const engine::Transform* piece : road.transform().children()) {
+        const auto* points = piece->gameObject().getComponent<PathPoints>();
+        if (const FollowPath* path = points ? points->m_pathController.get() : nullptr) {
+            lines.push_back(path->samplePoints());
+        }
+    }
+    return lines;
+}
+
+/// Distance from the road and the side (true for left of the driving direction) of a point.
+std::pair<float, bool> placeBeside(const std::vector<Polyline>& road, Vec3 p) {
+    float best = std::numeric_limits<float>::max();
+    bool left = false;
+    for (const Polyline& line : road) {
+        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+            const Vec3 a = line[i], ab = line[i + 1] - line[i];
+            const float len2 = ab.lengthSquared();
+            if (len2 <= 0) {
+                continue;
+            }
+            const Vec3 at = a + ab * std::clamp(engine::dot(p - a, ab) / len2, 0.0f, 1.0f);
+            if (const float d = engine::distance(p, at); d < best) {
+                best = d;
+                left = ab.x * (p.y - at.y) - ab.y * (p.x - at.x) > 0;
+            }
+        }
+    }
+    return {best, left};
+}
+
+// Every marker the level's rules make is there, in the order made (so it takes its own name); one that
+// stood on a crossing was moved beside the road on its own side, no nearer the road.
+TEST_F(MarkerClearanceTest, CrowdedMarkersMoveAndKeepTheirNames) {
+    int markers = 0, moved = 0;
+    for (std::uint64_t seed : {1u, 2u, 3u})
+        for (int level = 1; level <= 60; ++level) {
+            SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
+            engine::World world(engine::World::Options{.seed = seed});
+            GameManager& manager = buildLevel(world, level);
+            const GenerateRoad& road = *manager.RG;
+            std::vector<const engine::GameObject*> present;
+            for (engine::Transform* child : manager.LoGe->transform().children()) {
+                if (child->gameObject().getComponent<LocationControl>()) {
+                    present.push_back(&child->gameObject());
+                }
+            }
+            std::vector<const engine::GameObject*> made;
+            for (const auto& marker : road.record().markers) {
+                made.push_back(marker.get());
+            }
+            EXPECT_EQ(present, made);
+            markers += static_cast<int>(made.size());
+            const std::vector<Polyline> centre = roadOf(road);
+            for (const auto& move : road.record().movedMarkers) {
+                ASSERT_TRUE(move.marker);
+                ++moved;
+                const Vec3 to =
+                    move.marker->getComponent<LocationControl>()->LocationIndiator->transform().position();
+                const auto [before, sideBefore] = placeBeside(centre, move.from);
+                const auto [after, sideAfter] = placeBeside(centre, to);
+                EXPECT_EQ(sideAfter, sideBefore) << "from (" << move.from.x << ", " << move.from.y << ")";
+                EXPECT_GE(after, before - 0.1f) << "no nearer the road";
+                EXPECT_LE(after, before + 1.6f) << "still beside it";
+            }
+        }
+    EXPECT_GT(markers, 1000);
+    EXPECT_GT(moved, 10) << "the sample holds crowded markers";
 }
 
 } // namespace

@@ -90,6 +90,11 @@ TEST(CommandLine, AnOutputThatCannotBeWrittenIsOneLineAndAFailedExit) {
         {"a screenshot in a missing folder",
          "--headless --frames 5 --screenshot /no/such/dir/shot.png" + data, "/dev/null",
          "curbside: cannot write the screenshot /no/such/dir/shot.png: No such file or directory\n"},
+        {"the frame stats", "--headless --frames 5 --frame-stats /dev/full" + data, "/dev/null",
+         "curbside: cannot write the frame stats /dev/full: No space left on device\n"},
+        {"the frame stats in a missing folder",
+         "--headless --frames 5 --frame-stats /no/such/dir/stats.json" + data, "/dev/null",
+         "curbside: cannot write the frame stats /no/such/dir/stats.json: No such file or directory\n"},
         {"the help on standard output", "--help", "/dev/full",
          "curbside: cannot write to standard output: No space left on device\n"},
         {"the content check on standard output", "--check-content", "/dev/full",
@@ -104,8 +109,8 @@ TEST(CommandLine, AnOutputThatCannotBeWrittenIsOneLineAndAFailedExit) {
     }
 }
 
-// The content check loads what the game loads, through the same code: a fault in the car catalogue
-// or the screen art fails the check as it would stop the game.
+// The content check loads what the game loads, through the same code: a fault in the car catalogue,
+// the screen art or the garage's art fails the check as it would stop the game.
 TEST(CommandLine, TheContentCheckFailsWhatWouldStopTheGame) {
     const std::filesystem::path source =
         std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
@@ -128,6 +133,16 @@ TEST(CommandLine, TheContentCheckFailsWhatWouldStopTheGame) {
              std::filesystem::remove(root / "assets" / "art" / "ui" / "icon_coin.svg");
          },
          "assets/art/ui/icon_coin.svg: screen art: cannot be opened: No such file or directory"},
+        {"the garage's lock missing",
+         [](const std::filesystem::path& root) {
+             std::filesystem::remove(root / "assets" / "art" / "garage" / "lock.svg");
+         },
+         "assets/art/garage/lock.svg: garage art: cannot be opened: No such file or directory"},
+        {"the garage's rays not SVG",
+         [](const std::filesystem::path& root) {
+             std::ofstream(root / "assets" / "art" / "garage" / "sunburst.svg") << "rays";
+         },
+         "assets/art/garage/sunburst.svg: garage art: is not SVG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

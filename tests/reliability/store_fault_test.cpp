@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/resource.h>
@@ -124,6 +125,47 @@ TEST(StoreFault, ASecondGameOnTheDirectoryPlaysFromTheSavedProgressAndWritesNoth
     ASSERT_NE(next, nullptr) << "the lock goes with the game that held it";
     EXPECT_TRUE(next->persistent());
     EXPECT_EQ(next->getInt("Cash"), 1600);
+}
+
+// A lock file that cannot be locked (a symlink: the store never follows one) guards nothing, so no
+// game writes there: each plays from the saved progress in memory, and the file keeps what it held.
+TEST(StoreFault, ALockFileThatCannotBeLockedKeepsEveryGameFromWriting) {
+    const struct {
+        const char* what;
+        bool dangling;
+    } cases[] = {{"a symlink to a file", false}, {"a dangling symlink", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir, elsewhere;
+        {
+            auto saved = engine::PrefStore::open(dir.path());
+            saved->setInt("Cash", 1582);
+            ASSERT_TRUE(saved->flush());
+        }
+        const auto lock = dir.path() / "progress.lock";
+        std::filesystem::remove(lock);
+        if (!c.dangling) {
+            std::ofstream(elsewhere.path() / "target") << "";
+        }
+        std::filesystem::create_symlink(elsewhere.path() / "target", lock);
+        engine::log::Capture logs;
+        auto first = engine::PrefStore::open(dir.path(), engine::PrefStore::IfInUse::Refuse);
+        auto second = engine::PrefStore::open(dir.path(), engine::PrefStore::IfInUse::Refuse);
+        for (auto* store : {first.get(), second.get()}) {
+            ASSERT_NE(store, nullptr);
+            EXPECT_FALSE(store->persistent());
+            EXPECT_EQ(store->getInt("Cash"), 1582) << "starts from the saved progress";
+            store->setInt("Cash", 5);
+            EXPECT_FALSE(store->flush());
+        }
+        EXPECT_NE(logs.text().find("cannot open progress store " + (dir.path() / "progress.db").string() +
+                                   ": cannot lock " + lock.string() + ": Too many levels of symbolic links"),
+                  std::string::npos)
+            << logs.text();
+        first.reset();
+        second.reset();
+        EXPECT_EQ(valueIn(dir.path(), "Cash"), "1582");
+    }
 }
 
 std::set<std::string> namesIn(const std::filesystem::path& dir) {

@@ -145,6 +145,22 @@ TEST(GameCanvasControl, EarnedCashGoesToTheRunAndTheStore) {
     EXPECT_EQ(scene.hud->CashAmountText->text, "142");
 }
 
+// Cash spent or given elsewhere (a garage purchase, a video reward, the VIP gift) shows on the counter
+// at the next frame.
+TEST(GameCanvasControl, CashCounterFollowsTheStoredCash) {
+    ScreensScene scene({{"Cash", 1500}});
+    scene.hud->ActivateGameCanvas();
+    scene.run(0.1f);
+    EXPECT_EQ(scene.hud->CashAmountText->text, "1500");
+    for (const int stored : {500, 0, 1250}) {
+        engine::prefs().setInt("Cash", stored);
+        scene.run(1.0f / 60);
+        EXPECT_EQ(scene.hud->CashAmountText->text, std::to_string(stored));
+    }
+    scene.hud->updateCashAmount(30);
+    EXPECT_EQ(scene.hud->CashAmountText->text, "1280");
+}
+
 // Cash and level at the int limits stay there: the stored value never wraps negative.
 TEST(GameCanvasControl, CashAndLevelAtTheIntLimitStayThere) {
     constexpr int kMax = std::numeric_limits<int>::max();

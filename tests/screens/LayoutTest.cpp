@@ -1,9 +1,13 @@
 // Every text the player can see, on the in-game display, the home screen, the level-end views, the
 // garage and the VIP panels, stays on the screen and inside its own box at 9:16, 1:2 and 3:4.
 #include "engine/render/text_raster.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_walk.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "garage/CarCatalogue.h"
+#include "garage/GarageArt.h"
 #include "garage/GarageScreens.h"
 #include "screens_fixture.h"
 #include "shared/ContentErrors.h"
@@ -12,7 +16,9 @@
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <vector>
 
 using screens_test::ScreensScene;
 
@@ -132,6 +138,63 @@ TEST_P(ScreenLayoutTest, IntroHomeScreenAndRunningDisplay) {
     }
 }
 
+// The passenger's call, fully popped up, stands wholly on the screen and nothing is drawn over it.
+TEST_P(ScreenLayoutTest, CallPopUpOnTheScreenAndUncovered) {
+    ScreensScene scene({{"CurrentLevel", 3}}, GetParam().width, GetParam().height);
+    scene.passengers(3);
+    scene.device->GCC = *scene.hud;
+    scene.device->setUpDeviceSupport();
+    scene.hud->ActivateGameCanvas();
+    scene.run(0.5f);
+    scene.hud->HideCityPanel();
+    scene.run(1.0f);
+    scene.car->menPicked = 1;
+    scene.hud->showPickUpPanel(0);
+    scene.run(0.6f);
+
+    std::vector<engine::Canvas*> canvases;
+    for (engine::GameObject* o : scene.world.objects()) {
+        if (auto* canvas = o->getComponent<engine::Canvas>(); canvas && o->activeInHierarchy()) {
+            canvases.push_back(canvas);
+        }
+    }
+    std::stable_sort(canvases.begin(), canvases.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
+        return a->sortingOrder() < b->sortingOrder();
+    });
+    const engine::Transform& popUp = scene.hud->PickUpPanel->transform();
+    const auto inPopUp = [&](const engine::Graphic& g) {
+        for (const engine::Transform* t = &g.transform(); t; t = t->parent()) {
+            if (t == &popUp) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::optional<Box> call;
+    std::vector<std::string> over;
+    for (engine::Canvas* canvas : canvases) {
+        engine::walkCanvas(
+            *canvas, [&](engine::Graphic& g, const engine::Affine2&, engine::Rect, const engine::Rect*) {
+                const Box box = screenBox(*g.rectTransform());
+                if (&g.gameObject() == scene.hud->PickUpPanel.get()) {
+                    call = box;
+                } else if (call && !inPopUp(g) && g.drawColor().a > 0.01f && box.left < call->right &&
+                           call->left < box.right && box.top < call->bottom && call->top < box.bottom) {
+                    over.push_back(path(g.gameObject()));
+                }
+            });
+    }
+    ASSERT_TRUE(call) << "the call is drawn";
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    EXPECT_GE(call->left, 0.0f);
+    EXPECT_GE(call->top, 0.0f);
+    EXPECT_LE(call->right, w);
+    EXPECT_LE(call->bottom, h);
+    EXPECT_GT(call->bottom - call->top, h / 20) << "popped up";
+    EXPECT_TRUE(over.empty()) << over.front() << " stands over the call";
+}
+
 TEST_P(ScreenLayoutTest, LevelEndViews) {
     for (const bool completed : {true, false}) {
         ScreensScene scene({{"CurrentLevel", 120}, {"Cash", 99999}}, GetParam().width, GetParam().height);
@@ -156,8 +219,9 @@ TEST_P(ScreenLayoutTest, GarageAndVIPPanels) {
     ASSERT_TRUE(catalogue);
     engine::GameObject& root = scene.world.createObject("Garage Canvas");
     screenCanvas(root, 2);
-    const GarageScreens screens =
-        BuildGarageScreens(scene.world, root.transform(), *catalogue, kSourceRoot / "assets" / "art");
+    const GarageArt art = GarageArt::load(kSourceRoot / "assets" / "art", errors);
+    ASSERT_TRUE(errors.empty());
+    const GarageScreens screens = BuildGarageScreens(scene.world, root.transform(), *catalogue, art);
     screens.garagePanel->setActive(true);
     scene.run(0.6f);
     EXPECT_GT(checkVisibleTexts(scene.world, "garage"), 3);

@@ -1,7 +1,10 @@
+#include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/render/world_text.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "screens/CashAnimation.h"
 #include "screens_fixture.h"
@@ -9,7 +12,9 @@
 #include "traffic/CarSpawner.h"
 #include "traffic/CrossingControl.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 
 using screens_test::ScreensScene;
 
@@ -22,6 +27,28 @@ View viewOf(const ScreensScene& s) {
         return s.panel->TipsEarnedPanel->transform().localScale().x > 0.5f ? View::Completed : View::Restart;
     }
     return s.offer().transform().localScale().x > 0.5f ? View::Offer : View::None;
+}
+
+/// Rewarded videos asked of the host so far.
+int videosAsked(const ScreensScene& s) {
+    return static_cast<int>(std::count(s.host->sent().begin(), s.host->sent().end(), R"({"cmd":"6"})"));
+}
+
+/// A tap on the middle of a canvas element, as a finger gives it.
+void tap(ScreensScene& s, const engine::GameObject& target) {
+    auto* input = s.world.system<engine::Input>();
+    if (!input) {
+        input = &s.world.addSystem<engine::Input>(s.world);
+        s.world.addSystem<engine::EventSystem>(s.world);
+    }
+    const auto* rect = target.getComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    const engine::Rect r = rect->rect();
+    const engine::Vec2 at = rect->localToScreen().apply({r.x + r.width / 2, r.y + r.height / 2});
+    input->pressPointer(at);
+    s.run(1.0f / 60);
+    input->releasePointer(at);
+    s.run(1.0f / 60);
 }
 
 std::string finalText(const ScreensScene& s) {
@@ -82,6 +109,20 @@ TEST(GameOverPanelControl, RestartViewShowsTheRunsCashOnlyWhenSomeWasEarned) {
         if (earned > 0) {
             EXPECT_EQ(scene.panel->RestartCollectedText->text, "$45");
         }
+    }
+}
+
+TEST(GameOverPanelControl, TheGamesPlayedCountsStopAtTheIntegerLimit) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (const int stored : {kMax - 1, kMax}) {
+        ScreensScene scene({{"GamesPlayed", stored}});
+        scene.device->GamesPlayed = stored;
+        scene.hud->ActivateGameCanvas();
+        scene.hud->CarDieOrFinishActivity();
+        scene.run(1.7f);
+        ASSERT_EQ(viewOf(scene), View::Restart);
+        EXPECT_EQ(engine::prefs().getInt("GamesPlayed"), kMax) << stored;
+        EXPECT_EQ(scene.device->GamesPlayed, kMax) << stored;
     }
 }
 
@@ -212,6 +253,60 @@ TEST(GameOverPanelControl, SecondCrashAfterATakenSecondChanceGoesToTheRestartVie
     scene.crash();
     EXPECT_EQ(viewOf(scene), View::Restart);
     EXPECT_EQ(engine::prefs().getInt("GamesPlayed"), 1);
+}
+
+// Once a video's reward is earned, its button plays no second video: not while the reward waits to be
+// paid, nor after.
+TEST(GameOverPanelControl, SecondChanceButtonIsInertOnceTheVideoIsWatched) {
+    CrashScene scene;
+    engine::GameObject& button = *scene.offer().transform().findDescendant("SecondChanceButton");
+    tap(scene, button);
+    EXPECT_EQ(videosAsked(scene), 1);
+    scene.run(0.5f);
+    tap(scene, button);
+    scene.panel->OnSecondChanceButtonPressed();
+    EXPECT_EQ(videosAsked(scene), 1) << "inside the wait";
+    scene.run(1.6f);
+    EXPECT_FALSE(scene.panel->gameObject().activeSelf()) << "the run goes on";
+    EXPECT_EQ(videosAsked(scene), 1);
+}
+
+// A video watched late in the countdown: the offer is taken, so the countdown running out inside the
+// wait opens no restart view and counts no game.
+TEST(GameOverPanelControl, WatchedSecondChanceStopsTheCountdown) {
+    CrashScene scene;
+    scene.run(3.9f);
+    ASSERT_EQ(viewOf(scene), View::Offer);
+    scene.panel->OnSecondChanceButtonPressed();
+    scene.run(1.5f);
+    EXPECT_EQ(viewOf(scene), View::Offer);
+    EXPECT_FALSE(scene.finalButton().activeSelf());
+    scene.run(0.6f);
+    EXPECT_FALSE(scene.panel->gameObject().activeSelf());
+    EXPECT_EQ(engine::prefs().getInt("GamesPlayed"), 0);
+}
+
+TEST(GameOverPanelControl, DoubleRewardButtonIsInertOnceTheVideoIsWatched) {
+    ScreensScene scene({{"Cash", 1000}});
+    scene.hud->ActivateGameCanvas();
+    scene.hud->updateCashAmount(120);
+    scene.car->LevelComplete = true;
+    scene.hud->CarDieOrFinishActivity();
+    scene.run(3.0f);
+    engine::GameObject& button = scene.panel->DoubleEarningButton->gameObject();
+    tap(scene, button);
+    EXPECT_EQ(videosAsked(scene), 1);
+    scene.run(0.5f);
+    ASSERT_FALSE(scene.panel->Money2XCollected) << "still inside the wait";
+    EXPECT_FALSE(button.getComponent<engine::Button>()->interactable());
+    tap(scene, button);
+    scene.panel->OnCollect2XbuttonPressed();
+    EXPECT_EQ(videosAsked(scene), 1) << "inside the wait";
+    scene.run(2.0f);
+    EXPECT_TRUE(scene.panel->Money2XCollected);
+    tap(scene, button);
+    EXPECT_EQ(videosAsked(scene), 1) << "after the payment";
+    EXPECT_EQ(engine::prefs().getInt("Cash"), 1000 + 2 * 120);
 }
 
 TEST(GameOverPanelControl, UnwatchedVideoLeavesTheOfferRunningOut) {

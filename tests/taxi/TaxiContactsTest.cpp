@@ -193,6 +193,7 @@ const FinishCase kFinishCases[] = {
     {"NormalDestinationCountsOn", true, 0, 3, 0, 1},
     {"FinalDestinationKeepsTheCount", true, 1, 3, 2, 2},
     {"NoLastDestinationKeepsTheCount", false, 0, 3, 1, 1},
+    {"ACountAtTheIntegerLimitWrapsToZero", true, 0, 3, std::numeric_limits<int>::max(), 0},
 };
 
 class FinishTest : public TaxiContactsTest, public ::testing::WithParamInterface<FinishCase> {};

@@ -43,7 +43,8 @@ TEST(FrameStatsTest, WritesPhasesApartWithTheirSummary) {
                    .interval = i == 1 ? 0.0 : 0.016});
     }
     const auto path = std::filesystem::temp_directory_path() / "curbside_frame_stats_test.json";
-    ASSERT_TRUE(stats.write(path, "software"));
+    std::string error;
+    ASSERT_TRUE(stats.write(path, "software", error)) << error;
     const nlohmann::json j = nlohmann::json::parse(std::ifstream(path));
     std::filesystem::remove(path);
     EXPECT_EQ(j["renderer"], "software");
@@ -58,7 +59,9 @@ TEST(FrameStatsTest, WritesPhasesApartWithTheirSummary) {
     EXPECT_DOUBLE_EQ(j["summary"]["interval"]["max"].get<double>(), 16.0);
 }
 
-TEST(FrameStatsTest, UnwritablePathIsReported) {
+TEST(FrameStatsTest, UnwritablePathIsReportedWithTheReason) {
     FrameStats stats;
-    EXPECT_FALSE(stats.write("/nonexistent-folder/stats.json", "software"));
+    std::string error;
+    EXPECT_FALSE(stats.write("/nonexistent-folder/stats.json", "software", error));
+    EXPECT_EQ(error, "No such file or directory");
 }

@@ -44,6 +44,14 @@ TEST(SvgBounds, RefusesWhatTheArtNeverHoldsAndSaysWhy) {
         {"larger than a megabyte", svg("width='8' height='8'", "<!--" + std::string(1 << 20, ' ') + "-->"),
          "is larger than 1048576 bytes"},
         {"not SVG", "a taxi", "is not SVG"},
+        // librsvg inflates gzip itself: a few hundred bytes can hold gigabytes of entity expansions.
+        {"gzip-compressed art (plain art inside)",
+         std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xb3\x29\x2e\x4b\x57\xa8\xc8\xcd\xc9\x2b\xb6"
+                     "\x55\xcf\x28\x29\x29\xb0\xd2\xd7\x2f\x2f\x2f\xd7\x2b\x37\xd6\xcb\x2f\x4a\xd7\x37\x32"
+                     "\x30\x30\xd0\x07\xaa\x50\x57\x28\xcf\x4c\x29\xc9\xb0\x55\xb7\x50\x57\xc8\x48\xcd\x4c"
+                     "\xcf\x28\x01\x31\xf5\xed\x00\x7a\x7a\x40\x5b\x3e\x00\x00\x00",
+                     78),
+         "is gzip-compressed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -100,6 +100,34 @@ TEST(PlayerConfig, OutsideTextInTheLogIsEscaped) {
         << text;
 }
 
+TEST(PlayerConfig, ASaveFailureLogsItsPathEscaped) {
+    test::TempDir dir;
+    // The folder's name as a hostile XDG_CONFIG_HOME gives it: an escape sequence and a bell.
+    const auto folder = dir.path() / "\x1b]0;title\a";
+    fs::create_directories(folder);
+    writeFile(folder / "file", "");
+    const struct {
+        const char* what;
+        fs::path path;
+        const char* line;
+    } cases[] = {
+        {"the write fails", folder / "file" / "player.conf", "config: cannot write "},
+        {"the rename fails", folder / "player.conf", "config: cannot replace "},
+    };
+    fs::create_directories(folder / "player.conf" / "in-the-way");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log::Capture logs;
+        EXPECT_FALSE(PlayerConfig{}.save(c.path));
+        const std::string& text = logs.text();
+        EXPECT_NE(text.find(c.line), std::string::npos) << text;
+        EXPECT_NE(text.find("\\x1b]0;title\\x07"), std::string::npos) << text;
+        for (const unsigned char ch : text) {
+            EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7f)) << "raw byte " << int(ch) << " in: " << text;
+        }
+    }
+}
+
 TEST(PlayerConfig, AFailedSaveLeavesTheOldFileAndNoTemporary) {
     test::TempDir dir;
     // The target is a non-empty folder, so the rename over it fails.

@@ -8,6 +8,7 @@
 #include "platform/AndroidHostNames.h"
 #include "platform/Const.h"
 
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <jni.h>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -23,8 +25,11 @@ namespace {
 JNIEnv* jvm() {
     static JavaVM* vm = [] {
         std::string classPath = "-Djava.class.path=" CURBSIDE_JNI_CLASSPATH;
-        JavaVMOption options[] = {{classPath.data(), nullptr}, {const_cast<char*>("-Xmx64m"), nullptr}};
-        JavaVMInitArgs args{JNI_VERSION_1_8, 2, options, JNI_FALSE};
+        // -Xcheck:jni checks every call, and warns of local references past a frame's capacity.
+        JavaVMOption options[] = {{classPath.data(), nullptr},
+                                  {const_cast<char*>("-Xmx64m"), nullptr},
+                                  {const_cast<char*>("-Xcheck:jni"), nullptr}};
+        JavaVMInitArgs args{JNI_VERSION_1_8, 3, options, JNI_FALSE};
         JavaVM* created = nullptr;
         JNIEnv* env = nullptr;
         if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
@@ -61,6 +66,8 @@ protected:
     void SetUp() override {
         env_ = jvm();
         ASSERT_NE(env_, nullptr) << "no JVM";
+        // The test's own local references go with its frame.
+        ASSERT_EQ(env_->PushLocalFrame(256), JNI_OK);
         hostClass_ = env_->FindClass("host/HostActivity");
         ASSERT_NE(hostClass_, nullptr);
         activity_ = env_->NewObject(hostClass_, env_->GetMethodID(hostClass_, "<init>", "()V"));
@@ -81,6 +88,7 @@ protected:
         engine::installNativeHost(std::move(previousHost_));
         engine::installPrefs(std::move(previousPrefs_));
         Const::forceToExit = false;
+        env_->PopLocalFrame(nullptr);
     }
 
     AdsManagerInfo& makeBridge() {
@@ -93,6 +101,7 @@ protected:
     std::vector<std::string> received() {
         auto array = static_cast<jobjectArray>(
             env_->CallObjectMethod(activity_, env_->GetMethodID(hostClass_, "takeReceived", "()[[B")));
+        EXPECT_FALSE(env_->ExceptionCheck());
         std::vector<std::string> out;
         for (jsize i = 0; array && i < env_->GetArrayLength(array); ++i) {
             auto bytes = static_cast<jbyteArray>(env_->GetObjectArrayElement(array, i));
@@ -191,6 +200,59 @@ TEST_F(AndroidHostTest, AReplyAfterTheBridgeWentIsDropped) {
     replyFromHostThread({R"({"cmd":"8","flag":"1"})"});
     frame();
     EXPECT_EQ(rewards, 1);
+}
+
+/// What the JVM writes to standard output (its -Xcheck:jni warnings) while `run` runs.
+std::string jvmOutputOf(const std::function<void()>& run) {
+    std::fflush(stdout);
+    FILE* capture = std::tmpfile();
+    const int saved = dup(STDOUT_FILENO);
+    dup2(fileno(capture), STDOUT_FILENO);
+    run();
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    std::string text;
+    std::rewind(capture);
+    for (int c; (c = std::fgetc(capture)) != EOF;) {
+        text += static_cast<char>(c);
+    }
+    std::fclose(capture);
+    return text;
+}
+
+TEST_F(AndroidHostTest, TheBridgeAndItsSendsLeaveNoLocalReferenceAndNoJniWarning) {
+    // In a frame of 16 local references: -Xcheck:jni warns once a frame holds more than it planned,
+    // and of a call made while an exception may be pending.
+    const std::string output = jvmOutputOf([this] {
+        ASSERT_EQ(env_->PushLocalFrame(16), JNI_OK);
+        makeBridge();
+        for (int i = 0; i < 200; ++i) {
+            engine::nativeHost().send(R"({"cmd":"6"})");
+        }
+        env_->PopLocalFrame(nullptr);
+    });
+    EXPECT_EQ(output.find("WARNING"), std::string::npos) << output;
+    EXPECT_EQ(received().size(), 201u) << "the bridge's initialise message and the 200 sends";
+}
+
+TEST_F(AndroidHostTest, ASendFromAThreadTheJvmDidNotStartDetachesItAndLeavesAJavaThreadAttached) {
+    makeBridge();
+    received();
+    JavaVM* vm = javaVm(env_);
+    jint afterSend = JNI_OK;
+    std::thread native([&] {
+        engine::nativeHost().send(R"({"cmd":"7"})");
+        JNIEnv* env = nullptr;
+        afterSend = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_8);
+    });
+    native.join();
+    EXPECT_EQ(afterSend, JNI_EDETACHED) << "a thread left attached hangs DestroyJavaVM";
+    // The main thread, attached by the JVM's creation, stays attached.
+    engine::nativeHost().send(R"({"cmd":"10"})");
+    JNIEnv* env = nullptr;
+    EXPECT_EQ(vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_8), JNI_OK);
+    EXPECT_EQ(received(), (std::vector<std::string>{R"({"cmd":"7"})", R"({"cmd":"10"})"}));
 }
 
 } // namespace
