@@ -572,7 +572,7 @@ def check_offline(args, browser, server):
         for name in os.listdir(args.web):
             shutil.copy(os.path.join(args.web, name), site)
         build = HASHED.match(os.path.basename(build_file(site, "js"))).group(1)
-        page = open_page(browser, server, "?autoplay=1-1&seed=7&speed=8")
+        page = open_page(browser, server)
         page.send("Network.enable")
         # Installable: the manifest as the browser reads it, its icons and the favicon.
         manifest = page.send("Page.getAppManifest")
@@ -589,12 +589,15 @@ def check_offline(args, browser, server):
             side = int(size.split("x")[0])
             if not src or png_size(os.path.join(site, src)) != (side, side):
                 fail("no %s PNG icon (%s)" % (size, src))
-        # The first visit: the bot finishes level 1, the service worker keeps the build.
-        state = page.wait_for(lambda: (page.state() or {}).get("autoplay") == "done" and page.state(), 300,
-                              "the bot to finish level 1")
+        # The first visit: the service worker keeps the build. The player's progress is put at level 5
+        # with 1234 in cash, in the browser's storage as the game keeps it.
+        page.wait_for(lambda: (page.state() or {}).get("scene") == 1, 60, "the game scene")
         page.wait_for(lambda: page.evaluate("!!navigator.serviceWorker.controller") and
                       kept_builds(page) == ["curbside-" + build], 60, "the service worker to keep the build")
-        page.browser.pump(0.5)
+        page.evaluate("(function(k) { var store = k.slice(0, k.lastIndexOf('#') + 1);"
+                      " localStorage[store + 'CurrentLevel'] = 'i:5'; localStorage[store + 'Cash'] = 'i:1234'; })"
+                      "(Object.keys(localStorage).filter(function(k) { return /#CurrentLevel$/.test(k); })[0])")
+        progress = (5, 1234)
         # A next build on the server: the page in use keeps its build, the next visit replaces the kept
         # one, and the visit after that starts the next build.
         built = tempfile.mkdtemp(prefix="curbside-web-next-")
@@ -603,16 +606,26 @@ def check_offline(args, browser, server):
                 shutil.copy(build_file(site, ext), os.path.join(built, "curbside." + ext))
             with open(os.path.join(built, "curbside.js"), "a") as f:
                 f.write("\n// the next build\n")
+            # The page's own files as the build had them, its index.html naming the files unhashed.
             pages = [n for n in os.listdir(site) if not n.endswith((".br", ".gz", ".png")) and
                      not HASHED.match(n) and n != "sw.js"]
+            for name in pages:
+                with open(os.path.join(site, name), encoding="utf-8") as f:
+                    text = re.sub(r' data-wasm-bytes="\d+"', "", f.read().replace("curbside.%s." % build, "curbside."))
+                with open(os.path.join(built, name), "w", encoding="utf-8") as f:
+                    f.write(text)
+            shutil.copy(os.path.join(ROOT, "web", "sw.js"), built)
             subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "web", "ship.py"), "--built", built,
-                            "--page", os.path.join(ROOT, "web"), "--icon", os.path.join(ROOT, "dist", "curbside.svg"),
+                            "--page", built, "--icon", os.path.join(ROOT, "dist", "curbside.svg"),
                             "--out", site] + pages, check=True, stdout=subprocess.DEVNULL)
         finally:
             shutil.rmtree(built, ignore_errors=True)
         following = HASHED.match(os.path.basename(build_file(site, "js"))).group(1)
         reload(page, server.url + "index.html")
-        page.wait_for(lambda: new_state(page), 60, "the game scene")
+        kept = page.wait_for(lambda: (lambda s: s and s.get("scene") == 1 and s)(new_state(page)), 60,
+                             "the game scene")
+        if (kept["level"], kept["cash"]) != progress:
+            fail("the player's progress reads level %d, cash %d, not %s" % (kept["level"], kept["cash"], progress))
         # Chromium fetches the new sw.js up to a minute after the first build was installed.
         page.wait_for(lambda: kept_builds(page) == ["curbside-" + following], 150,
                       "the next build to replace the kept one", poll=1)
@@ -620,8 +633,8 @@ def check_offline(args, browser, server):
         updated = page.wait_for(lambda: (lambda s: s and s.get("scene") == 1 and s)(new_state(page)), 60,
                                 "the next build's game scene")
         script = page.evaluate("document.querySelector('script[src^=curbside]').src")
-        if following not in script or updated["level"] != 2:
-            fail("after the update: script %s, level %d" % (script, updated["level"]))
+        if following not in script or (updated["level"], updated["cash"]) != progress:
+            fail("after the update: script %s, level %d, cash %d" % (script, updated["level"], updated["cash"]))
         # Offline, a reload starts the kept build with its progress.
         page.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0, "downloadThroughput": -1,
                                                         "uploadThroughput": -1})
@@ -629,14 +642,14 @@ def check_offline(args, browser, server):
         offline = page.wait_for(lambda: (lambda s: s and s.get("scene") == 1 and s["frames"] > 60 and s)(
             new_state(page)), 60, "the game offline")
         script = page.evaluate("document.querySelector('script[src^=curbside]').src")
-        if (offline["level"], offline["cash"]) != (2, state["cash"]) or following not in script:
-            fail("offline: level %d, cash %d, script %s (before: level 2, cash %d)" %
-                 (offline["level"], offline["cash"], script, state["cash"]))
+        if (offline["level"], offline["cash"]) != progress or following not in script:
+            fail("offline: level %d, cash %d, script %s (the progress: level %d, cash %d)" %
+                 ((offline["level"], offline["cash"], script) + progress))
     finally:
         server.close()
         shutil.rmtree(site, ignore_errors=True)
     print("manifest, icons and favicon in place; build %s replaced %s on the next visit; offline the "
-          "reload started it at level 2 with the same cash" % (following, build))
+          "reload started it at level %d with %d in cash" % ((following, build) + progress))
 
 
 def check_node(args):

@@ -40,7 +40,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             path = os.path.join(path, "index.html")
         accepted = {e.split(";")[0].strip() for e in self.headers.get("Accept-Encoding", "").split(",")}
         for encoding, suffix in (("br", ".br"), ("gzip", ".gz")):
-            if encoding in accepted and os.path.isfile(path + suffix):
+            if encoding in accepted and os.path.isfile(path) and os.path.isfile(path + suffix):
                 f = open(path + suffix, "rb")
                 self.send_response(200)
                 self.send_header("Content-Type", self.guess_type(path))
@@ -55,9 +55,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.server.sent.append((self.path, int(value)))
         super().send_header(keyword, value)
 
+    def send_response(self, code, message=None):
+        self.status = code
+        super().send_response(code, message)
+
     def end_headers(self):
+        # A failure is never kept: the file may be there on the next try.
         hashed = re.search(r"\.[0-9a-f]{12}\.[a-z]+$", self.path.split("?")[0])
-        self.send_header("Cache-Control", "public, max-age=31536000, immutable" if hashed else "no-cache")
+        self.send_header("Cache-Control", "no-store" if self.status >= 400 else
+                         "public, max-age=31536000, immutable" if hashed else "no-cache")
         self.send_header("Vary", "Accept-Encoding")
         super().end_headers()
 

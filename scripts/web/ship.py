@@ -76,6 +76,11 @@ def main():
             if text.count('src="curbside.js"') != 1:
                 sys.exit("ship: index.html must load curbside.js once")
             text = re.sub(r'"curbside\.(js|wasm|data)"', r'"curbside.%s.\1"' % build, text)
+            # The page counts the wasm's download against its size (a compressed response's length
+            # is of the compressed bytes).
+            wasm_bytes = os.path.getsize(os.path.join(args.built, "curbside.wasm"))
+            text = text.replace('src="curbside.%s.js"' % build,
+                                'src="curbside.%s.js" data-wasm-bytes="%d"' % (build, wasm_bytes))
         with open(os.path.join(args.out, name), "w", encoding="utf-8") as f:
             f.write(text)
         shipped.append(name)
