@@ -12,6 +12,7 @@
 #include "engine/services/scripted_host.h"
 #include "engine/store/pref_store.h"
 #include "engine/web/web_bindings.h"
+#include "text/LangMgr.h"
 
 #include <cstdio>
 #include <emscripten/emscripten.h>
@@ -37,6 +38,12 @@ public:
         const std::string seed = pageParam("seed");
         if (!seed.empty()) {
             options_.seed = std::strtoull(seed.c_str(), nullptr, 10);
+        }
+        const std::string lang = pageParam("lang");
+        if (lang == "zh" || lang == "en") {
+            LangMgr::Instance().storeAtNextLoad(lang == "zh");
+        } else if (!lang.empty()) {
+            engine::log::warning("page: ignored lang=" + engine::log::sanitized(lang) + " (not zh or en)");
         }
         const std::string speed = pageParam("speed");
         speed_ = speed.empty() ? 1.0 : std::max(1.0, std::min(64.0, std::atof(speed.c_str())));
@@ -138,6 +145,7 @@ private:
         const std::string state = "{\"level\":" + std::to_string(level) + ",\"taxi\":" + taxiAt +
                                   ",\"cash\":" + std::to_string(engine::prefs().getInt("Cash")) +
                                   ",\"scene\":" + std::to_string(scene_) +
+                                  ",\"lang\":" + (LangMgr::Instance().chinese() ? "\"zh\"" : "\"en\"") +
                                   ",\"frames\":" + std::to_string(game_->world().time().frameCount) +
                                   ",\"splash\":" + (splash_ != Splash::Gone ? "true" : "false") +
                                   ",\"autoplay\":" +

@@ -3,6 +3,8 @@
 
   home      the page loads with no console error; the home screen is drawn, its buttons where the
             desktop build puts them at the same size
+  english   ?lang=en: the game speaks English (the page's state says so) and its home screen's buttons
+            are where the desktop build in English puts them
   hold      a press and hold on the canvas starts the taxi: the road moves under it
   autoplay  ?autoplay=1-3&seed=7 completes levels 1 to 3 in the page, in a store of its own: a reload
             shows the player's progress untouched (level 1, no cash, kept by the browser); a link
@@ -90,14 +92,18 @@ def wait_home(page, timeout=90):
     page.wait_for(lambda: (page.state() or {}).get("frames", 0) >= HOME_FRAMES, timeout, "the home screen")
 
 
-def check_home(args, browser, server):
-    page = open_page(browser, server)
+def check_home(args, browser, server, lang=None):
+    page = open_page(browser, server, "?lang=" + lang if lang else "")
     wait_home(page)
     png = page.screenshot()
     shot = cdp.read_png(png)
+    suffix = "-" + lang if lang else ""
     if os.environ.get("CURBSIDE_WEB_SHOTS"):
-        with open(os.path.join(os.environ["CURBSIDE_WEB_SHOTS"], "web-home.png"), "wb") as f:
+        with open(os.path.join(os.environ["CURBSIDE_WEB_SHOTS"], "web-home%s.png" % suffix), "wb") as f:
             f.write(png)
+    spoken = (page.state() or {}).get("lang")
+    if spoken != (lang or "zh"):
+        fail("the page speaks %s, not %s" % (spoken, lang or "zh"))
     if page.errors():
         fail("console errors: %s" % page.errors())
     if shot[0] != WIDTH or shot[1] != HEIGHT:
@@ -111,12 +117,13 @@ def check_home(args, browser, server):
         native = os.path.join(work, "home.png")
         subprocess.run([args.native, "--headless", "--frames", str(HOME_FRAMES + 60), "--at", str(HOME_FRAMES / 60),
                         "--screenshot", native,
-                        "--size", "%dx%d" % (WIDTH, HEIGHT), "--data-dir", os.path.join(work, "data")],
+                        "--size", "%dx%d" % (WIDTH, HEIGHT), "--data-dir", os.path.join(work, "data")] +
+                       (["--lang", lang] if lang else []),
                        check=True, stdout=subprocess.DEVNULL, timeout=300)
         with open(native, "rb") as f:
             desktop = cdp.read_png(f.read())
         if os.environ.get("CURBSIDE_WEB_SHOTS"):
-            shutil.copy(native, os.path.join(os.environ["CURBSIDE_WEB_SHOTS"], "desktop-home.png"))
+            shutil.copy(native, os.path.join(os.environ["CURBSIDE_WEB_SHOTS"], "desktop-home%s.png" % suffix))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     # The home screen's buttons: the column on the left (VIP, leaderboard, no adverts, garage) and the
@@ -128,6 +135,29 @@ def check_home(args, browser, server):
         if len(bad) > 0.1 * len(web):
             fail("%s: %d of %d blocks differ from the desktop's home screen" % (name, len(bad), len(web)))
     print("home screen drawn; buttons match the desktop layout; no console error")
+
+
+def check_english(args, browser, server):
+    check_home(args, browser, server, lang="en")
+    # The page's own words: a browser without WebAssembly is told in English only.
+    page = browser.page(WIDTH, HEIGHT)
+    page.send("Page.addScriptToEvaluateOnNewDocument", {"source": "delete window.WebAssembly;"})
+    page.navigate(server.url + "index.html?lang=en")
+    text, retry = failure_screen(page, 30)
+    if "WebAssembly" not in text or "could not load" not in text or re.search("[\u3000-\u9fff]", text):
+        fail("in English, without WebAssembly the page shows %r" % text)
+    page.send("Page.close")
+    # The choice is kept: opened again without ?lang, the game and the page speak English.
+    page = open_page(browser, server, "?lang=en")
+    page.wait_for(lambda: (page.state() or {}).get("scene") == 1, 60, "the game scene in English")
+    page.browser.pump(0.5)
+    page.navigate(server.url + "index.html")
+    page.wait_for(lambda: (page.state() or {}).get("scene") == 1, 60, "the game scene opened again")
+    again = page.state()
+    if again["lang"] != "en" or page.evaluate("document.documentElement.lang") != "en":
+        fail("opened again without ?lang=en: %s, page in %s" % (again, page.evaluate("document.documentElement.lang")))
+    print("in English, the home screen matches the desktop's, the page's message is English and the choice is "
+          "kept")
 
 
 def check_hold(args, browser, server):
@@ -695,8 +725,8 @@ def check_node(args):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("check", choices=["home", "hold", "autoplay", "node", "sound", "frames", "loading", "keys",
-                                          "ship", "offline"])
+    parser.add_argument("check", choices=["home", "english", "hold", "autoplay", "node", "sound", "frames", "loading",
+                                          "keys", "ship", "offline"])
     parser.add_argument("--web", required=True, help="the page's folder (build/web)")
     parser.add_argument("--native", required=True, help="the desktop build's curbside")
     parser.add_argument("--chromium", default="chromium")
@@ -714,9 +744,9 @@ def main():
     server = cdp.Server(args.web)
     browser = cdp.Browser(args.chromium)
     try:
-        {"home": check_home, "hold": check_hold, "autoplay": check_autoplay, "sound": check_sound,
-         "frames": check_frames, "loading": check_loading, "keys": check_keys, "ship": check_ship,
-         "offline": check_offline}[args.check](args, browser, server)
+        {"home": check_home, "english": check_english, "hold": check_hold,
+         "autoplay": check_autoplay, "sound": check_sound, "frames": check_frames, "loading": check_loading,
+         "keys": check_keys, "ship": check_ship, "offline": check_offline}[args.check](args, browser, server)
     except cdp.CdpError as e:
         fail(str(e))
     finally:

@@ -8,6 +8,41 @@ var Module = (function() {
   var started = false; // the game's first frame is drawn
   var failed = false;
 
+  // The player's language: the address's ?lang=zh|en, else the progress store's "Language" (1 English),
+  // else Chinese. The Chinese page writes each word in Chinese with its English beside it (the ".en"
+  // lines), the English page in English only.
+  var english = (function() {
+    var asked = /[?&]lang=(zh|en)(&|$)/.exec(location.search);
+    if (asked) return asked[1] === 'en';
+    try {
+      for (var i = 0; i < localStorage.length; i++) {
+        var name = localStorage.key(i);
+        if (/(^|\/)progress\.db#Language$/.test(name)) return localStorage.getItem(name) === 'i:1';
+      }
+    } catch (e) {
+      // No storage: Chinese.
+    }
+    return false;
+  })();
+  var words = {};
+  ((window.CurbsideWords || {}).words || []).forEach(function(w) { words[w.key] = w; });
+  function word(key, only) {
+    var w = words[key] || {cn: key, eng: key};
+    if (english || only === 'eng') return w.eng;
+    if (only === 'cn') return w.cn;
+    return w.cn + (/[。！？]$/.test(w.cn) ? '' : ' ') + w.eng;
+  }
+  document.documentElement.lang = english ? 'en' : 'zh-CN';
+  Array.prototype.forEach.call(document.querySelectorAll('[data-word]'), function(e) {
+    var line = e.classList.contains('en');
+    e.hidden = line && english;
+    e.textContent = word(e.getAttribute('data-word'), line ? 'eng' : e.tagName === 'BUTTON' ? null : 'cn');
+  });
+  Array.prototype.forEach.call(document.querySelectorAll('[data-label]'), function(e) {
+    e.setAttribute('aria-label', word(e.getAttribute('data-label')));
+    e.setAttribute('title', word(e.getAttribute('data-label')));
+  });
+
   // The failure screen: what went wrong, and a retry button when trying again may help.
   function fail(detail, retry) {
     if (started || failed) return;
@@ -28,7 +63,7 @@ var Module = (function() {
     return null;
   }
   var missing = lacking();
-  if (missing) fail(byId('failure').getAttribute('data-lacks-' + missing), false);
+  if (missing) fail(word(byId('failure').getAttribute('data-lacks-' + missing)), false);
 
   // Bytes received of each file, against its length when the server tells it: the progress bar.
   var files = {};
