@@ -745,16 +745,11 @@ def check_offline(args, browser, server):
             side = int(size.split("x")[0])
             if not src or png_size(os.path.join(site, src)) != (side, side):
                 fail("no %s PNG icon (%s)" % (size, src))
-        # The first visit: the service worker keeps the build. Then, from another document of the site
-        # (the game has left and saved), the player's progress is put at level 5 with 1234 in cash, in
-        # the browser's storage as the game keeps it.
+        # The first visit: the service worker keeps the build. The player's progress is put at level 5
+        # with 1234 in cash, in the browser's storage as the game keeps it.
         page.wait_for(lambda: (page.state() or {}).get("scene") == 1, 60, "the game scene")
         page.wait_for(lambda: page.evaluate("!!navigator.serviceWorker.controller") and
                       kept_builds(page) == ["curbside-" + build], 60, "the service worker to keep the build")
-        reload(page, server.url + "manifest.webmanifest")
-        page.wait_for(lambda: page.evaluate("!window.__left && location.pathname === '/manifest.webmanifest'"), 30,
-                      "another document of the site")
-        page.browser.pump(0.5)
         if not page.evaluate("(function(name) { if (!name) return false; var store = JSON.parse(localStorage[name]);"
                              " store.CurrentLevel = 'i:5'; store.Cash = 'i:1234';"
                              " localStorage[name] = JSON.stringify(store); return true; })"
