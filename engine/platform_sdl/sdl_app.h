@@ -99,6 +99,9 @@ private:
     void handleKey(World& world, const SDL_Event& e);
     void handleWindowEvent(World& world, const SDL_Event& e);
     void rememberWindowPlacement();
+    /// Fullscreen without a window manager: the borderless window covers its display, or goes back to
+    /// the remembered placement.
+    void coverDisplay(bool cover);
     /// Minimised or hidden (`out`), or back: the pause moment, unless P paused the game already.
     void setOutOfSight(World& world, bool out);
     bool createRenderer();
@@ -117,6 +120,7 @@ private:
     bool debugOverlay_ = false;
     bool minimised_ = false; // or hidden
     bool exposed_ = true;
+    bool coveringDisplay_ = false;
 };
 
 } // namespace engine
