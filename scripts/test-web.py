@@ -117,7 +117,6 @@ def check_home(args, browser, server, lang=None):
     colours = set(blocks(shot, 0, 0, 1, 1, 20).values())
     if len(colours) < 50:
         fail("the canvas is blank (%d distinct block colours)" % len(colours))
-    page.send("Page.close")  # its game holds the tab lock that another page of this browser waits for
     # The desktop build's home screen at the same size, its level left waiting as long.
     work = tempfile.mkdtemp(prefix="curbside-web-home-")
     try:
@@ -142,12 +141,10 @@ def check_home(args, browser, server, lang=None):
         if len(bad) > 0.1 * len(web):
             fail("%s: %d of %d blocks differ from the desktop's home screen" % (name, len(bad), len(web)))
     print("home screen drawn; buttons match the desktop layout; no console error")
-    return page
 
 
 def check_english(args, browser, server):
-    # Closed after its check: one tab holds the game at a time.
-    check_home(args, browser, server, lang="en").send("Page.close")
+    check_home(args, browser, server, lang="en")
     # The page's own words: a browser without WebAssembly is told in English only.
     page = browser.page(WIDTH, HEIGHT)
     page.send("Page.addScriptToEvaluateOnNewDocument", {"source": "delete window.WebAssembly;"})
@@ -177,11 +174,16 @@ def check_hold(args, browser, server):
     # after, the first passenger boards and an interstitial advert covers the screen).
     road = (0.36, 0.13, 0.64, 0.5)
     waiting = cdp.read_png(page.screenshot())
+    # The page's buttons sit over the top band while a level is under way: they step aside.
+    aside = "document.getElementById('controls').classList.contains('aside')"
+    if page.evaluate(aside):
+        fail("the page's buttons are hidden on the home screen")
     start = page.state()["taxi"]
     page.touch("touchStart", WIDTH / 2, HEIGHT * 0.85)
     moved = page.wait_for(lambda: (lambda at: at and abs(at[1] - start[1]) + abs(at[0] - start[0]) > 1 and at)(
         page.state()["taxi"]), 30, "the taxi to drive a unit", poll=0.02)
     held = cdp.read_png(page.screenshot())
+    page.wait_for(lambda: page.evaluate(aside), 5, "the page's buttons to step aside while driving")
     page.touch("touchEnd", 0, 0)
     changed = differing(blocks(waiting, *road), blocks(held, *road), 25)
     total = len(blocks(waiting, *road))

@@ -243,6 +243,8 @@ var Module = (function() {
         byId('loading').hidden = true;
       }
       showSound();
+      // Over a level under way the buttons would cover the top band: they step aside until it ends.
+      byId('controls').classList.toggle('aside', !!state.driving);
     },
   });
 })();
