@@ -281,6 +281,8 @@ def check_sound(args, browser, server):
     # Reloaded on a slow link, the button shows the stored switch before the game runs, and a press
     # then turns the sound on once it does.
     page.send("Network.enable")
+    # The network, not the service worker's copy of the build, so that the link is slow.
+    page.send("Network.setBypassServiceWorker", {"bypass": True})
     page.send("Network.emulateNetworkConditions", SLOW_LINK)
     page.navigate(server.url + "index.html")
     early = page.wait_for(lambda: page.evaluate(
