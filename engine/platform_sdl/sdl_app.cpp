@@ -7,6 +7,7 @@
 #include "engine/render/renderer.h"
 
 #include <SDL2/SDL.h>
+#include <cmath>
 #include <cstdlib>
 #ifdef CURBSIDE_WEB
 #include "engine/web/web_bindings.h"
@@ -67,6 +68,7 @@ std::unique_ptr<SdlApp> SdlApp::open(const Options& options) {
                 app->renderer_ = SDL_CreateRenderer(app->window_, -1, SDL_RENDERER_SOFTWARE);
             }
             if (app->renderer_) {
+                app->fitDrawingSize();
                 return app;
             }
             SDL_DestroyWindow(app->window_);
@@ -96,6 +98,9 @@ SdlApp::~SdlApp() {
     }
     if (controllerInit_) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    if (frame_) {
+        SDL_DestroyTexture(frame_);
     }
     if (renderer_) {
         SDL_DestroyRenderer(renderer_);
@@ -295,8 +300,11 @@ void SdlApp::handleWindowEvent(World& world, const SDL_Event& e) {
         minimised_ = false;
         rememberWindowPlacement();
         break;
-    case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        fitDrawingSize();
+        rememberWindowPlacement();
+        break;
+    case SDL_WINDOWEVENT_MOVED:
         rememberWindowPlacement();
         break;
     default:
@@ -345,8 +353,52 @@ bool SdlApp::saveConfig() {
     return true;
 }
 
+Vec2 cappedDrawingSize(int width, int height) {
+    const double pixels = static_cast<double>(width) * height;
+    if (pixels <= kMaxDrawPixels) {
+        return {static_cast<float>(width), static_cast<float>(height)};
+    }
+    const double scale = std::sqrt(kMaxDrawPixels / pixels);
+    return {static_cast<float>(std::max(1.0, std::floor(width * scale))),
+            static_cast<float>(std::max(1.0, std::floor(height * scale)))};
+}
+
+void SdlApp::fitDrawingSize() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const Vec2 size = cappedDrawingSize(w, h);
+    const int fw = static_cast<int>(size.x), fh = static_cast<int>(size.y);
+    int have = 0, haveH = 0;
+    if (frame_ &&
+        (SDL_QueryTexture(frame_, nullptr, nullptr, &have, &haveH) != 0 || have != fw || haveH != fh)) {
+        SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+    }
+    if (fw == w && fh == h) {
+        return;
+    }
+    if (!frame_ && SDL_RenderTargetSupported(renderer_)) {
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, fw, fh);
+        if (frame_) {
+            SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+        } else {
+            log::warning(std::string("sdl: cannot draw a smaller frame, drawing the whole window: ") +
+                         SDL_GetError());
+        }
+    }
+    if (frame_) {
+        SDL_SetRenderTarget(renderer_, frame_);
+    }
+}
+
 void SdlApp::present() {
-    if (window_) {
+    if (window_ && frame_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        SDL_SetRenderTarget(renderer_, frame_);
+    } else if (window_) {
         SDL_RenderPresent(renderer_);
     }
 }

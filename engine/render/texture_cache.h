@@ -22,8 +22,13 @@ struct Coverage {
 };
 Coverage coverageOf(const std::vector<std::uint8_t>& rgba, int width, int height);
 
-/// Textures of sprites rasterised at the pixel sizes they are drawn at, and of rendered texts. An
-/// entry not used for a while is freed at the end of a frame.
+/// The longest side a sprite is rasterised at: one texture takes at most 16 MB.
+constexpr int kMaxTextureSide = 2048;
+/// The textures kept past a frame, in bytes: beyond this, what was not drawn in it goes.
+constexpr std::size_t kMaxTextureBytes = 96u << 20;
+
+/// Textures of sprites rasterised at the pixel sizes they are drawn at (at most `kMaxTextureSide` on a
+/// side), and of rendered texts. An entry not used for a while is freed at the end of a frame.
 class TextureCache {
 public:
     struct Entry {
@@ -45,12 +50,14 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     /// The source rasterised at about width x height pixels (sizes are rounded to steps of a few
-    /// percent so that animations reuse textures). Null for an empty size.
+    /// percent so that animations reuse textures), scaled down to `kMaxTextureSide` on its longer side.
+    /// Null for an empty size.
     const Entry* sprite(const SpriteSource& source, float width, float height);
     /// The text rendered; null for an empty text.
     const Entry* text(const TextRequest& request);
 
-    /// Frees what was not used in the last `keepFrames` frames and starts a new frame.
+    /// Frees what was not used in the last `keepFrames` frames, and what was not used in this one while
+    /// the textures take more than `kMaxTextureBytes`, and starts a new frame.
     void endFrame(std::uint64_t keepFrames = 120);
     std::size_t size() const { return sprites_.size() + texts_.size(); }
 
