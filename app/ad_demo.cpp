@@ -1,6 +1,7 @@
 #include "app/ad_demo.h"
 
 #include "app/demo_frame.h"
+#include "core/GameScene.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -66,6 +67,7 @@ int runAdDemo(const AdDemoOptions& options) {
         return 1;
     }
     engine::installNativeHost(std::make_unique<engine::DesktopHost>());
+    chooseLanguage(); // what the advert overlay says
     engine::World world;
     auto& renderer = world.addSystem<engine::Renderer>(world, app->renderer());
     world.addSystem<engine::Input>(world);

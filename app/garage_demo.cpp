@@ -2,6 +2,7 @@
 
 #include "app/demo_frame.h"
 #include "core/GameManager.h"
+#include "core/GameScene.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -116,6 +117,7 @@ int runGarageDemo(const GarageDemoOptions& options) {
     engine::installPrefs(engine::PrefStore::inMemory());
     engine::installNativeHost(std::make_unique<engine::DesktopHost>());
     prepareStore(options.view);
+    chooseLanguage(); // --lang
     engine::World world;
     auto& renderer = world.addSystem<engine::Renderer>(world, app->renderer());
     world.addSystem<engine::Input>(world);

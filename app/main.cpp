@@ -16,6 +16,7 @@
 #include "engine/store/pref_store.h"
 #include "platform/AdsManagerInfo.h"
 #include "platform/Const.h"
+#include "text/LangMgr.h"
 
 #include <chrono>
 #include <cstdio>
@@ -71,6 +72,9 @@ int run(int argc, char** argv) {
     if (options.man) {
         std::fputs(manPage().c_str(), stdout);
         return 0;
+    }
+    if (!options.language.empty()) {
+        LangMgr::Instance().storeAtNextLoad(options.language == "zh");
     }
 #ifdef CURBSIDE_WEB
     // The browser build: the data is packed into the page's file system.

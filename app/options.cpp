@@ -99,6 +99,13 @@ const std::vector<Option>& options() {
          [](CommandLine& c, std::string_view v) { return !(c.frameStats = v).empty(); }},
         {{"--seed", "N", "random seed; the same seed replays the same run (default 1)"},
          [](CommandLine& c, std::string_view v) { return parseUnsigned(v, c.seed); }},
+        {{"--lang", "zh|en",
+          "play in Chinese (zh) or English (en), kept as the settings' language switch keeps it (default: "
+          "the stored choice, Chinese at first)"},
+         [](CommandLine& c, std::string_view v) {
+             c.language = v;
+             return v == "zh" || v == "en";
+         }},
         {{"--data-dir", "DIR", "where progress is saved (default $XDG_DATA_HOME/curbside)"},
          [](CommandLine& c, std::string_view v) { return !(c.dataDir = v).empty(); }},
         {{"--content-dir", "DIR", "folder holding content/ and assets/ (default: the installed game data)"},
@@ -240,6 +247,8 @@ std::string manPage() {
            "traffic and the trains. Escape quits, P pauses, M mutes, F11 toggles fullscreen,\n"
            "F1 shows the debug overlay (colliders, road paths, traffic segments, taxi state).\n"
            "Without a display the game runs its headless demo.\n"
+           "The game speaks Chinese (at first) and English: the settings' language button or --lang\n"
+           "chooses, and the choice is kept.\n"
         << ".SH OPTIONS\n";
     for (const OptionInfo& o : optionTable()) {
         out << ".TP\n.B " << escape(o.name);

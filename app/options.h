@@ -37,6 +37,7 @@ struct CommandLine {
     bool adDemo = false;
     bool adRequest = false;
     std::string garageView; // empty: no garage demo
+    std::string language;   // "zh" or "en"; empty: the stored choice
     bool help = false;
     bool version = false;
     bool man = false;

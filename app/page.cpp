@@ -12,6 +12,7 @@
 #include "engine/services/scripted_host.h"
 #include "engine/store/pref_store.h"
 #include "engine/web/web_bindings.h"
+#include "text/LangMgr.h"
 
 #include <cstdio>
 #include <emscripten/emscripten.h>
@@ -38,6 +39,12 @@ public:
         if (!seed.empty()) {
             options_.seed = std::strtoull(seed.c_str(), nullptr, 10);
         }
+        const std::string lang = pageParam("lang");
+        if (lang == "zh" || lang == "en") {
+            LangMgr::Instance().storeAtNextLoad(lang == "zh");
+        } else if (!lang.empty()) {
+            engine::log::warning("page: ignored lang=" + engine::log::sanitized(lang) + " (not zh or en)");
+        }
         const std::string speed = pageParam("speed");
         speed_ = speed.empty() ? 1.0 : std::max(1.0, std::min(64.0, std::atof(speed.c_str())));
     }
@@ -45,6 +52,10 @@ public:
     void frame() {
         if (!game_ && !start()) {
             return;
+        }
+        if (reopen_) {
+            reopen_ = false;
+            game_->reopenDrawing();
         }
         const double began = emscripten_get_now();
         game_->frame([this] {
@@ -64,7 +75,19 @@ public:
         engine::prefs().commitSoon();
     }
 
+    /// The page's graphics context was lost and is back: the next frame makes the drawing again.
+    void contextRestored() { reopen_ = true; }
+
+    /// The page's sound button: the game's stored sound switch, flipped as the M key flips it.
+    void setSound(bool on) {
+        if (game_ && soundOn() != on && game_->app().onMuteKey) {
+            game_->app().onMuteKey(game_->world());
+        }
+    }
+
 private:
+    static bool soundOn() { return engine::prefs().getInt("Audio") == 0; }
+
     // Starts the game; false after a fault.
     bool start() {
         if (failed_) {
@@ -88,6 +111,8 @@ private:
             curbside_report_state("{\"failed\":true}");
             return false;
         }
+        // The page's sound button shows the sound switch.
+        game_->setMuteMark(false);
         game_->world().addSceneLoadedListener([this](int index) { scene_ = index; });
         if (autoplay) {
             engine::prefs().setInt("CurrentLevel", first_);
@@ -112,15 +137,17 @@ private:
             const engine::Vec3 at = taxi->transform().position();
             std::snprintf(taxiAt, sizeof taxiAt, "[%.2f,%.2f]", at.x, at.y);
         }
-        const std::string state =
-            "{\"level\":" + std::to_string(level) + ",\"taxi\":" + taxiAt +
-            ",\"cash\":" + std::to_string(engine::prefs().getInt("Cash")) +
-            ",\"scene\":" + std::to_string(scene_) +
-            ",\"frames\":" + std::to_string(game_->world().time().frameCount) + ",\"autoplay\":" +
-            (bot_            ? "\"playing\""
-             : autoplayDone_ ? "\"done\""
-                             : "null") +
-            ",\"persistent\":" + (engine::prefs().persistent() ? "true" : "false") + "}";
+        const std::string state = "{\"level\":" + std::to_string(level) + ",\"taxi\":" + taxiAt +
+                                  ",\"cash\":" + std::to_string(engine::prefs().getInt("Cash")) +
+                                  ",\"scene\":" + std::to_string(scene_) +
+                                  ",\"lang\":" + (LangMgr::Instance().chinese() ? "\"zh\"" : "\"en\"") +
+                                  ",\"frames\":" + std::to_string(game_->world().time().frameCount) +
+                                  ",\"autoplay\":" +
+                                  (bot_            ? "\"playing\""
+                                   : autoplayDone_ ? "\"done\""
+                                                   : "null") +
+                                  ",\"persistent\":" + (engine::prefs().persistent() ? "true" : "false") +
+                                  ",\"sound\":" + (soundOn() ? "true" : "false") + "}";
         if (state != lastState_) {
             curbside_report_state(state.c_str());
             lastState_ = state;
@@ -131,7 +158,7 @@ private:
     int first_ = 0, last_ = 0;
     int scene_ = -1; // the scene last loaded
     double speed_ = 1;
-    bool failed_ = false, autoplayDone_ = false;
+    bool failed_ = false, autoplayDone_ = false, reopen_ = false;
     std::unique_ptr<WindowedGame> game_;
     std::unique_ptr<AutoPlayer> bot_;
     std::string lastState_;
@@ -156,5 +183,19 @@ int runPageGame(const CommandLine& options) {
 extern "C" EMSCRIPTEN_KEEPALIVE void curbside_page_hidden(int hidden) {
     if (page) {
         page->hidden(hidden != 0);
+    }
+}
+
+// From the page's webglcontextrestored handler.
+extern "C" EMSCRIPTEN_KEEPALIVE void curbside_page_restored() {
+    if (page) {
+        page->contextRestored();
+    }
+}
+
+// From the page's sound button: 1 for on.
+extern "C" EMSCRIPTEN_KEEPALIVE void curbside_page_sound(int on) {
+    if (page) {
+        page->setSound(on != 0);
     }
 }

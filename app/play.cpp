@@ -51,6 +51,8 @@ public:
             rendererName_ = info.name;
         }
     }
+    /// The renderer to wait for, after the window's was made again.
+    void retarget(SDL_Renderer* renderer) { renderer_ = renderer; }
     /// Starts a frame.
     void beginFrame() {
         const double now = wallSeconds();
@@ -291,11 +293,21 @@ double WindowedGame::frame(const std::function<void()>& beforeStep) {
     overlay_->refresh();
     timer_->draw([&] {
         world.system<engine::Renderer>()->draw();
-        drawKeyMarks(app_->renderer(), app_->keyPaused(), engine::prefs().getInt("Audio") != 0);
+        drawKeyMarks(app_->renderer(), app_->keyPaused(), muteMark_ && engine::prefs().getInt("Audio") != 0);
     });
     timer_->present(*app_);
     timer_->endFrame();
     return std::max(0.0, kFrame - owed_ - (now() - t));
+}
+
+bool WindowedGame::reopenDrawing() {
+    auto* renderer = world_->system<engine::Renderer>();
+    // The textures go first: they belong to the renderer that is destroyed.
+    renderer->retarget(nullptr);
+    const bool reopened = app_->reopenRenderer();
+    renderer->retarget(app_->renderer());
+    timer_->retarget(app_->renderer());
+    return reopened;
 }
 
 bool WindowedGame::writeFrameStats() const {

@@ -36,10 +36,17 @@ public:
     /// --frames ran out.
     double frame(const std::function<void()>& beforeStep = {});
 
+    /// Makes the window's renderer again, and every texture as it is next drawn (the page's graphics
+    /// context was lost and came back); false when no renderer could be made.
+    bool reopenDrawing();
+
     /// Writes the --frame-stats file, when one was asked for; false when it could not be written.
     bool writeFrameStats() const;
     /// Game seconds per real second (1 unless a page's bot plays faster).
     void setTimeScale(double scale) { timeScale_ = scale; }
+    /// Whether the frame shows the crossed-out speaker while the sound switch is off (a page shows
+    /// the switch on its own button instead).
+    void setMuteMark(bool shown) { muteMark_ = shown; }
 
     engine::World& world() { return *world_; }
     engine::SdlApp& app() { return *app_; }
@@ -56,6 +63,7 @@ private:
     std::unique_ptr<FrameTimer> timer_;
     std::uint64_t frames_ = UINT64_MAX;
     double last_ = 0, owed_ = 0, timeScale_ = 1;
+    bool muteMark_ = true;
 };
 
 /// The store the bot plays in, never the player's progress: the --data-dir given (a scratch profile),

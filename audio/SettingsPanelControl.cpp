@@ -6,7 +6,9 @@
 #include "engine/core/world.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/ui_tweens.h"
+#include "text/LangMgr.h"
 
+#include <algorithm>
 #include <array>
 
 engine::Ref<SettingsPanelControl> SettingsPanelControl::Instance;
@@ -77,6 +79,12 @@ void SettingsPanelControl::OnVibrationButtonPressed() {
     ButtonDisplayActivity();
 }
 
+void SettingsPanelControl::OnLanguageButtonPressed() {
+    playSound();
+    flipStored(LangMgr::kLanguageKey);
+    world().loadScene(world().activeScene());
+}
+
 void SettingsPanelControl::OnGDPRButtonPressed() {
     playSound();
 }
@@ -108,13 +116,15 @@ void SettingsPanelControl::OnSettingsButtonPressed() {
             .setEase(opening ? engine::Ease::OutBack : engine::Ease::InBack)
             .setId(kPanelTween);
     }
-    // Opening unfolds audio first; closing folds the privacy button first.
-    std::array<engine::Ref<engine::Image>, 4> order{AudioButton, VibrationButton, RestorePurchaseButton,
-                                                    GDPRButton};
+    // Opening unfolds audio first; closing folds the language button first.
+    std::array<engine::Ref<engine::Image>, 5> order{AudioButton, VibrationButton, RestorePurchaseButton,
+                                                    GDPRButton, LanguageButton};
     if (!opening) {
-        std::swap(order[0], order[3]);
-        std::swap(order[1], order[2]);
+        std::reverse(order.begin(), order.end());
     }
+    // The animation ends with the last button there is.
+    const auto last = std::find_if(order.rbegin(), order.rend(), [](const auto& b) { return bool(b); });
+    const std::size_t lastIndex = static_cast<std::size_t>(order.rend() - last) - 1;
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (!order[i]) {
             continue;
@@ -123,7 +133,7 @@ void SettingsPanelControl::OnSettingsButtonPressed() {
         handle.setEase(opening ? engine::Ease::OutBack : engine::Ease::InBack)
             .setDelay(0.1f * static_cast<float>(i))
             .setId(kPanelTween);
-        if (i + 1 == order.size()) {
+        if (i == lastIndex) {
             handle.onComplete([this] { animmationRunning = false; });
         }
     }
@@ -132,10 +142,13 @@ void SettingsPanelControl::OnSettingsButtonPressed() {
 
 void SettingsPanelControl::DisableSettingButton() {
     for (const auto* image : {&settingsButton, &SettingsBG, &AudioButton, &VibrationButton,
-                              &RestorePurchaseButton, &GDPRButton}) {
+                              &RestorePurchaseButton, &GDPRButton, &LanguageButton}) {
         if (*image) {
             world().tweens().play(engine::tweenFade(**image, 0.0f, 0.25f));
         }
+    }
+    if (LanguageText) {
+        world().tweens().play(engine::tweenFade(*LanguageText, 0.0f, 0.25f));
     }
     invoke("DisableSettings", 0.5f, [this] { DisableSettings(); });
 }

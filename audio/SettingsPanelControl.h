@@ -3,10 +3,11 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 
-/// The in-game settings panel: four option buttons unfolding from the settings button, and the audio
-/// and vibration switches that every sound and haptic call consults (stored "Audio" and "Vibration",
-/// 0 meaning on).
+/// The in-game settings panel: five option buttons unfolding from the settings button, the audio and
+/// vibration switches that every sound and haptic call consults (stored "Audio" and "Vibration", 0
+/// meaning on) and the language switch beside them (stored "Language", 0 Chinese, 1 English).
 class SettingsPanelControl : public engine::Component {
 public:
     /// The panel of the scene, set when it is created.
@@ -16,11 +17,14 @@ public:
     engine::Ref<engine::Image> settingsButton;
     /// The strip behind the options; it grows sideways when open.
     engine::Ref<engine::Image> SettingsBG;
-    /// The four option buttons, unfolding in this order.
+    /// The five option buttons, unfolding in this order.
     engine::Ref<engine::Image> AudioButton;
     engine::Ref<engine::Image> VibrationButton;
     engine::Ref<engine::Image> RestorePurchaseButton;
     engine::Ref<engine::Image> GDPRButton;
+    engine::Ref<engine::Image> LanguageButton;
+    /// The language button's word: the language it switches to.
+    engine::Ref<engine::Text> LanguageText;
     /// The panel is open.
     bool CloseOrOpen = false;
     /// Sound effects and music may play.
@@ -34,6 +38,8 @@ public:
     void OnAudioButtonPressed();
     /// Flips the stored "Vibration" switch.
     void OnVibrationButtonPressed();
+    /// Flips the stored "Language" and loads the scene again, which then speaks the other language.
+    void OnLanguageButtonPressed();
     /// Privacy and restore-purchase buttons: only their click sound lives here.
     void OnGDPRButtonPressed();
     void OnRestoreButtonPressed();

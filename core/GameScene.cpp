@@ -9,6 +9,8 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/services/ad_overlay.h"
+#include "engine/services/leaderboard_screen.h"
 #include "engine/ui/button.h"
 #include "garage/GarageControl.h"
 #include "garage/GarageScreens.h"
@@ -26,6 +28,7 @@
 #include "taxi/Cam.h"
 #include "taxi/CarEngineSimulator.h"
 #include "taxi/TargetWalker.h"
+#include "text/LangMgr.h"
 
 #include <algorithm>
 #include <utility>
@@ -54,12 +57,13 @@ namespace {
 
 /// The city names (0 to 9) and the landmark names (0 to 10) the HUD shows.
 void showCityNames(const CityContent& cities, GameCanvasControl& canvas) {
+    const LangMgr& words = LangMgr::Instance();
     for (std::size_t i = 0; i < cities.names.size() && i < canvas.cityName.size(); ++i) {
-        canvas.cityName[i] = cities.names[i];
+        canvas.cityName[i] = words.shown(cities.names[i]);
     }
     canvas.lastLocation.resize(std::max<std::size_t>(canvas.lastLocation.size(), cities.monuments.size()));
     for (std::size_t i = 0; i < cities.monuments.size(); ++i) {
-        canvas.lastLocation[i] = cities.monuments[i].name;
+        canvas.lastLocation[i] = words.shown(cities.monuments[i].name);
     }
 }
 
@@ -151,7 +155,24 @@ void buildGameScene(engine::World& world, const GameData& data) {
     hud.StartText = start;
 }
 
+void chooseLanguage() {
+    LangMgr& words = LangMgr::Instance();
+    words.init();
+    words.useStoredLanguage();
+    engine::AdOverlay::setWords({words.getWord("REWARDED VIDEO"), words.getWord("WATCH TO THE END"),
+                                 words.getWord("ADVERT"), words.getWord("SKIP ANY TIME"),
+                                 words.getWord("SKIP")});
+    engine::LeaderboardScreen::setWords({words.getWord("LEADERBOARD TITLE"), words.getWord("NO SCORES YET"),
+                                         words.getWord("THIS PLAYER"), words.getWord("CLOSE")});
+}
+
 void registerGameScenes(engine::World& world, const GameData& data) {
-    world.registerScene(kStartScene, "Start", [&data](engine::World& w) { buildStartScene(w, data.art); });
-    world.registerScene(kGameScene, "Game", [&data](engine::World& w) { buildGameScene(w, data); });
+    world.registerScene(kStartScene, "Start", [&data](engine::World& w) {
+        chooseLanguage();
+        buildStartScene(w, data.art);
+    });
+    world.registerScene(kGameScene, "Game", [&data](engine::World& w) {
+        chooseLanguage();
+        buildGameScene(w, data);
+    });
 }

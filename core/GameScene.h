@@ -19,6 +19,10 @@ class TargetWalker;
 inline constexpr int kStartScene = 0;
 inline constexpr int kGameScene = 1;
 
+/// Follows the player's stored language for the scene about to be built: the word table, and what the
+/// engine's advert overlay and leaderboard screen say.
+void chooseLanguage();
+
 /// Registers the start-up scene and the game scene; `data` must outlive the world.
 void registerGameScenes(engine::World& world, const GameData& data);
 

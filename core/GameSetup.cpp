@@ -9,9 +9,11 @@
 #include "engine/ui/event_system.h"
 #include "level/content/LevelContent.h"
 #include "taxi/CarChanger.h"
+#include "text/LangMgr.h"
 
 GameData GameData::load(const std::filesystem::path& root, ContentErrors& errors) {
     const std::filesystem::path artDir = root / "assets" / "art";
+    LangMgr::Instance().load(root / "content" / "words.json", errors);
     GameData data{LevelContent::load(root, errors), ScreenArt::load(artDir, errors),
                   CarCatalogue::load(root, errors), GarageArt::load(artDir, errors)};
     if (data.content && errors.empty()) {

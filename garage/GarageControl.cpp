@@ -241,7 +241,7 @@ void GarageControl::ButtonAtivity() {
     } else if (current == Category::VIP) {
         if (previous != Category::VIP) {
             hideRewardButtons();
-            changeCaption("ELITE CARS", legendarUnlockColor);
+            changeCaption(LangMgr::Instance().getWord("ELITE CARS"), legendarUnlockColor);
         }
     }
     previousSubPanelNumber = SelectedSubPanelNumber;

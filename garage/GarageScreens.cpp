@@ -236,7 +236,8 @@ GameObject& buildGarage(const Kit& kit, engine::Transform& canvas, const CarCata
     // Top bar with the title and the back button.
     RectTransform& top = element(root, "Top Panel", kCenter, {0, 790}, {980, 140});
     top.gameObject().addComponent<Image>(kit.panel, Image::Type::Sliced).raycastTarget = false;
-    text(element(top.gameObject(), "Text", kCenter, {-110, 4}, {360, 100}), "车库", 64, kInk);
+    text(element(top.gameObject(), "Text", kCenter, {-110, 4}, {360, 100}), LangMgr::word("GARAGE"), 64,
+         kInk);
     // The player's cash, so that the prices below can be weighed.
     RectTransform& cash = element(top.gameObject(), "Cash", kCenter, {330, 0}, {270, 100});
     image(cash, kit.button, faded(kInk, 0.85f), true);
@@ -253,7 +254,7 @@ GameObject& buildGarage(const Kit& kit, engine::Transform& canvas, const CarCata
         image(element(root, "Unlock Type Panel", kCenter, {0, 150}, {980, 110}), kit.button, kNormalBand);
     band.type = Image::Type::Sliced;
     Text& caption = text(element(band.gameObject(), "Text", kCenter, {0, 4}, {900, 100}),
-                         LangMgr::Instance().getWord("UNLOCK FOR CASH"), 52, kWhite, kInk);
+                         LangMgr::word("UNLOCK FOR CASH"), 52, kWhite, kInk);
 
     // The strip of pages.
     RectTransform& view = element(root, "Scroll", kCenter, {0, -290}, {980, 740});
@@ -282,8 +283,9 @@ GameObject& buildGarage(const Kit& kit, engine::Transform& canvas, const CarCata
     }
 
     auto& random = rewardButton<RandomUnlockButtonControl>(
-        kit, root.transform(), {-250, -795}, "随机 $" + std::to_string(RandomUnlockButtonControl::kPrice),
-        kit.dice, kGreen, kGreenLip);
+        kit, root.transform(), {-250, -795},
+        LangMgr::word("RANDOM $") + std::to_string(RandomUnlockButtonControl::kPrice), kit.dice, kGreen,
+        kGreenLip);
     auto& video = rewardButton<RewardedVideoButtonControl>(
         kit, root.transform(), {250, -795}, "+$" + std::to_string(RewardedVideoButtonControl::kReward),
         kit.video, kBlue, Color::hex(0x2A6FC0));
@@ -326,9 +328,10 @@ GameObject& buildOffer(const Kit& kit, engine::Transform& canvas, const CarCatal
     root.setActive(false);
     RectTransform& card = element(root, "Card", kCenter, {0, 0}, {900, 1420});
     card.gameObject().addComponent<Image>(kit.panel, Image::Type::Sliced);
-    text(element(card.gameObject(), "Text", kCenter, {50, 600}, {700, 120}), "VIP 会员", 80, kInk);
+    text(element(card.gameObject(), "Text", kCenter, {50, 600}, {700, 120}), LangMgr::word("VIP MEMBERSHIP"),
+         80, kInk);
     image(element(card.gameObject(), "Crown", kCenter, {-185, 604}, {100, 100}), kit.crown);
-    text(element(card.gameObject(), "Text", kCenter, {0, 520}, {800, 70}), "会员特权", 44,
+    text(element(card.gameObject(), "Text", kCenter, {0, 520}, {800, 70}), LangMgr::word("MEMBER PERKS"), 44,
          Color::hex(0xB98A1E));
 
     GameObject& row = element(card.gameObject(), "VIP Car Panel", kCenter, {0, 250}, {860, 440}).gameObject();
@@ -341,12 +344,13 @@ GameObject& buildOffer(const Kit& kit, engine::Transform& canvas, const CarCatal
     }
 
     GameObject& perks = element(card.gameObject(), "Perk Panel", kCenter, {0, -160}, {800, 320}).gameObject();
-    const std::string giftLine = "每18小时送 $" + std::to_string(VIPGiftPanelControl::kGift);
     const struct {
         const Sprite* icon;
-        const char* line;
-    } perkLines[] = {
-        {&kit.car, "三辆精英车，全部解锁"}, {&kit.coin, "每一单车费翻倍"}, {&kit.gift, giftLine.c_str()}};
+        std::string line;
+    } perkLines[] = {{&kit.car, LangMgr::word("ALL ELITE CARS")},
+                     {&kit.coin, LangMgr::word("DOUBLE FARES")},
+                     {&kit.gift, LangMgr::Instance().getWord("GIFT EVERY 18 HOURS",
+                                                             std::to_string(VIPGiftPanelControl::kGift))}};
     for (int i = 0; i < 3; ++i) {
         const float y = 100.0f - 100.0f * static_cast<float>(i);
         image(element(perks, "Perk Icon", kCenter, {-355, y}, {72, 72}), *perkLines[i].icon);
@@ -355,15 +359,14 @@ GameObject& buildOffer(const Kit& kit, engine::Transform& canvas, const CarCatal
     }
 
     engine::Button& access = pillButton(kit, "VIP Access Button", card.transform(), {0, -420}, {560, 150},
-                                        "获取 VIP", Color::hex(0xE2B33C), Color::hex(0xB98A1E));
+                                        LangMgr::word("GET VIP"), Color::hex(0xE2B33C), Color::hex(0xB98A1E));
     engine::Button& close = pillButton(kit, "Close Button", card.transform(), {380, 640}, {110, 110}, "✕",
                                        kCoral, Color::hex(0xC9464B));
     RectTransform& subTerm = element(card.gameObject(), "Sub Term", kCenter, {0, -560}, {820, 90});
-    Text& sub =
-        subTerm.gameObject().addComponent<Text>("会员自动续订，直到取消。桌面版为模拟购买，不收费。", 26);
+    Text& sub = subTerm.gameObject().addComponent<Text>(LangMgr::word("RENEWS UNTIL CANCELLED"), 26);
     sub.color = kGrey;
     RectTransform& terms = element(card.gameObject(), "Terms And Use", kCenter, {0, -640}, {820, 60});
-    Text& termsText = terms.gameObject().addComponent<Text>("使用条款 · 隐私政策", 30);
+    Text& termsText = terms.gameObject().addComponent<Text>(LangMgr::word("TERMS AND PRIVACY"), 30);
     termsText.color = kBlue;
     termsText.raycastTarget = true;
     auto& termsButton = terms.gameObject().addComponent<engine::Button>();
@@ -400,15 +403,17 @@ GameObject& buildActivated(const Kit& kit, engine::Transform& canvas, const CarC
     root.setActive(false);
     RectTransform& card = element(root, "Card", kCenter, {0, 0}, {860, 900});
     card.gameObject().addComponent<Image>(kit.panel, Image::Type::Sliced);
-    text(element(card.gameObject(), "Text", kCenter, {50, 320}, {700, 110}), "VIP 已激活!", 72, kInk);
+    text(element(card.gameObject(), "Text", kCenter, {50, 320}, {700, 110}), LangMgr::word("VIP ACTIVATED"),
+         72, kInk);
     image(element(card.gameObject(), "Crown", kCenter, {-200, 324}, {90, 90}), kit.crown);
-    text(element(card.gameObject(), "Text", kCenter, {0, 240}, {800, 70}), "精英车已解锁，车费翻倍", 44,
-         Color::hex(0xB98A1E));
+    text(element(card.gameObject(), "Text", kCenter, {0, 240}, {800, 70}),
+         LangMgr::word("ELITE CARS UNLOCKED"), 44, Color::hex(0xB98A1E));
     for (std::size_t i = 0; i < catalogue.vip.size(); ++i) {
         carImage(card.gameObject(), catalogue.vip[i].name, {(static_cast<float>(i) - 1) * 240, 0},
                  catalogue.vip[i].lightOff, 1.0f);
     }
-    engine::Button& ok = pillButton(kit, "OK Button", card.transform(), {0, -320}, {420, 140}, "好的");
+    engine::Button& ok =
+        pillButton(kit, "OK Button", card.transform(), {0, -320}, {420, 140}, LangMgr::word("OK"));
     engine::Ref<GameObject> self(root);
     ok.onClick.addListener([self] {
         if (GameObject* o = self.get()) {
@@ -426,11 +431,12 @@ GameObject& buildGift(const Kit& kit, engine::Transform& canvas, const GarageScr
     card.transform().setLocalScale({0, 0, 0});
     image(element(card.gameObject(), "Rays", kCenter, {0, 130}, {620, 620}), kit.sunburst, kYellow);
     image(element(card.gameObject(), "Gift", kCenter, {0, 130}, {300, 300}), kit.gift);
-    text(element(card.gameObject(), "Text", kCenter, {0, 400}, {760, 100}), "VIP 礼物", 64, kInk);
+    text(element(card.gameObject(), "Text", kCenter, {0, 400}, {760, 100}), LangMgr::word("VIP GIFT"), 64,
+         kInk);
     text(element(card.gameObject(), "Text", kCenter, {0, -150}, {600, 140}),
          "$" + std::to_string(VIPGiftPanelControl::kGift), 110, Color::hex(0x1F9E5F), kInk);
     engine::Button& collect =
-        pillButton(kit, "Collect Button", card.transform(), {0, -340}, {600, 150}, "领取");
+        pillButton(kit, "Collect Button", card.transform(), {0, -340}, {600, 150}, LangMgr::word("COLLECT"));
     auto& gift = root.addComponent<VIPGiftPanelControl>();
     gift.Panel = card.gameObject();
     gift.CollectButton = collect;

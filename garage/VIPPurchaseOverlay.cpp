@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "shared/UiKit.h"
+#include "text/LangMgr.h"
 
 #include <functional>
 
@@ -20,10 +21,11 @@ constexpr const char* kName = "VIPPurchaseOverlay";
 
 void label(engine::GameObject& parent, const std::string& content, engine::Vec2 at, float size,
            engine::Color color) {
-    ui::text(ui::element(parent, "Label", ui::kCenter, at, {820, size * 2.4f}), content, size, color);
+    // Room for two lines.
+    ui::text(ui::element(parent, "Label", ui::kCenter, at, {820, size * 3.2f}), content, size, color);
 }
 
-void choice(engine::GameObject& parent, const char* caption, engine::Vec2 at, engine::Color color,
+void choice(engine::GameObject& parent, const std::string& caption, engine::Vec2 at, engine::Color color,
             std::function<void()> action) {
     engine::RectTransform& rect = ui::element(parent, "Choice", ui::kCenter, at, {620, 130});
     ui::image(rect, engine::Sprite::white(), color);
@@ -48,10 +50,9 @@ void VIPPurchaseOverlay::offer(engine::World& world) {
     engine::GameObject& panel = backdrop;
 
     const bool member = engine::prefs().getInt("VIP") == 1;
-    label(panel, "模拟商店", {0, 420}, 56, ui::kYellow);
-    label(panel,
-          member ? "VIP 会员已开通：可在这里结束它，试试会员到期。" : "桌面版不用付款：免费开通 VIP 会员。",
-          {0, 250}, 40, ui::faded(ui::kWhite, 0.85f));
+    label(panel, LangMgr::word("SIMULATED STORE"), {0, 420}, 56, ui::kYellow);
+    label(panel, LangMgr::word(member ? "MEMBER: END TO TRY" : "FREE ON THE DESKTOP"), {0, 250}, 40,
+          ui::faded(ui::kWhite, 0.85f));
     engine::Ref<VIPPurchaseOverlay> self(overlay);
     auto act = [self](void (VIPPurchaseOverlay::*answer)()) {
         return [self, answer] {
@@ -61,11 +62,12 @@ void VIPPurchaseOverlay::offer(engine::World& world) {
         };
     };
     if (member) {
-        choice(panel, "结束 VIP 会员", {0, 0}, ui::kCoral, act(&VIPPurchaseOverlay::endMembership));
+        choice(panel, LangMgr::word("END VIP"), {0, 0}, ui::kCoral, act(&VIPPurchaseOverlay::endMembership));
     } else {
-        choice(panel, "开通 VIP 会员", {0, 0}, ui::kGreen, act(&VIPPurchaseOverlay::startMembership));
+        choice(panel, LangMgr::word("START VIP"), {0, 0}, ui::kGreen,
+               act(&VIPPurchaseOverlay::startMembership));
     }
-    choice(panel, "取消", {0, -180}, ui::kGrey, act(&VIPPurchaseOverlay::cancel));
+    choice(panel, LangMgr::word("CANCEL"), {0, -180}, ui::kGrey, act(&VIPPurchaseOverlay::cancel));
 }
 
 void VIPPurchaseOverlay::startMembership() {

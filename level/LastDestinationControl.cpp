@@ -9,6 +9,7 @@
 #include "level/LocationControl.h"
 #include "screens/GameCanvasControl.h"
 #include "taxi/TargetWalker.h"
+#include "text/LangMgr.h"
 
 #include <array>
 
@@ -104,27 +105,30 @@ void LastDestinationControl::PlayParticelEffect() {
 }
 
 std::string LastDestinationControl::LastLocationString() {
+    const LangMgr& words = LangMgr::Instance();
     const int c = engine::prefs().getInt("NormalLocationCount");
     if (c == 1) {
-        return "快点，我上班要迟到了!";
+        return words.getWord("LATE FOR WORK");
     }
     if (c == 0) {
-        return "带我去邮局";
+        return words.getWord("TO THE POST OFFICE");
     }
     const std::string kind = entry(NormalLocatioinGeneralTypes, c);
+    // The requests' word keys.
     static const std::array<const char*, 7> office = {
-        "带我去邮局",     "送我去办公室", "去办公室", "快点，我上班要迟到了!", "快点，我开会要迟到了!",
-        "我们去办公室吧", "带我去办公室"};
+        "TO THE POST OFFICE",     "SEND ME TO THE OFFICE", "OFFICE", "LATE FOR WORK", "LATE FOR A MEETING",
+        "LET'S GO TO THE OFFICE", "TAKE ME TO THE OFFICE"};
     static const std::array<const char*, 7> work = {
-        "带我去上班",     "让我去工作",  "去上班", "快点，我上班要迟到了!", "快点，我开会要迟到了!",
-        "我们去办公室吧", "带我去办公室"};
-    static const std::array<const char*, 6> school = {"送我去学校",          "送我去学校",     "去学校",
-                                                      "快点!我上学要迟到了", "让我们去上学吧", "带我去学校"};
-    static const std::array<const char*, 6> home = {"带我回家",   "送我回家",   "回家",
-                                                    "回家，谢谢", "带我回家吧", "带我回家"};
+        "TAKE ME TO WORK",        "LET ME GO TO WORK",    "WORK", "LATE FOR WORK", "LATE FOR A MEETING",
+        "LET'S GO TO THE OFFICE", "TAKE ME TO THE OFFICE"};
+    static const std::array<const char*, 6> school = {
+        "SEND ME TO SCHOOL", "SEND ME TO SCHOOL",  "SCHOOL",
+        "LATE FOR SCHOOL",   "LET'S GO TO SCHOOL", "TAKE ME TO SCHOOL"};
+    static const std::array<const char*, 6> home = {"TAKE ME HOME", "SEND ME HOME",     "HOME",
+                                                    "HOME, THANKS", "TAKE ME HOME NOW", "TAKE ME HOME"};
     engine::Random& random = world().random();
-    auto pick = [&random](const auto& phrases) {
-        return std::string(
+    auto pick = [&random, &words](const auto& phrases) {
+        return words.getWord(
             phrases[static_cast<std::size_t>(random.range(0, static_cast<int>(phrases.size())))]);
     };
     if (kind == "Office") {
@@ -139,17 +143,17 @@ std::string LastDestinationControl::LastLocationString() {
     if (kind == "Home") {
         return pick(home);
     }
-    // The draw is 0 to 4, so the fifth form ("去 " + kind) is never chosen.
+    // The draw is 0 to 4, so the fifth form ("GO TO {}") is never chosen.
     switch (random.range(0, 5)) {
     case 0:
-        return "带我 " + kind;
+        return words.getWord("TAKE ME {}", kind);
     case 1:
-        return kind + ", 请";
+        return words.getWord("{}, PLEASE", kind);
     case 3:
-        return "我们去 " + kind;
+        return words.getWord("LET'S GO TO {}", kind);
     case 5:
-        return "去 " + kind;
+        return words.getWord("GO TO {}", kind);
     default:
-        return "带我去 " + kind;
+        return words.getWord("TAKE ME TO {}", kind);
     }
 }

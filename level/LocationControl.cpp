@@ -25,10 +25,24 @@ std::vector<std::string> characters(const std::string& text) {
 } // namespace
 
 std::string LocationControl::wrapName(const std::string& name) {
-    // Latin words are not broken inside; the names beside the road are Chinese.
+    // Latin words are not broken inside: a word joins the line while the line stays short enough, and
+    // a word of one or two letters ("of", "St") always does.
     if (std::any_of(name.begin(), name.end(),
                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)); })) {
-        return name;
+        std::string out, line;
+        std::size_t start = 0;
+        while (start <= name.size()) {
+            const std::size_t end = std::min(name.find(' ', start), name.size());
+            const std::string word = name.substr(start, end - start);
+            const std::size_t letters = characters(word).size();
+            if (!line.empty() && letters > 2 && characters(line).size() + 1 + letters > kLineLetters) {
+                out += line + '\n';
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + word;
+            start = end + 1;
+        }
+        return out + line;
     }
     const std::vector<std::string> chars = characters(name);
     const std::size_t count = chars.size();

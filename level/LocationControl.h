@@ -35,7 +35,10 @@ public:
     static constexpr std::size_t kLineCharacters = 4;
     /// Height of one line of a name, in em.
     static constexpr float kLineHeight = 1.4f;
-    /// `name` broken into even lines of at most `kLineCharacters` characters (a name with Latin letters
-    /// stays whole).
+    /// Most letters on one line of a Latin name (about as wide as `kLineCharacters` Chinese ones).
+    static constexpr std::size_t kLineLetters = 8;
+    /// `name` broken into even lines of at most `kLineCharacters` characters; a name with Latin letters
+    /// breaks between its words instead, into lines of at most `kLineLetters` where its words allow (a word
+    /// of one or two letters stays on its line).
     static std::string wrapName(const std::string& name);
 };

@@ -11,6 +11,7 @@
 #include "platform/SysString.h"
 #include "screens/GameCanvasControl.h"
 
+#include <algorithm>
 #include <span>
 
 void DeviceSupport::awake() {
@@ -56,7 +57,10 @@ void DeviceSupport::start() {
 void DeviceSupport::setUpDeviceSupport() {
     GameCanvasControl* hud = GCC.get();
     if (hud) {
-        if (!InspireTextShuffled) {
+        // The texts are shuffled once, and again when the HUD speaks another language.
+        if (!InspireTextShuffled ||
+            !std::is_permutation(InspirationTexts.begin(), InspirationTexts.end(),
+                                 hud->InspirationTexts.begin(), hud->InspirationTexts.end())) {
             InspirationTexts = hud->InspirationTexts;
             ReshuffleInspireText();
             InspireTextShuffled = true;

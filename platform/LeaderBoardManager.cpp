@@ -5,19 +5,23 @@
 #include "engine/services/game_service.h"
 #include "engine/services/settings.h"
 #include "engine/store/pref_store.h"
+#include "text/LangMgr.h"
 
 LeaderBoardManager::LeaderBoardManager()
     : iOSLeaderBoardId(engine::settings().get("leaderboard.ios", "com.custom.fareline.level")),
       AndroidLeaderboard(engine::settings().get("leaderboard.android", "CgkIcurbside0level")) {}
 
 void LeaderBoardManager::awake() {
+    // Every scene load names the board in the player's language, before a later copy removes itself.
+    LangMgr& words = LangMgr::Instance();
+    words.init();
+    engine::gameService().setBoardTitle(AndroidLeaderboard, words.getWord("LEVELS PASSED"));
     if (Instance && Instance != this) {
         world().destroy(gameObject());
         return;
     }
     Instance = this;
     world().dontDestroyOnLoad(gameObject());
-    engine::gameService().setBoardTitle(AndroidLeaderboard, "通过的关卡");
 }
 
 void LeaderBoardManager::onDestroy() {

@@ -13,10 +13,12 @@ struct ScreenArt {
     /// sprite is a fault in `errors`.
     static ScreenArt load(const std::filesystem::path& artDir, ContentErrors& errors);
 
-    engine::Sprite panel, button, pill, card, ring, disc, roundButton, mark, tapHint, startMark, splashLogo;
+    engine::Sprite panel, button, pill, card, ring, disc, roundButton, mark, startMark, splashLogo;
+    /// The hold-to-drive hint with its words in Chinese and in English.
+    engine::Sprite tapHint, tapHintEng;
     engine::Sprite iconVip, iconLeaderboard, iconNoAds, iconGarage, iconVideo, iconCoin;
-    /// The settings button and its four options (each one whole image, so that it dims and fades).
-    engine::Sprite settingsButton, optionSound, optionVibration, optionRestore, optionPrivacy;
+    /// The settings button and its five options (each one whole image, so that it dims and fades).
+    engine::Sprite settingsButton, optionSound, optionVibration, optionRestore, optionPrivacy, optionLanguage;
     /// City badges by city index.
     std::vector<engine::Sprite> badges;
 };

@@ -31,6 +31,7 @@
 #include "screens/StartSceneControl.h"
 #include "shared/MoneyEffect.h"
 #include "shared/UiKit.h"
+#include "text/LangMgr.h"
 
 #include <string>
 
@@ -70,9 +71,8 @@ constexpr CityLook kCities[10] = {
     {Color::hex(0xD9541F), Color::hex(0xFF7A45)}, {Color::hex(0x1F9E5F), Color::hex(0x34D17F)},
 };
 
-/// A passenger's call for a ride, per passenger number; each fits the pop-up on one line.
-constexpr const char* kPickUpStrings[5] = {"嘿，出租车！", "请送我一程！", "我赶时间，快点！",
-                                           "出租车！在这儿！", "去市中心吗？"};
+/// The word of a passenger's call for a ride, per passenger number; each fits the pop-up on one line.
+constexpr const char* kPickUpStrings[5] = {"CALL 1", "CALL 2", "CALL 3", "CALL 4", "CALL 5"};
 
 void setScale(GameObject& o, float s) {
     o.transform().setLocalScale({s, s, s});
@@ -163,7 +163,7 @@ void buildPickUpPanel(GameObject& root, GameCanvasControl& hud, const ScreenArt&
     hud.PickUpText = message;
     hud.PickUpPanel = panel.gameObject();
     for (std::size_t i = 0; i < 5; ++i) {
-        hud.pickUpStrings[i] = kPickUpStrings[i];
+        hud.pickUpStrings[i] = LangMgr::word(kPickUpStrings[i]);
     }
     setScale(panel.gameObject(), 0);
     panel.gameObject().setActive(false);
@@ -192,7 +192,8 @@ void buildLevelEndPanel(GameObject& root, GameCanvasControl& hud, const ScreenAr
 
     RectTransform& tips = element(panel, "TipsEarnedPanel", kCenter, {0, 220}, {760, 420});
     control.TipsEarnedPanel = image(tips, art.panel, kWhite, true);
-    text(element(tips.gameObject(), "Caption", kTop, {0, -80}, {700, 70}), "本局收入", 50, kGrey);
+    text(element(tips.gameObject(), "Caption", kTop, {0, -80}, {700, 70}), LangMgr::word("EARNED THIS LEVEL"),
+         50, kGrey);
     image(element(tips.gameObject(), "Coin", kCenter, {-230, 0}, {150, 150}), art.iconCoin);
     RectTransform& earned = element(tips.gameObject(), "CashEarnedText", kCenter, {70, 0}, {440, 170});
     control.CashEarnedText = text(earned, "$0", 130, kInk);
@@ -206,8 +207,8 @@ void buildLevelEndPanel(GameObject& root, GameCanvasControl& hud, const ScreenAr
 
     RectTransform& doubleRect = element(panel, "DoubleEarningButton", kCenter, {0, -150}, {700, 190});
     control.DoubleEarningButton = image(doubleRect, art.button, kWhite, true);
-    text(element(doubleRect.gameObject(), "Text", kCenter, {60, 8}, {500, 120}), "双倍奖励 ×2", 70, kWhite,
-         kGreenLip);
+    text(element(doubleRect.gameObject(), "Text", kCenter, {60, 8}, {500, 120}),
+         LangMgr::word("DOUBLE REWARD"), 70, kWhite, kGreenLip);
     image(element(doubleRect.gameObject(), "Video", {0, 0.5f}, {120, 8}, {120, 120}), art.iconVideo);
     button(doubleRect, [] {
         if (GameOverPanelControl::Instance) {
@@ -218,8 +219,9 @@ void buildLevelEndPanel(GameObject& root, GameCanvasControl& hud, const ScreenAr
 
     RectTransform& offer = element(panel, "SecondChancePanel", kCenter, {0, 200}, {860, 900});
     image(offer, art.panel, kWhite, true);
-    text(element(offer.gameObject(), "Title", kTop, {0, -120}, {800, 110}), "再来一次？", 84, kInk);
-    text(element(offer.gameObject(), "Hint", kTop, {0, -210}, {800, 70}), "看个视频，从撞车的地方继续", 44,
+    text(element(offer.gameObject(), "Title", kTop, {0, -120}, {800, 110}), LangMgr::word("ONE MORE TRY"), 84,
+         kInk);
+    text(element(offer.gameObject(), "Hint", kTop, {0, -210}, {800, 70}), LangMgr::word("WATCH TO GO ON"), 44,
          kGrey);
     RectTransform& ringRect = element(offer.gameObject(), "Ring", kCenter, {0, -40}, {430, 430});
     image(ringRect, art.ring, Color::hex(0xE8E4D8));
@@ -233,8 +235,8 @@ void buildLevelEndPanel(GameObject& root, GameCanvasControl& hud, const ScreenAr
         element(ringRect.gameObject(), "SecondChanceButton", kCenter, {0, 0}, {300, 300});
     image(videoButton, art.disc, kGreen);
     image(element(videoButton.gameObject(), "Video", kCenter, {0, 30}, {150, 150}), art.iconVideo);
-    text(element(videoButton.gameObject(), "Text", kCenter, {0, -70}, {280, 80}), "继续", 60, kWhite,
-         kGreenLip);
+    text(element(videoButton.gameObject(), "Text", kCenter, {0, -70}, {280, 80}), LangMgr::word("GO ON"), 60,
+         kWhite, kGreenLip);
     button(videoButton, [] {
         if (GameOverPanelControl::Instance) {
             GameOverPanelControl::Instance->OnSecondChanceButtonPressed();
@@ -243,7 +245,7 @@ void buildLevelEndPanel(GameObject& root, GameCanvasControl& hud, const ScreenAr
     control.SecondChancePanel = offer.gameObject();
 
     RectTransform& decline = element(panel, "NoThanksButton", kCenter, {0, -370}, {600, 110});
-    text(element(decline.gameObject(), "Text", kCenter, {0, 0}, {600, 100}), "不用了，谢谢", 56,
+    text(element(decline.gameObject(), "Text", kCenter, {0, 0}, {600, 100}), LangMgr::word("NO THANKS"), 56,
          faded(kWhite, 0), faded(kInk, 0.8f));
     button(decline, [] {
         if (GameOverPanelControl::Instance) {
@@ -254,7 +256,7 @@ void buildLevelEndPanel(GameObject& root, GameCanvasControl& hud, const ScreenAr
 
     RectTransform& lines = element(panel, "CashTextPanel", kCenter, {0, -560}, {800, 200});
     control.RestratEarnedText = text(element(lines.gameObject(), "Caption", kTop, {0, -40}, {800, 70}),
-                                     "本局收入", 50, faded(kWhite, 0), kInk);
+                                     LangMgr::word("EARNED THIS LEVEL"), 50, faded(kWhite, 0), kInk);
     control.RestartCollectedText = text(element(lines.gameObject(), "Amount", kTop, {0, -130}, {800, 110}),
                                         "", 96, faded(kYellow, 0), kInk);
     control.CashTextPanel = lines.gameObject();
@@ -340,19 +342,19 @@ HomePanelControl& buildHomePanel(engine::World& world, const ScreenArt& art) {
                  HomePanelControl::Instance->OnVIPButtonPressed();
              }
          }},
-        {"LeaderBoard", &art.iconLeaderboard, "排行榜",
+        {"LeaderBoard", &art.iconLeaderboard, "LEADERBOARD",
          [] {
              if (HomePanelControl::Instance) {
                  HomePanelControl::Instance->OnLeaderBoardButtonPressed();
              }
          }},
-        {"NoAds", &art.iconNoAds, "去广告",
+        {"NoAds", &art.iconNoAds, "NO ADS",
          [] {
              if (HomePanelControl::Instance) {
                  HomePanelControl::Instance->onNoAdsButtonPressed();
              }
          }},
-        {"Garage", &art.iconGarage, "车库",
+        {"Garage", &art.iconGarage, "GARAGE",
          [] {
              if (GameCanvasControl::Instance) {
                  GameCanvasControl::Instance->OnGarageButtonpressed();
@@ -365,8 +367,8 @@ HomePanelControl& buildHomePanel(engine::World& world, const ScreenArt& art) {
         Image& face = image(rect, art.roundButton);
         RectTransform& icons = element(rect.gameObject(), "Icons", kCenter, {0, 6}, {190, 190});
         image(element(icons.gameObject(), "Icon", kCenter, {0, 0}, {130, 130}), *entry.icon);
-        text(element(rect.gameObject(), "Label", kBottom, {0, -26}, {240, 60}), entry.label, 40, kWhite,
-             kInk);
+        text(element(rect.gameObject(), "Label", kBottom, {0, -26}, {240, 60}), LangMgr::word(entry.label),
+             40, kWhite, kInk);
         button(rect, entry.action);
         home.LeftSideButtons.emplace_back(face);
         if (entry.icon == &art.iconGarage) {
@@ -377,7 +379,8 @@ HomePanelControl& buildHomePanel(engine::World& world, const ScreenArt& art) {
         y -= 270;
     }
     RectTransform& hint = element(root, "TapText", kBottom, {0, 420}, {616, 330});
-    home.taptext = image(hint, art.tapHint, faded(kWhite, 0.5f));
+    home.taptext =
+        image(hint, LangMgr::Instance().chinese() ? art.tapHint : art.tapHintEng, faded(kWhite, 0.5f));
     root.setActive(true);
     return home;
 }
@@ -441,11 +444,14 @@ SettingsPanelControl& buildSettingsPanel(GameCanvasControl& hud, const ScreenArt
         {"VibrationButton", &art.optionVibration, &SettingsPanelControl::OnVibrationButtonPressed},
         {"RestorePurchaseButton", &art.optionRestore, &SettingsPanelControl::OnRestoreButtonPressed},
         {"GDPRButton", &art.optionPrivacy, &SettingsPanelControl::OnGDPRButtonPressed},
+        {"LanguageButton", &art.optionLanguage, &SettingsPanelControl::OnLanguageButtonPressed},
     };
-    Image* optionImages[4];
-    for (int i = 0; i < 4; ++i) {
-        RectTransform& rect = element(root, options[i].name, kCenter,
-                                      {-170.0f - 155.0f * static_cast<float>(i), 0}, {135, 142});
+    // The four switches in a row along the strip; the language stands over the gear, clear of the home
+    // screen's foot.
+    Image* optionImages[5];
+    for (int i = 0; i < 5; ++i) {
+        const Vec2 at = i < 4 ? Vec2{-170.0f - 155.0f * static_cast<float>(i), 0} : Vec2{0, 175};
+        RectTransform& rect = element(root, options[i].name, kCenter, at, {135, 142});
         optionImages[i] = &image(rect, *options[i].sprite);
         button(rect, [press = options[i].press] {
             if (SettingsPanelControl* settings = SettingsPanelControl::Instance.get()) {
@@ -455,6 +461,8 @@ SettingsPanelControl& buildSettingsPanel(GameCanvasControl& hud, const ScreenArt
         setScale(rect.gameObject(), 0);
     }
     optionImages[3]->gameObject().addComponent<PrivacyButtonControl>();
+    Text& language = text(element(optionImages[4]->gameObject(), "Text", kCenter, {0, 4}, {120, 60}),
+                          LangMgr::word("LANGUAGE"), 30, kInk);
 
     RectTransform& gear = element(root, "SettingsButton", kCenter, {0, 0}, {160, 160});
     Image& gearImage = image(gear, art.settingsButton);
@@ -471,6 +479,8 @@ SettingsPanelControl& buildSettingsPanel(GameCanvasControl& hud, const ScreenArt
     control.VibrationButton = *optionImages[1];
     control.RestorePurchaseButton = *optionImages[2];
     control.GDPRButton = *optionImages[3];
+    control.LanguageButton = *optionImages[4];
+    control.LanguageText = language;
     root.setActive(true);
     hud.SPC = control;
     return control;
@@ -486,7 +496,7 @@ void buildHomeFoot(HomePanelControl& home, const ScreenArt& art) {
     RectTransform& link = element(root, "StudioLink", {0, 0}, {120, 150}, {190, 84});
     image(link, art.pill, faded(kInk, 0.6f), true).raycastTarget = true;
     text(stretched(link.gameObject(), "Address"), NetworkAccess::socialPageAddress(), 1, Color{0, 0, 0, 0});
-    text(stretched(link.gameObject(), "Label"), "关注我们", 38, kWhite);
+    text(stretched(link.gameObject(), "Label"), LangMgr::word("FOLLOW US"), 38, kWhite);
     link.gameObject().addComponent<engine::Button>();
     link.gameObject().addComponent<URLButton>();
 }

@@ -6,10 +6,16 @@ cd "$(dirname "$0")/.."
 build="${1:-build/dev}"
 mapfile -t shown < <(grep -rhoE 'screenshots/[a-z0-9-]+\.png' README.md docs/*.md | sed 's|.*/||; s|\.png$||' | sort -u)
 views=()
+english=()
 for name in "${shown[@]}"; do
-  [ "$name" = debug-overlay ] || views+=("$name")
+  case "$name" in
+    debug-overlay) ;;
+    *-en-*) english+=("$name") ;;
+    *) views+=("$name") ;;
+  esac
 done
 "$build/tools/curbside-screen-shots" docs/screenshots "${views[@]}"
+[ ${#english[@]} -eq 0 ] || "$build/tools/curbside-screen-shots" --lang en docs/screenshots "${english[@]}"
 # The debug overlay is the game's own: level 1 nine seconds in.
 "$build/app/curbside" --headless --frames 600 --at 9 --debug-overlay --screenshot docs/screenshots/debug-overlay.png
 # Shots the docs no longer show go.

@@ -3,18 +3,33 @@
 
   home      the page loads with no console error; the home screen is drawn, its buttons where the
             desktop build puts them at the same size
+  english   ?lang=en: the game speaks English (the page's state says so) and its home screen's buttons
+            are where the desktop build in English puts them
   hold      a press and hold on the canvas starts the taxi: the road moves under it
   autoplay  ?autoplay=1-3&seed=7 completes levels 1 to 3 in the page, in a store of its own: a reload
             shows the player's progress untouched (level 1, no cash, kept by the browser); a link
             whose levels overflow an int is ignored
   node      `node curbside.js --autoplay --levels 1-3 --seed 7 --report` completes the same levels as
             the desktop build, with the same report but for the process's memory figure
+  sound     one tap (a touch, no mouse event) starts the sound; hidden, the sound stops, shown it runs
+            again unless the game's sound switch is off; the page's sound button is that switch, and
+            works before the game runs
+  frames    20 of 20 starts in a 360x640 iframe of a page on another port, one of them created hidden
+            and shown 2 s later; the canvas follows the iframe's size
+  loading   the loading screen (splash and progress bar) shows at once on a slow link; a missing file,
+            a browser without WebAssembly or without a canvas shows a message (with a retry button
+            when retrying may help, and the retry works)
+  keys      the fullscreen button goes fullscreen, Escape leaves it and the game runs on; a lost WebGL
+            context comes back and the game is drawn again; a phone held sideways gets the
+            turn-your-phone hint, a mouse's screen does not; at device ratio 3 the drawing buffer is
+            capped at 1.5 CSS pixels
 
 Exits 77 (skipped) when the page or Chromium is missing."""
 
 import argparse
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -67,14 +82,18 @@ def wait_home(page, timeout=90):
     page.wait_for(lambda: (page.state() or {}).get("frames", 0) >= HOME_FRAMES, timeout, "the home screen")
 
 
-def check_home(args, browser, server):
-    page = open_page(browser, server)
+def check_home(args, browser, server, lang=None):
+    page = open_page(browser, server, "?lang=" + lang if lang else "")
     wait_home(page)
     png = page.screenshot()
     shot = cdp.read_png(png)
+    suffix = "-" + lang if lang else ""
     if os.environ.get("CURBSIDE_WEB_SHOTS"):
-        with open(os.path.join(os.environ["CURBSIDE_WEB_SHOTS"], "web-home.png"), "wb") as f:
+        with open(os.path.join(os.environ["CURBSIDE_WEB_SHOTS"], "web-home%s.png" % suffix), "wb") as f:
             f.write(png)
+    spoken = (page.state() or {}).get("lang")
+    if spoken != (lang or "zh"):
+        fail("the page speaks %s, not %s" % (spoken, lang or "zh"))
     if page.errors():
         fail("console errors: %s" % page.errors())
     if shot[0] != WIDTH or shot[1] != HEIGHT:
@@ -88,12 +107,13 @@ def check_home(args, browser, server):
         native = os.path.join(work, "home.png")
         subprocess.run([args.native, "--headless", "--frames", str(HOME_FRAMES + 60), "--at", str(HOME_FRAMES / 60),
                         "--screenshot", native,
-                        "--size", "%dx%d" % (WIDTH, HEIGHT), "--data-dir", os.path.join(work, "data")],
+                        "--size", "%dx%d" % (WIDTH, HEIGHT), "--data-dir", os.path.join(work, "data")] +
+                       (["--lang", lang] if lang else []),
                        check=True, stdout=subprocess.DEVNULL, timeout=300)
         with open(native, "rb") as f:
             desktop = cdp.read_png(f.read())
         if os.environ.get("CURBSIDE_WEB_SHOTS"):
-            shutil.copy(native, os.path.join(os.environ["CURBSIDE_WEB_SHOTS"], "desktop-home.png"))
+            shutil.copy(native, os.path.join(os.environ["CURBSIDE_WEB_SHOTS"], "desktop-home%s.png" % suffix))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     # The home screen's buttons: the column on the left (VIP, leaderboard, no adverts, garage) and the
@@ -105,6 +125,19 @@ def check_home(args, browser, server):
         if len(bad) > 0.1 * len(web):
             fail("%s: %d of %d blocks differ from the desktop's home screen" % (name, len(bad), len(web)))
     print("home screen drawn; buttons match the desktop layout; no console error")
+
+
+def check_english(args, browser, server):
+    check_home(args, browser, server, lang="en")
+    # The page's own words: a browser without WebAssembly is told in English only.
+    page = browser.page(WIDTH, HEIGHT)
+    page.send("Page.addScriptToEvaluateOnNewDocument", {"source": "delete window.WebAssembly;"})
+    page.navigate(server.url + "index.html?lang=en")
+    text, retry = failure_screen(page, 30)
+    if "WebAssembly" not in text or "could not load" not in text or re.search("[\u3000-\u9fff]", text):
+        fail("in English, without WebAssembly the page shows %r" % text)
+    page.send("Page.close")
+    print("in English, the home screen matches the desktop's and the page's message is English")
 
 
 def check_hold(args, browser, server):
@@ -144,6 +177,9 @@ def check_autoplay(args, browser, server):
     again = page.state()
     if again["level"] != 1 or again["cash"] != 0 or not again["persistent"]:
         fail("after a reload: %s (the player's progress is level 1, no cash)" % again)
+    # A normal run says nothing to worry about (a bad link below is warned about).
+    if page.warnings():
+        fail("console warnings in a run of levels 1 to 3: %s" % page.warnings())
     # 99999999999 overflows an int (it was read as level 1215752191): the link is ignored.
     page.navigate(server.url + "index.html?autoplay=99999999999-1")
     page.wait_for(lambda: (page.state() or {}).get("scene") == 1, 60, "the game scene of a bad link")
@@ -153,7 +189,288 @@ def check_autoplay(args, browser, server):
     if page.errors():
         fail("console errors: %s" % page.errors())
     print("bot completed levels 1-3 in the page (cash %d) in its own store; the reload shows the player's "
-          "level 1 and no cash; an overflowing link is ignored" % state["cash"])
+          "level 1 and no cash; an overflowing link is ignored; no console warning in the run" % state["cash"])
+
+
+def shoot(page, name):
+    """Keeps a screenshot for a person to look at (CURBSIDE_WEB_SHOTS names the folder)."""
+    png = page.screenshot()
+    if os.environ.get("CURBSIDE_WEB_SHOTS"):
+        with open(os.path.join(os.environ["CURBSIDE_WEB_SHOTS"], name), "wb") as f:
+            f.write(png)
+    return png
+
+
+AUDIO = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : null"
+SLOW_LINK = {"offline": False, "latency": 562, "downloadThroughput": 1.6e6 / 8, "uploadThroughput": 0.75e6 / 8}
+
+
+def box(page, selector):
+    """The centre of an element of the page, or None when it is not shown."""
+    return page.evaluate("(function(e) { if (!e) return null; var r = e.getBoundingClientRect();"
+                         " return r.width > 0 && r.height > 0 ? [r.x + r.width / 2, r.y + r.height / 2] : null; })"
+                         "(document.querySelector('%s'))" % selector)
+
+
+def check_sound(args, browser, server):
+    page = open_page(browser, server)
+    page.wait_for(lambda: (page.state() or {}).get("frames", 0) >= 60, 90, "the game")
+
+    def audio(want, what):
+        page.wait_for(lambda: page.evaluate(AUDIO) == want, 5, "the audio context to be %s %s" % (want, what))
+
+    if page.evaluate(AUDIO) != "suspended":
+        fail("the audio context is %s before any gesture" % page.evaluate(AUDIO))
+    page.tap(WIDTH / 2, HEIGHT * 0.35)
+    audio("running", "after one tap")
+    other = browser.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+    page.wait_for(lambda: page.evaluate("document.visibilityState") == "hidden", 5, "the page to be hidden")
+    audio("suspended", "while the page is hidden")
+    browser.send("Target.activateTarget", {"targetId": page.target})
+    audio("running", "once the page is shown again")
+    # The page's sound button flips the game's own switch, which the store keeps.
+    button = box(page, "#sound")
+    if not button:
+        fail("no sound button on the page")
+    page.tap(*button)
+    page.wait_for(lambda: page.state().get("sound") is False, 5, "the game's sound to go off")
+    audio("suspended", "with the sound off")
+    stored = page.wait_for(lambda: page.evaluate(
+        "Object.keys(localStorage).filter(function(k) { return /#Audio$/.test(k); })"
+        ".map(function(k) { return localStorage.getItem(k); })[0]"), 5, "the stored sound switch")
+    if stored != "i:1":
+        fail("the page's sound button stored %r, not the game's off switch" % stored)
+    browser.send("Target.activateTarget", {"targetId": other})
+    page.wait_for(lambda: page.evaluate("document.visibilityState") == "hidden", 5, "the page to be hidden")
+    browser.send("Target.activateTarget", {"targetId": page.target})
+    page.wait_for(lambda: page.evaluate("document.visibilityState") == "visible", 5, "the page to be shown")
+    page.browser.pump(1)
+    if page.evaluate(AUDIO) != "suspended":
+        fail("shown again with the sound off, the audio context is %s" % page.evaluate(AUDIO))
+    browser.send("Target.closeTarget", {"targetId": other})
+    # Reloaded on a slow link, the button shows the stored switch before the game runs, and a press
+    # then turns the sound on once it does.
+    page.send("Network.enable")
+    page.send("Network.emulateNetworkConditions", SLOW_LINK)
+    page.navigate(server.url + "index.html")
+    early = page.wait_for(lambda: page.evaluate(
+        "document.readyState !== 'loading' && !(window.Module && Module.curbside && Module.curbside.state) &&"
+        " document.getElementById('sound') ? [document.getElementById('sound').className] : null"),
+        30, "the page before the game's first frame", poll=0.02)
+    if "off" not in early[0]:
+        fail("before the game ran, the sound button shows on while the stored switch is off")
+    page.tap(*box(page, "#sound"))
+    page.wait_for(lambda: (page.state() or {}).get("sound") is True, 120, "the game to start with its sound on")
+    # The game's own switch (its M key here) shows on the page's button.
+    page.key("m", "KeyM", 77)
+    page.wait_for(lambda: "off" in page.evaluate("document.getElementById('sound').className"), 5,
+                  "the page's sound button to show the game's switch off")
+    if page.errors():
+        fail("console errors: %s" % page.errors())
+    print("one tap started the sound; hidden it stopped, shown it ran again; the page's button turned the "
+          "game's switch off (stored, kept off when shown) and on again before the game ran, and showed the "
+          "game's M key turning it off")
+
+
+PARENT = """<!doctype html><html><head><meta name="viewport" content="width=device-width, initial-scale=1"></head>
+<body style="margin:0; background:#345">
+<script>
+  var q = new URLSearchParams(location.search), f = document.createElement('iframe');
+  f.src = q.get('src'); f.width = 360; f.height = 640; f.style.border = '0'; f.id = 'game';
+  if (q.get('hidden')) {
+    f.style.display = 'none';
+    setTimeout(function() { f.style.display = 'block'; }, 2000);
+  }
+  document.body.appendChild(f);
+</script></body></html>"""
+
+
+def check_frames(args, browser, server):
+    folder = tempfile.mkdtemp(prefix="curbside-web-parent-")
+    with open(os.path.join(folder, "parent.html"), "w") as f:
+        f.write(PARENT)
+    parent = cdp.Server(folder)
+    try:
+        starts, failures = 20, []
+        for run in range(starts):
+            hidden = run == 0
+            page = browser.page(WIDTH, HEIGHT)
+            page.navigate(parent.url + "parent.html?src=%s%s" % (server.url + "index.html",
+                                                                  "&hidden=1" if hidden else ""))
+
+            def game():
+                frames = page.send("Page.getFrameTree")["frameTree"].get("childFrames", [])
+                context = frames and page.frame_context(frames[0]["frame"]["id"])
+                return context and page.evaluate_in(context, (
+                    "(function() { var s = window.Module && Module.curbside && Module.curbside.state;"
+                    " return s && s.frames >= 60; })()")) and context
+
+            try:
+                context = page.wait_for(game, 40, "the game in the iframe")
+            except cdp.CdpError as e:
+                failures.append("start %d%s: %s" % (run + 1, " (hidden first)" if hidden else "", e))
+                page.send("Page.close")
+                continue
+            size = page.evaluate_in(context, "[Module.canvas.width, Module.canvas.height]")
+            if size != [360, 640]:
+                failures.append("start %d: the canvas draws %s, not the iframe's 360x640" % (run + 1, size))
+            if run == 1:
+                shoot(page, "web-iframe.png")
+                # The game follows its frame's size.
+                page.evaluate("document.getElementById('game').width = 270;"
+                              " document.getElementById('game').height = 480")
+                try:
+                    page.wait_for(lambda: page.evaluate_in(context, "[Module.canvas.width, Module.canvas.height]") ==
+                                  [270, 480], 5, "the canvas to follow the iframe to 270x480")
+                except cdp.CdpError as e:
+                    failures.append(str(e))
+            page.send("Page.close")
+        if failures:
+            fail("%d of %d starts in an iframe failed:\n  %s" % (len(failures), starts, "\n  ".join(failures)))
+    finally:
+        parent.close()
+        shutil.rmtree(folder, ignore_errors=True)
+    print("%d of %d starts in an iframe of another origin, the first created hidden; the canvas followed "
+          "the iframe's new size" % (starts, starts))
+
+
+def failure_screen(page, timeout):
+    """The failure message and whether its retry button shows, once the page shows them."""
+    return page.wait_for(lambda: page.evaluate(
+        "(function(f) { return f && !f.hidden && f.getBoundingClientRect().height > 0 ?"
+        " [f.innerText, !document.getElementById('retry').hidden] : null; })(document.getElementById('failure'))"),
+        timeout, "the failure message")
+
+
+def check_loading(args, browser, server):
+    # The page on a slow phone link: the loading screen at once, its bar growing before the first frame.
+    page = browser.page(WIDTH, HEIGHT)
+    page.send("Network.enable")
+    page.send("Network.emulateNetworkConditions", SLOW_LINK)
+    page.navigate(server.url + "index.html")
+    seen, shot = [], False
+    while not page.state():
+        seen.append(page.evaluate(
+            "(function(l, p, s) { return l && document.readyState !== 'loading' ?"
+            " [!l.hidden && l.getBoundingClientRect().height > 0, s.complete && s.naturalWidth > 0,"
+            " p.getBoundingClientRect().width /"
+            " p.parentNode.getBoundingClientRect().width] : null; })(document.getElementById('loading'),"
+            " document.getElementById('progress'), document.getElementById('splash'))"))
+        if not shot and seen[-1] and 0.3 < seen[-1][2] < 0.9:
+            shoot(page, "web-loading.png")
+            shot = True
+        if len(seen) > 1200:
+            fail("no first frame after 120 s on the slow link")
+        page.browser.pump(0.1)
+    shown = [s for s in seen if s]
+    if not shown or not all(s[0] for s in shown):
+        fail("the loading screen is not shown all through the loading (%d of %d looks)" %
+             (sum(1 for s in shown if s[0]), len(seen)))
+    if not any(s[1] for s in shown):
+        fail("the splash art never showed on the loading screen")
+    bar = [s[2] for s in shown]
+    if not any(0 < b < 1 for b in bar) or bar != sorted(bar):
+        fail("the progress bar did not grow from empty to full: %s" % ["%.2f" % b for b in bar[::10]])
+    page.wait_for(lambda: page.evaluate("document.getElementById('loading').hidden"), 5, "the loading screen to go")
+    page.send("Page.close")
+    # A file that fails, and browsers without what the game needs.
+    folder = tempfile.mkdtemp(prefix="curbside-web-missing-")
+    try:
+        for name in os.listdir(args.web):
+            if not name.endswith(".data"):
+                os.symlink(os.path.join(args.web, name), os.path.join(folder, name))
+        broken = cdp.Server(folder)
+        try:
+            page = browser.page(WIDTH, HEIGHT)
+            page.navigate(broken.url + "index.html")
+            text, retry = failure_screen(page, 60)
+            shoot(page, "web-failure.png")
+            if not retry or ".data" not in text:
+                fail("a missing data file shows %r%s" % (text, "" if retry else " without a retry button"))
+            # The file is back: the retry button starts the game.
+            for name in os.listdir(args.web):
+                if name.endswith(".data"):
+                    os.symlink(os.path.join(args.web, name), os.path.join(folder, name))
+            page.tap(*box(page, "#retry"))
+            page.wait_for(lambda: (page.state() or {}).get("frames", 0) > 0, 60, "the game after a retry")
+            page.send("Page.close")
+        finally:
+            broken.close()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    for lacking, script in (("WebAssembly", "delete window.WebAssembly;"),
+                            ("canvas", "HTMLCanvasElement.prototype.getContext = function() { return null; };"
+                                       " delete window.OffscreenCanvas;")):
+        page = browser.page(WIDTH, HEIGHT)
+        page.send("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+        page.navigate(server.url + "index.html")
+        text, retry = failure_screen(page, 30)
+        if lacking not in text and not (lacking == "canvas" and "WebGL" in text) or retry:
+            fail("without %s the page shows %r%s" % (lacking, text, " with a retry button" if retry else ""))
+        page.send("Page.close")
+    print("on the slow link the loading screen showed at once, its bar grew over %d looks; a missing data "
+          "file, no WebAssembly and no canvas each showed their message; the retry started the game" % len(shown))
+
+
+def check_keys(args, browser, server):
+    page = open_page(browser, server)
+    wait_home(page)
+    # The page's fullscreen button; Escape is the browser's in a page: it leaves fullscreen and the
+    # game runs on.
+    button = box(page, "#fullscreen")
+    if not button:
+        fail("no fullscreen button on the page")
+    page.tap(*button)
+    page.wait_for(lambda: page.evaluate("!!document.fullscreenElement"), 5, "fullscreen")
+    before = page.state()["frames"]
+    page.key("Escape", "Escape", 27)
+    page.wait_for(lambda: page.evaluate("!document.fullscreenElement"), 5, "Escape to leave fullscreen")
+    page.browser.pump(2)
+    if page.state()["frames"] < before + 30:
+        fail("after Escape the game stopped (%d frames, then %d)" % (before, page.state()["frames"]))
+    # A lost WebGL context comes back, and the home screen is drawn again.
+    drawn = cdp.read_png(page.screenshot())
+    page.evaluate("var c = Module.canvas, gl = c.getContext('webgl2') || c.getContext('webgl');"
+                  " window.__lose = gl.getExtension('WEBGL_lose_context'); __lose.loseContext()")
+    page.browser.pump(1)
+    page.evaluate("__lose.restoreContext()")
+    page.browser.pump(2)
+    again = cdp.read_png(shoot(page, "web-restored.png"))
+    buttons = (0.05, 0.25, 0.24, 0.72)
+    bad = differing(blocks(drawn, *buttons), blocks(again, *buttons), 40)
+    colours = len(set(blocks(again, 0, 0, 1, 1, 20).values()))
+    if colours < 50 or len(bad) > 0.1 * len(blocks(drawn, *buttons)):
+        fail("after the WebGL context came back: %d block colours, %d of the home buttons' blocks differ" %
+             (colours, len(bad)))
+    after = page.state()["frames"]
+    page.browser.pump(1)
+    if page.state()["frames"] < after + 20:
+        fail("the game stopped after the WebGL context came back")
+    if page.errors():
+        fail("console errors: %s" % page.errors())
+    page.send("Page.close")
+    # Sideways: a phone gets the hint over the page, a mouse's screen keeps the portrait column.
+    for mobile in (True, False):
+        page = browser.page(HEIGHT, WIDTH, mobile=mobile)
+        page.navigate(server.url + "index.html")
+        page.wait_for(lambda: (page.state() or {}).get("frames", 0) >= 60, 90, "the game")
+        hint = box(page, "#turn")
+        if mobile:
+            shoot(page, "web-landscape.png")
+        if bool(hint) != mobile:
+            fail("sideways %s, the turn-your-phone hint is %s" % ("on a phone" if mobile else "with a mouse",
+                                                                  "shown" if hint else "not shown"))
+        page.send("Page.close")
+    # A dense screen draws at most 1.5 buffer pixels per CSS pixel.
+    page = browser.page(WIDTH, HEIGHT, scale=3)
+    page.navigate(server.url + "index.html")
+    page.wait_for(lambda: (page.state() or {}).get("frames", 0) >= 60, 90, "the game")
+    size = page.evaluate("[Module.canvas.width, Module.canvas.height]")
+    if size != [round(WIDTH * 1.5), round(HEIGHT * 1.5)]:
+        fail("at device ratio 3 the canvas draws %s" % size)
+    print("fullscreen from the button, left with Escape, the game running on; the lost WebGL context came "
+          "back and the home screen was drawn again; sideways the hint shows on a phone only; at ratio 3 "
+          "the canvas draws %dx%d" % tuple(size))
 
 
 def check_node(args):
@@ -184,7 +501,8 @@ def check_node(args):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("check", choices=["home", "hold", "autoplay", "node"])
+    parser.add_argument("check", choices=["home", "english", "hold", "autoplay", "node", "sound", "frames", "loading",
+                                          "keys"])
     parser.add_argument("--web", required=True, help="the page's folder (build/web)")
     parser.add_argument("--native", required=True, help="the desktop build's curbside")
     parser.add_argument("--chromium", default="chromium")
@@ -202,7 +520,11 @@ def main():
     server = cdp.Server(args.web)
     browser = cdp.Browser(args.chromium)
     try:
-        {"home": check_home, "hold": check_hold, "autoplay": check_autoplay}[args.check](args, browser, server)
+        {"home": check_home, "english": check_english, "hold": check_hold,
+         "autoplay": check_autoplay, "sound": check_sound, "frames": check_frames, "loading": check_loading,
+         "keys": check_keys}[args.check](args, browser, server)
+    except cdp.CdpError as e:
+        fail(str(e))
     finally:
         browser.close()
         server.close()

@@ -1,6 +1,10 @@
 #include "text/LangMgr.h"
 
-#include <utility>
+#include "engine/core/paths.h"
+#include "engine/store/pref_store.h"
+#include "shared/ContentErrors.h"
+
+#include <set>
 
 LangMgr& LangMgr::Instance() {
     static LangMgr _instance;
@@ -11,40 +15,63 @@ void LangMgr::init() {
     if (!cn.empty()) {
         return;
     }
-    static const std::pair<const char*, const char*> kChinese[] = {
-        {"LEVEL", "关卡"},
-        {"LEVEL ", "关卡 "},
-        {" COMPLETE", " 完成"},
-        {"NEXT CITY ON LEVEL 6", "下一个城市 6"},
-        {"NEXT CITY ON LEVEL 13", "下一个城市 13"},
-        {"NEXT CITY ON LEVEL 21", "下一个城市 21"},
-        {"NEXT CITY ON LEVEL ", "下一个城市 "},
-        {"NEW YORK CITY", "纽约"},
-        {"Thanks", "谢谢"},
-        {"Excellent", "优秀的"},
-        {"Nice Driving", "好的驾驶员"},
-        {"5 Star", "5星"},
-        {"Professoinal", "专业"},
-        {"Worth it", "值得的"},
-        {"UNLOCK FOR CASH", "解锁的现金"},
-        {"TAP TO CONTINUE", "点击屏幕继续"},
-        {"TAP TO RESTART", "点击重新开始"},
-        {"CONTINUE", "继续"},
-        {"WATCH VIDEOS", "观看视频"},
-        {"LEVEL COMPLETED", "恭喜通关"},
-    };
-    for (const auto& [key, text] : kChinese) {
-        cn.emplace(key, text);
-        const std::string english = key;
-        if (english == "CONTINUE") {
-            continue;
-        }
-        eng.emplace(english, english == "LEVEL COMPLETED" ? "Level completed" : english);
-    }
+    ContentErrors errors;
+    load(engine::contentDir() / "words.json", errors);
 }
 
 std::string LangMgr::getWord(const std::string& key) const {
     const auto& table = isCn ? cn : eng;
     const auto it = table.find(key);
     return it == table.end() ? std::string() : it->second;
+}
+
+std::string LangMgr::word(const std::string& key) {
+    LangMgr& words = Instance();
+    words.init();
+    return words.getWord(key);
+}
+
+std::string LangMgr::getWord(const std::string& key, const std::string& fill) const {
+    std::string text = getWord(key);
+    if (const std::size_t at = text.find("{}"); at != std::string::npos) {
+        text.replace(at, 2, fill);
+    }
+    return text;
+}
+
+void LangMgr::useStoredLanguage() {
+    if (pending >= 0) {
+        engine::prefs().setInt(kLanguageKey, pending);
+        pending = -1;
+    }
+    isCn = engine::prefs().getInt(kLanguageKey) != 1;
+}
+
+void LangMgr::load(const std::filesystem::path& file, ContentErrors& errors) {
+    const nlohmann::json words = readContentFile(file, errors);
+    if (words.is_null()) {
+        return;
+    }
+    EntryReader top(words, file.string(), "file", errors);
+    const nlohmann::json& list = top.child("words");
+    if (!list.is_array()) {
+        top.fault("\"words\" must be a list");
+        return;
+    }
+    const bool fill = cn.empty();
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        EntryReader r(list[i], file.string(), "word " + std::to_string(i), errors);
+        const std::string key = r.text("key");
+        const std::string chinese = r.text("cn"), english = r.text("eng");
+        if (chinese.empty() || english.empty()) {
+            r.fault("\"" + key + "\" needs both a Chinese (\"cn\") and an English (\"eng\") text");
+        }
+        if (!seen.insert(key).second) {
+            r.fault("\"" + key + "\" is listed twice");
+        } else if (fill) {
+            cn.emplace(key, chinese);
+            eng.emplace(key, english);
+        }
+    }
 }

@@ -3,8 +3,10 @@
 // the home screen, the taxi wearing a video car, the view opened up over a road across the screen, the
 // completed view and the double reward, a crash, the
 // second-chance offer and the taxi standing again after it, the restart view, and the VIP activated panel
-// with the gift over it.
-// Usage: curbside-screen-shots OUTDIR [NAME...]; with names ("first-start-9x16") only those are written.
+// with the gift over it, and the settings opened.
+// Usage: curbside-screen-shots [--lang zh|en] OUTDIR [NAME...]; with names ("first-start-9x16") only those
+// are written. In English (--lang en) the names carry "-en" before the shape: "first-start-en-9x16".
+#include "audio/SettingsPanelControl.h"
 #include "core/AutoPlayer.h"
 #include "core/GameManager.h"
 #include "core/GameScene.h"
@@ -31,6 +33,7 @@
 #include "screens/ScreenArt.h"
 #include "taxi/Cam.h"
 #include "taxi/TargetWalker.h"
+#include "text/LangMgr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +48,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 std::set<std::string> written; // the names of the shots written so far
+bool english = false;          // the shots show the English game
 
 struct Shooter {
     engine::World& world;
@@ -60,7 +64,7 @@ struct Shooter {
         }
     }
     void shot(const char* name) {
-        const std::string file = std::string(name) + "-" + suffix;
+        const std::string file = std::string(name) + (english ? "-en-" : "-") + suffix;
         if (!wanted.empty() && !wanted.contains(file)) {
             return;
         }
@@ -249,6 +253,7 @@ bool shootAt(int width, int height, const char* suffix, const std::filesystem::p
     }
     engine::Screen::setSize(width, height);
     engine::installPrefs(engine::PrefStore::inMemory()); // every size starts from a fresh store
+    engine::prefs().setInt(LangMgr::kLanguageKey, english ? 1 : 0);
     engine::World world;
     // The game's own systems, physics included, so that contacts and crashes happen as in play.
     installGameSystems(world, app->renderer(), nullptr);
@@ -261,6 +266,13 @@ bool shootAt(int width, int height, const char* suffix, const std::filesystem::p
     world.loadSceneNow(kStartScene);
     s.waitAtTheStart();
     s.shot("first-start");
+    if (SettingsPanelControl* settings = SettingsPanelControl::Instance.get()) {
+        s.tap(settings->transform().findDescendant("SettingsButton"));
+        s.run(0.8f);
+        s.shot("settings");
+        s.tap(settings->transform().findDescendant("SettingsButton"));
+        s.run(0.8f);
+    }
 
     s.freshLevel(7, 1240);
     s.shot("intro");
@@ -357,12 +369,21 @@ bool shootAt(int width, int height, const char* suffix, const std::filesystem::p
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: curbside-screen-shots OUTDIR [NAME...]\n");
+    int first = 1;
+    if (argc > 2 && std::string(argv[1]) == "--lang") {
+        english = std::string(argv[2]) == "en";
+        if (!english && std::string(argv[2]) != "zh") {
+            std::fprintf(stderr, "curbside-screen-shots: --lang takes zh or en\n");
+            return 2;
+        }
+        first = 3;
+    }
+    if (argc <= first) {
+        std::fprintf(stderr, "usage: curbside-screen-shots [--lang zh|en] OUTDIR [NAME...]\n");
         return 2;
     }
-    const std::filesystem::path dir = argv[1];
-    const std::set<std::string> wanted(argv + 2, argv + argc);
+    const std::filesystem::path dir = argv[first];
+    const std::set<std::string> wanted(argv + first + 1, argv + argc);
     std::filesystem::create_directories(dir);
     engine::installNativeHost(
         std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::ClosedEarly));

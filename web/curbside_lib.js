@@ -1,8 +1,7 @@
 // The browser's side of the web backends (declared in engine/web/web_bindings.h). Canvases, images
 // and requests are numbered handles kept in CurbsideWeb (web/pre.js); 0 means none.
 mergeInto(LibraryManager.library, {
-  // SDL's Web Audio calls these from its own code; its audio context resumes on the first touch,
-  // click or key.
+  // SDL's Web Audio calls these from its own code.
   curbside_in_page__deps: ['$autoResumeAudioContext', '$dynCall'],
   curbside_in_page: function() {
     return typeof document !== 'undefined' ? 1 : 0;
@@ -16,9 +15,19 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
+  // SDL hands its new audio context here (in place of the runtime's, which resumes it only on a key,
+  // a mouse press or a touch's start, none of which lets sound start).
+  $autoResumeAudioContext: function(ctx) {
+    CurbsideWeb.keepAudio(ctx);
+  },
+
+  // The drawing buffer's pixels per CSS pixel, by which SDL sizes the canvas: the device's, capped.
+  emscripten_get_device_pixel_ratio: function() {
+    return CurbsideWeb.pixelRatio();
+  },
+
   curbside_report_state: function(json) {
-    if (!CurbsideWeb.state && typeof performance !== 'undefined') CurbsideWeb.marks.frame = performance.now();
-    CurbsideWeb.state = JSON.parse(UTF8ToString(json));
+    CurbsideWeb.report(JSON.parse(UTF8ToString(json)));
   },
 
   curbside_report_frame: function(ms) {

@@ -10,6 +10,9 @@ var CurbsideWeb = {
   frameWork: [],
   // performance.now() at the start-up moments: runtime ready (code compiled, data loaded), first frame.
   marks: {},
+  // SDL's audio context, and whether the game's sound switch is on.
+  audio: null,
+  soundOn: true,
   // The desktop's face first, so that Han characters take their simplified-Chinese shapes; then other
   // systems' Chinese faces, then colour emoji.
   fonts: '"Noto Sans CJK SC", "Noto Sans SC", "Source Han Sans SC", "PingFang SC", "Hiragino Sans GB", ' +
@@ -165,6 +168,55 @@ var CurbsideWeb = {
     return boxes;
   },
 
+  // The game's state, from each frame that changed it; the first marks the first frame.
+  report: function(state) {
+    var first = !CurbsideWeb.state;
+    if (first && typeof performance !== 'undefined') CurbsideWeb.marks.frame = performance.now();
+    CurbsideWeb.state = state;
+    if (state.sound !== undefined && state.sound !== CurbsideWeb.soundOn) {
+      CurbsideWeb.soundOn = state.sound;
+      CurbsideWeb.syncAudio();
+    }
+    if (Module['onGameState']) Module['onGameState'](state, first);
+  },
+
+  // Browsers start sound only within a completed gesture: a touch's end, a pointer's release, a click
+  // or a key. Each of them (and the page's moments) brings the context to what the page wants.
+  keepAudio: function(ctx) {
+    CurbsideWeb.audio = ctx;
+    ['touchend', 'pointerup', 'click', 'keydown', 'mousedown'].forEach(function(type) {
+      document.addEventListener(type, CurbsideWeb.syncAudio, true);
+    });
+    CurbsideWeb.syncAudio();
+  },
+
+  // Sound runs while the page is shown and the game's sound switch is on; suspended otherwise. A
+  // context is resumed only once the page has had a gesture (before that the browser refuses, and
+  // says so in the console).
+  syncAudio: function() {
+    var ctx = CurbsideWeb.audio;
+    if (!ctx || ctx.state === 'closed') return;
+    var wanted = document.visibilityState !== 'hidden' && CurbsideWeb.soundOn;
+    var activated = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+    if (wanted && ctx.state !== 'running' && activated) {
+      ctx.resume();
+    } else if (!wanted && ctx.state === 'running') {
+      ctx.suspend();
+    }
+  },
+
+  // Pixels of the drawing buffer per CSS pixel: the device's ratio, at most 1.5 and at most 1080
+  // pixels across the canvas; the page's CSS scales the picture up to the screen.
+  maxRatio: 1.5,
+  maxAcross: 1080,
+  pixelRatio: function() {
+    var device = (typeof devicePixelRatio === 'number' && devicePixelRatio) || 1;
+    var canvas = Module['canvas'];
+    var across = canvas && canvas.getBoundingClientRect ? canvas.getBoundingClientRect().width : 0;
+    var cap = Math.min(CurbsideWeb.maxRatio, across > 0 ? CurbsideWeb.maxAcross / across : CurbsideWeb.maxRatio);
+    return Math.min(device, cap);
+  },
+
   post: function(id, url, form, timeoutMs) {
     var done = function(status, body, error) {
       delete CurbsideWeb.requests[id];
@@ -208,6 +260,16 @@ Module['preRun'].push(function() {
   }
   if (typeof document === 'undefined') return;
   var hidden = function(h) { if (Module['calledRun']) _curbside_page_hidden(h ? 1 : 0); };
-  document.addEventListener('visibilitychange', function() { hidden(document.visibilityState === 'hidden'); });
+  document.addEventListener('visibilitychange', function() {
+    hidden(document.visibilityState === 'hidden');
+    CurbsideWeb.syncAudio();
+  });
   window.addEventListener('pagehide', function() { hidden(true); });
+  // A lost WebGL context comes back only when its loss is cancelled; the game then draws everything
+  // again.
+  var canvas = Module['canvas'];
+  if (canvas) {
+    canvas.addEventListener('webglcontextlost', function(e) { e.preventDefault(); });
+    canvas.addEventListener('webglcontextrestored', function() { if (Module['calledRun']) _curbside_page_restored(); });
+  }
 });

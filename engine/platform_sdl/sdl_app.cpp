@@ -60,15 +60,8 @@ std::unique_ptr<SdlApp> SdlApp::open(const Options& options) {
         app->window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h, windowFlags);
         if (app->window_) {
             app->controllerInit_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-            const Uint32 flags = options.softwareRenderer
-                                     ? SDL_RENDERER_SOFTWARE
-                                     : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
-            app->renderer_ = SDL_CreateRenderer(app->window_, -1, flags);
-            if (!app->renderer_) {
-                app->renderer_ = SDL_CreateRenderer(app->window_, -1, SDL_RENDERER_SOFTWARE);
-            }
-            if (app->renderer_) {
-                app->fitDrawingSize();
+            app->softwareRenderer_ = options.softwareRenderer;
+            if (app->createRenderer()) {
                 return app;
             }
             SDL_DestroyWindow(app->window_);
@@ -89,6 +82,32 @@ std::unique_ptr<SdlApp> SdlApp::open(const Options& options) {
         return nullptr;
     }
     return app;
+}
+
+bool SdlApp::createRenderer() {
+    const Uint32 flags =
+        softwareRenderer_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!renderer_) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_) {
+        fitDrawingSize();
+    }
+    return renderer_ != nullptr;
+}
+
+bool SdlApp::reopenRenderer() {
+    if (!window_) {
+        return renderer_ != nullptr;
+    }
+    frame_ = nullptr; // the renderer's textures go with it
+    SDL_DestroyRenderer(renderer_);
+    if (!createRenderer()) {
+        log::error(std::string("sdl: cannot create the renderer again: ") + SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 SdlApp::~SdlApp() {
@@ -246,9 +265,12 @@ void SdlApp::handleKey(World& world, const SDL_Event& e) {
     switch (key) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
+#ifndef CURBSIDE_WEB
+        // In a page both are the browser's: Escape leaves fullscreen, the back key goes back.
         if (input) {
             input->pressBackKey();
         }
+#endif
         break;
     case SDLK_SPACE:
         if (input) {

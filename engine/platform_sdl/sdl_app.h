@@ -30,9 +30,10 @@ Vec2 cappedDrawingSize(int width, int height);
 /// display (or when asked), an offscreen surface drawn by the software renderer. It turns window and
 /// input events into the World's Input, back key and application pause and focus moments.
 ///
-/// Keys: Escape is back, Space held is a touch held at the screen centre (so is a game controller's
-/// A button), P pauses and resumes, M mutes and unmutes the World's AudioSystem, F11 toggles
-/// fullscreen, F1 toggles the debug overlay flag that the front end reads.
+/// Keys: Escape is back (not in a browser page, where Escape and back are the browser's), Space held is a
+/// touch held at the screen centre (so is a game controller's A button), P pauses and resumes, M mutes and
+/// unmutes the World's AudioSystem, F11 toggles fullscreen, F1 toggles the debug overlay flag that the front
+/// end reads.
 class SdlApp {
 public:
     struct Options {
@@ -64,6 +65,9 @@ public:
     /// Drawing size in pixels: a window's, or in a window of more pixels than a 1080x1920 one, a
     /// frame of that many, shown stretched over the window.
     Vec2 outputSize() const;
+    /// Destroys the window's renderer, with every texture made for it, and creates a new one (after a
+    /// lost graphics context came back). False, with a log line, when none could be made.
+    bool reopenRenderer();
 
     /// Hands pending events to the World (its Input system, when installed). False once the user
     /// closed the window.
@@ -98,11 +102,13 @@ private:
     void rememberWindowPlacement();
     /// Draws into a frame of at most `kMaxDrawPixels` when the window has more, else into the window.
     void fitDrawingSize();
+    bool createRenderer();
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frame_ = nullptr; // the capped frame drawn into, when the window is larger
+    bool softwareRenderer_ = false;
     bool videoInit_ = false;
     bool controllerInit_ = false;
     std::vector<_SDL_GameController*> controllers_;

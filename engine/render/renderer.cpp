@@ -85,6 +85,12 @@ Renderer::Renderer(World& world, SDL_Renderer* target)
 
 Renderer::~Renderer() = default;
 
+void Renderer::retarget(SDL_Renderer* target) {
+    cache_.reset();
+    target_ = target;
+    cache_ = std::make_unique<TextureCache>(target);
+}
+
 void Renderer::add(Renderable& renderable) {
     if (std::find(renderables_.begin(), renderables_.end(), &renderable) == renderables_.end()) {
         renderables_.push_back(&renderable);

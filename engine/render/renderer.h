@@ -46,6 +46,9 @@ public:
 
     World& world() const { return world_; }
     SDL_Renderer* target() const { return target_; }
+    /// Frees every texture made for the current target (which must still exist) and draws through
+    /// `target` from now on (null: nothing until the next call).
+    void retarget(SDL_Renderer* target);
 
     /// Draws the frame now.
     void draw();

@@ -31,7 +31,8 @@ TextImage rasterizePlainText(const TextRequest& request, const std::string& plai
     pango_context_set_language(context, language);
     PangoLayout* layout = pango_layout_new(context);
 
-    PangoFontDescription* font = pango_font_description_from_string("Noto Sans CJK SC");
+    // Noto Sans CJK draws both scripts; the smaller WenQuanYi Micro Hei stands in where it is missing.
+    PangoFontDescription* font = pango_font_description_from_string("Noto Sans CJK SC, WenQuanYi Micro Hei");
     pango_font_description_set_weight(font, request.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_absolute_size(font, request.pixelSize * PANGO_SCALE);
     pango_layout_set_font_description(layout, font);

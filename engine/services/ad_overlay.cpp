@@ -17,6 +17,11 @@ namespace {
 
 constexpr int kOverlaySortingOrder = 1000;
 
+AdOverlay::Words& currentWords() {
+    static AdOverlay::Words current;
+    return current;
+}
+
 GameObject& element(World& world, const char* name, Transform& parent, Vec2 at, Vec2 size) {
     GameObject& o = world.createObject(name, &parent);
     auto& rect = o.addComponent<RectTransform>();
@@ -49,9 +54,9 @@ AdOverlay& AdOverlay::show(World& world, Kind kind, float seconds, Finished fini
 
     Transform& panel = backdrop.transform();
     const bool rewarded = kind == Kind::RewardedVideo;
-    label(world, panel, rewarded ? "激励视频 · Rewarded video" : "广告 · Advert", {0, 540}, 56,
-          Color::hex(0xFFD23F));
-    label(world, panel, rewarded ? "看完整段视频即可获得奖励" : "可随时跳过", {0, 400}, 46,
+    const Words& say = currentWords();
+    label(world, panel, rewarded ? say.rewardedTitle : say.advertTitle, {0, 540}, 56, Color::hex(0xFFD23F));
+    label(world, panel, rewarded ? say.rewardedHint : say.advertHint, {0, 400}, 46,
           Color::hex(0xFFFFFF, 0.85f));
 
     GameObject& ringBack = element(world, "RingBack", panel, {0, 0}, {360, 360});
@@ -64,10 +69,12 @@ AdOverlay& AdOverlay::show(World& world, Kind kind, float seconds, Finished fini
     centre.addComponent<Image>(Sprite::softDisc()).color = Color::hex(0x1B2440);
     Text& countdown = label(world, panel, "", {0, 0}, 140, Color::hex(0xFFFFFF));
 
-    GameObject& closeObject = element(world, "CloseButton", panel, {400, 820}, {150, 150});
+    // In the top right corner, on every screen shape.
+    GameObject& closeObject = element(world, "CloseButton", panel, {-140, -100}, {150, 150});
+    closeObject.getComponent<RectTransform>()->setAnchors({1, 1});
     closeObject.addComponent<Image>(Sprite::softDisc()).color = Color::hex(0xFFFFFF, 0.25f);
     auto& closeButton = closeObject.addComponent<Button>();
-    label(world, closeObject.transform(), rewarded ? "✕" : "跳过", {0, 0}, rewarded ? 80 : 48,
+    label(world, closeObject.transform(), rewarded ? "✕" : say.skip, {0, 0}, rewarded ? 80 : 48,
           Color::hex(0xFFFFFF))
         .rectTransform()
         ->sizeDelta = {150, 150};
@@ -84,6 +91,10 @@ AdOverlay& AdOverlay::show(World& world, Kind kind, float seconds, Finished fini
     backdrop.setActive(false);
     overlay.update();
     return overlay;
+}
+
+void AdOverlay::setWords(Words words) {
+    currentWords() = std::move(words);
 }
 
 void AdOverlay::close() {

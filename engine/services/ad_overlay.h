@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 
 #include <functional>
+#include <string>
 
 namespace engine {
 
@@ -23,6 +24,11 @@ public:
     };
     /// Called once: true when the countdown ran out, false when it was closed before.
     using Finished = std::function<void(bool completed)>;
+    /// What the overlay says, in the player's language; the app sets it.
+    struct Words {
+        std::string rewardedTitle, rewardedHint, advertTitle, advertHint, skip;
+    };
+    static void setWords(Words words);
 
     /// Builds the overlay over everything in `world` (kept across scene loads); it appears after
     /// `delay` seconds of game time, then counts down `seconds` of real time.

@@ -8,10 +8,17 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
+#include <utility>
+
 namespace engine {
 namespace {
 
 constexpr int kScreenSortingOrder = 900;
+
+LeaderboardScreen::Words& currentWords() {
+    static LeaderboardScreen::Words current;
+    return current;
+}
 
 RectTransform& place(GameObject& o, Vec2 at, Vec2 size) {
     auto& rect = o.addComponent<RectTransform>();
@@ -48,17 +55,18 @@ LeaderboardScreen& LeaderboardScreen::show(World& world, const std::vector<Entry
     place(panel, {0, 0}, {900, 1200});
     panel.addComponent<Image>(Sprite::white()).color = Color::hex(0xFFF6E0);
     Transform& body = panel.transform();
-    label(world, body, "排行榜", {0, 500}, {820, 120}, 70, Color::hex(0x2B2D42));
+    const Words& say = currentWords();
+    label(world, body, say.title, {0, 500}, {820, 120}, 70, Color::hex(0x2B2D42));
 
     float y = 340;
     if (entries.empty()) {
-        label(world, body, "还没有成绩", {0, y}, {820, 90}, 48, Color::hex(0x6C757D));
+        label(world, body, say.noScores, {0, y}, {820, 90}, 48, Color::hex(0x6C757D));
     }
     for (const auto& [board, best] : entries) {
         GameObject& row = world.createObject("Row", &body);
         place(row, {0, y}, {820, 110});
         row.addComponent<Image>(Sprite::white()).color = Color::hex(0xFFD23F);
-        label(world, row.transform(), "1  本机玩家", {-120, 0}, {540, 100}, 46, Color::hex(0x2B2D42),
+        label(world, row.transform(), "1  " + say.player, {-120, 0}, {540, 100}, 46, Color::hex(0x2B2D42),
               TextAnchor::MiddleLeft);
         label(world, row.transform(), std::to_string(best), {300, 0}, {180, 100}, 54, Color::hex(0x2B2D42),
               TextAnchor::MiddleRight);
@@ -70,11 +78,15 @@ LeaderboardScreen& LeaderboardScreen::show(World& world, const std::vector<Entry
     place(closeObject, {0, -480}, {420, 130});
     closeObject.addComponent<Image>(Sprite::white()).color = Color::hex(0x3A86FF);
     auto& button = closeObject.addComponent<Button>();
-    label(world, closeObject.transform(), "关闭", {0, 0}, {420, 130}, 52, Color::hex(0xFFFFFF));
+    label(world, closeObject.transform(), say.close, {0, 0}, {420, 130}, 52, Color::hex(0xFFFFFF));
 
     auto& screen = root.addComponent<LeaderboardScreen>();
     button.onClick.addListener([&screen] { screen.close(); });
     return screen;
+}
+
+void LeaderboardScreen::setWords(Words words) {
+    currentWords() = std::move(words);
 }
 
 void LeaderboardScreen::close() {

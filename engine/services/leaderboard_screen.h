@@ -18,6 +18,12 @@ public:
     /// One line: board title and best score.
     using Entry = std::pair<std::string, std::int64_t>;
 
+    /// What the screen says, in the player's language; the app sets it.
+    struct Words {
+        std::string title, noScores, player, close;
+    };
+    static void setWords(Words words);
+
     /// Opens the screen over everything in `world`, replacing one already open.
     static LeaderboardScreen& show(World& world, const std::vector<Entry>& entries);
     /// The close button.

@@ -12,7 +12,7 @@ constexpr const char* kCityNames[] = {"NewYorkCity", "London", "Egypt", "Italy",
 
 CityContent::Monument readMonument(EntryReader& r, SpriteLibrary& sprites, bool needsPlacement) {
     CityContent::Monument m;
-    m.name = r.text("name");
+    m.name = {r.text("name"), r.text("nameEng")};
     m.sprite = sprites.get(r.text("sprite"));
     m.position = r.vec3("monumentPosition");
     m.namePosition = r.vec3("locationNamePosition");
@@ -58,11 +58,20 @@ CityContent CityContent::load(const std::filesystem::path& citiesFile,
                 if (r.text("CityName") != kCityNames[i]) {
                     r.fault(std::string("\"CityName\" should be ") + kCityNames[i]);
                 }
-                content.names.push_back(r.text("displayName"));
-                content.locations.push_back(r.textList("locations"));
-                if (content.locations.back().size() != content.locationIndex.size()) {
-                    r.fault("\"locations\" holds " + std::to_string(content.locations.back().size()) +
+                content.names.push_back({r.text("displayName"), r.text("displayNameEng")});
+                const std::vector<std::string> places = r.textList("locations");
+                const std::vector<std::string> placesEng = r.textList("locationsEng");
+                if (places.size() != content.locationIndex.size()) {
+                    r.fault("\"locations\" holds " + std::to_string(places.size()) +
                             " names but \"Location_Index\" " + std::to_string(content.locationIndex.size()));
+                }
+                if (placesEng.size() != places.size()) {
+                    r.fault("\"locationsEng\" holds " + std::to_string(placesEng.size()) +
+                            " names but \"locations\" " + std::to_string(places.size()));
+                }
+                std::vector<Phrase>& city = content.locations.emplace_back();
+                for (std::size_t p = 0; p < places.size(); ++p) {
+                    city.push_back({places[p], p < placesEng.size() ? placesEng[p] : std::string()});
                 }
                 EntryReader m(r.child("monument"), citiesName, r.name() + " monument", errors);
                 m.checkIndex(i);
@@ -100,8 +109,8 @@ CityContent CityContent::load(const std::filesystem::path& citiesFile,
                 EntryReader r(list[i], destinationsName, "destination " + std::to_string(i), errors);
                 r.checkIndex(i);
                 Destination d;
-                d.name = r.text("NormalMonumentName");
-                d.kind = r.text("NormalLocatioinGeneralTypes");
+                d.name = {r.text("NormalMonumentName"), r.text("NormalMonumentNameEng")};
+                d.kind = {r.text("NormalLocatioinGeneralTypes"), r.text("NormalLocatioinGeneralTypesEng")};
                 d.placement = r.integer("NormalPlacementType");
                 if (d.placement < 0 || d.placement > 3) {
                     r.fault("\"NormalPlacementType\" must be 0 to 3");
@@ -126,8 +135,12 @@ void CityContent::applyTo(LocationGenerator& generator) const {
                                          &generator.Paris_Locations,       &generator.SydneyLocations,
                                          &generator.MoscowLocations,       &generator.AgraLocations,
                                          &generator.SanFranciscoLocqtions, &generator.BrazilLocations};
+    const LangMgr& words = LangMgr::Instance();
     for (std::size_t i = 0; i < locations.size() && i < std::size(lists); ++i) {
-        *lists[i] = locations[i];
+        lists[i]->clear();
+        for (const Phrase& place : locations[i]) {
+            lists[i]->push_back(words.shown(place));
+        }
     }
 }
 
@@ -164,8 +177,8 @@ void CityContent::applyTo(LastDestinationControl& d) const {
         d.NormalMonumentScale.push_back(x.scale);
         d.NormalLocationGap.push_back(x.gap);
         d.NormalMonumentSprite.push_back(x.sprite);
-        d.NormalMonumentName.push_back(x.name);
+        d.NormalMonumentName.push_back(LangMgr::Instance().shown(x.name));
         d.NormalPlacementType.push_back(x.placement);
-        d.NormalLocatioinGeneralTypes.push_back(x.kind);
+        d.NormalLocatioinGeneralTypes.push_back(LangMgr::Instance().shown(x.kind));
     }
 }

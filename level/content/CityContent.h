@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/ContentErrors.h"
+#include "text/LangMgr.h"
 
 #include <filesystem>
 #include <string>
@@ -14,14 +15,14 @@ class LocationGenerator;
 class CityContent {
 public:
     struct Monument {
-        std::string name;
+        Phrase name;
         engine::Sprite sprite;
         engine::Vec3 position, namePosition, gap, padding;
         float scale = 1;
         int placement = 0;
     };
     struct Destination {
-        std::string name, kind;
+        Phrase name, kind;
         engine::Sprite sprite;
         engine::Vec3 position, namePosition, gap;
         float scale = 1;
@@ -31,17 +32,17 @@ public:
     static CityContent load(const std::filesystem::path& cities, const std::filesystem::path& destinations,
                             SpriteLibrary& sprites, ContentErrors& errors);
 
-    /// Marker sprites and place names.
+    /// Marker sprites and place names, in the current language.
     void applyTo(LocationGenerator& generator) const;
-    /// Monuments (0 to 10) and ordinary destinations.
+    /// Monuments (0 to 10) and ordinary destinations, their names in the current language.
     void applyTo(LastDestinationControl& destination) const;
 
     std::vector<engine::Sprite> locationSprites;
     std::vector<int> locationIndex;
     /// City names as the player reads them, by city index.
-    std::vector<std::string> names;
+    std::vector<Phrase> names;
     /// Place names by city index.
-    std::vector<std::vector<std::string>> locations;
+    std::vector<std::vector<Phrase>> locations;
     /// Monuments by monument index (10 is New York's second).
     std::vector<Monument> monuments;
     std::vector<Destination> destinations;

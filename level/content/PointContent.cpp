@@ -9,6 +9,7 @@
 #include "level/LocationControl.h"
 #include "level/PickUpLineControl.h"
 #include "level/StartLineControl.h"
+#include "text/LangMgr.h"
 #include "traffic/CrossingControl.h"
 
 #include <functional>
@@ -271,7 +272,7 @@ PointContent PointContent::load(const std::filesystem::path& file, SpriteLibrary
         fade.position = f.vec3("position");
         fade.art = sprites.get(f.text("sprite"));
         fade.size = f.size("size", kMinSize, kMaxSize);
-        const std::string caption = r.text("text");
+        const Phrase caption{r.text("text"), r.text("textEng")};
         const float time = r.number("TimeToAnimate", 0.5f, 0.01f, 60);
         content.StartLine = {"Start Line", [=](GameObject& root) {
                                  root.setTag("Start");
@@ -279,7 +280,8 @@ PointContent PointContent::load(const std::filesystem::path& file, SpriteLibrary
                                  // The caption sits on the banner, over it.
                                  GameObject& label = root.world().createObject("Text", &root.transform());
                                  label.transform().setLocalPosition(fade.position);
-                                 label.addComponent<engine::WorldText>(caption, 4).setSortingOrder(5);
+                                 label.addComponent<engine::WorldText>(LangMgr::Instance().shown(caption), 4)
+                                     .setSortingOrder(5);
                                  addSprite(root, line.art, line.size, 3);
                                  auto& box = root.addComponent<engine::BoxCollider>(line.triggerSize);
                                  box.setTrigger(true);

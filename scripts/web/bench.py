@@ -5,7 +5,9 @@
   start-up   page request to the first frame of the game scene (the level under the home screen),
              under 3 s, from a local server with the browser's cache off; median of --runs
   level 60   the bot plays level 60 with its traffic: p95 of the page's frame intervals under 16.7 ms;
-             the game's own work per frame beside it, to tell what limits the frame rate
+             the game's own work per frame beside it, to tell what limits the frame rate; and again
+             at device ratio 3 (a phone's dense screen, the drawing buffer capped by the page), p95 at
+             most 17.5 ms
 
 Prints one line per figure with its budget and pass/fail; exits 1 when a budget is missed."""
 
@@ -64,8 +66,8 @@ def startup(browser, server, runs):
                 statistics.median(scenes) < 3, "   runs %s" % ["%.2f" % t for t in scenes])
 
 
-def level60(browser, server, seconds):
-    page = browser.page(WIDTH, HEIGHT)
+def level60(browser, server, seconds, scale=1, budget=16.7):
+    page = browser.page(WIDTH, HEIGHT, scale=scale)
     page.navigate(server.url + "index.html?autoplay=60-60&seed=1")
     page.wait_for(lambda: (page.state() or {}).get("scene") == 1, 60, "level 60")
     browser.pump(3)
@@ -80,8 +82,10 @@ def level60(browser, server, seconds):
     print("  game's work per frame: median %.2f ms, p95 %.2f ms, max %.2f ms" %
           (statistics.median(work), percentile(work, 95), max(work)))
     p95 = percentile(gaps, 95)
-    return line("level 60 frame interval p95", p95, "ms", "16.7 ms", p95 < 16.7,
-                "   median %.2f ms" % statistics.median(gaps))
+    name = "level 60 frame interval p95" + (", ratio %g" % scale if scale != 1 else "")
+    return line(name, p95, "ms", "%g ms" % budget, p95 <= budget,
+                "   median %.2f ms; canvas %s" % (statistics.median(gaps),
+                                                  page.evaluate("Module.canvas.width + 'x' + Module.canvas.height")))
 
 
 def main():
@@ -96,6 +100,8 @@ def main():
     try:
         ok = startup(browser, server, args.runs) and ok
         ok = level60(browser, server, args.seconds) and ok
+        # A phone's dense screen (390x844 CSS pixels at device ratio 3).
+        ok = level60(browser, server, args.seconds, scale=3, budget=17.5) and ok
     finally:
         browser.close()
         server.close()

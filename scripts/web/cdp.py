@@ -140,7 +140,7 @@ class Browser:
     def page(self, width, height, scale=1, mobile=True):
         target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-        page = Page(self, session)
+        page = Page(self, session, target)
         for method in ("Page.enable", "Runtime.enable", "Log.enable"):
             page.send(method)
         page.send("Emulation.setDeviceMetricsOverride",
@@ -150,9 +150,10 @@ class Browser:
 
 
 class Page:
-    def __init__(self, browser, session):
+    def __init__(self, browser, session, target):
         self.browser = browser
         self.session = session
+        self.target = target
 
     def send(self, method, params=None, timeout=60):
         return self.browser.send(method, params, self.session, timeout)
@@ -186,6 +187,47 @@ class Page:
     def touch(self, kind, x, y):
         points = [] if kind == "touchEnd" else [{"x": x, "y": y}]
         self.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def key(self, key, code, keycode):
+        for kind in ("keyDown", "keyUp"):
+            self.send("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": code,
+                                                 "windowsVirtualKeyCode": keycode, "nativeVirtualKeyCode": keycode})
+
+    def tap(self, x, y):
+        """A finger's tap: a touch's start and end, no mouse event."""
+        self.touch("touchStart", x, y)
+        self.touch("touchEnd", x, y)
+
+    def frame_context(self, frame_id):
+        """The id of the newest main-world script context of a frame of this page."""
+        ids = [e["params"]["context"]["id"] for e in self.browser.events
+               if e.get("sessionId") == self.session and e["method"] == "Runtime.executionContextCreated"
+               and e["params"]["context"].get("auxData", {}).get("frameId") == frame_id
+               and e["params"]["context"].get("auxData", {}).get("isDefault")]
+        return ids[-1] if ids else None
+
+    def evaluate_in(self, context, expression):
+        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
+                                                "contextId": context})
+        if "exceptionDetails" in result:
+            raise CdpError("evaluate %s: %s" % (expression, result["exceptionDetails"].get("text")))
+        return result["result"].get("value")
+
+    def warnings(self):
+        """Console warnings of this page so far: its own, and the browser's about it (the browser's
+        deprecation notices and its GL driver's performance messages aside)."""
+        out = []
+        for e in self.browser.events:
+            if e.get("sessionId") != self.session:
+                continue
+            p = e.get("params", {})
+            if e["method"] == "Runtime.consoleAPICalled" and p.get("type") == "warning":
+                out.append(" ".join(str(a.get("value", a.get("description", ""))) for a in p.get("args", [])))
+            elif e["method"] == "Log.entryAdded" and p.get("entry", {}).get("level") == "warning":
+                entry = p["entry"]
+                if entry.get("source") != "deprecation" and "GL Driver Message" not in entry.get("text", ""):
+                    out.append(entry.get("text", ""))
+        return out
 
     def errors(self):
         """Console errors and uncaught exceptions of this page so far."""

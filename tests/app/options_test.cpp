@@ -15,7 +15,7 @@ TEST(OptionsTest, ValuesAreReadInBothSpellings) {
     CommandLine c;
     std::string error;
     ASSERT_TRUE(parse({"--autoplay", "--levels", "3-12", "--seed=7", "--size", "1080x1920", "--at", "2.5",
-                       "--screenshot", "out.png", "--max-attempts", "2", "--player", "human"},
+                       "--screenshot", "out.png", "--max-attempts", "2", "--player", "human", "--lang", "en"},
                       c, error))
         << error;
     EXPECT_TRUE(c.autoplay);
@@ -29,6 +29,7 @@ TEST(OptionsTest, ValuesAreReadInBothSpellings) {
     EXPECT_EQ(c.screenshot, "out.png");
     EXPECT_EQ(c.maxAttempts, 2);
     EXPECT_EQ(c.player, "human");
+    EXPECT_EQ(c.language, "en");
 
     CommandLine single;
     ASSERT_TRUE(parse({"--levels", "5"}, single, error));
@@ -55,6 +56,7 @@ TEST(OptionsTest, BadInputNamesTheOption) {
         {{"--at", "-1"}, "bad value for --at"},
         {{"--host-reply", "maybe"}, "bad value for --host-reply"},
         {{"--player", "robot"}, "bad value for --player"},
+        {{"--lang", "fr"}, "bad value for --lang"},
         {{"--headless=yes"}, "--headless takes no value"},
     };
     for (const Case& c : cases) {

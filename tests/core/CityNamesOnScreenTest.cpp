@@ -1,4 +1,5 @@
-// The city's name on the banner and the intro panel of the game scene is the content's Chinese name.
+// The city's name on the banner and the intro panel of the game scene is the content's name in the
+// player's language (the intro's in capitals).
 #include "core/GameManager.h"
 #include "core/GameScene.h"
 #include "core/GameSetup.h"
@@ -11,15 +12,17 @@
 #include "level/content/LevelContent.h"
 #include "screens/GameCanvasControl.h"
 #include "shared/ContentErrors.h"
+#include "text/LangMgr.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
 const std::filesystem::path kSourceRoot = std::filesystem::path(CURBSIDE_SOURCE_DIR);
 
-TEST(CityNamesOnScreen, BannerAndIntroNameTheCityInChinese) {
+TEST(CityNamesOnScreen, BannerAndIntroNameTheCityInThePlayersLanguage) {
     ContentErrors errors;
     const GameData data = GameData::load(kSourceRoot, errors);
     ASSERT_TRUE(errors.empty()) << errors.messages().front();
@@ -28,12 +31,18 @@ TEST(CityNamesOnScreen, BannerAndIntroNameTheCityInChinese) {
     engine::Screen::setSize(1080, 1920);
     const struct {
         int level;
-        const char* name;
-    } cases[] = {{1, "纽约"},    {7, "伦敦"},        {15, "开罗"}, {25, "比萨"},
-                 {75, "旧金山"}, {85, "里约热内卢"}, {95, "纽约"}};
+        bool english;
+        const char* banner;
+        const char* intro;
+    } cases[] = {{1, false, "纽约", "纽约"},      {7, false, "伦敦", "伦敦"},
+                 {15, false, "开罗", "开罗"},     {25, false, "比萨", "比萨"},
+                 {75, false, "旧金山", "旧金山"}, {85, false, "里约热内卢", "里约热内卢"},
+                 {95, false, "纽约", "纽约"},     {1, true, "New York", "NEW YORK"},
+                 {25, true, "Pisa", "PISA"},      {85, true, "Rio de Janeiro", "RIO DE JANEIRO"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.level);
+        SCOPED_TRACE(std::to_string(c.level) + (c.english ? " in English" : " in Chinese"));
         engine::prefs().setInt("CurrentLevel", c.level);
+        engine::prefs().setInt(LangMgr::kLanguageKey, c.english ? 1 : 0);
         auto world = std::make_unique<engine::World>(engine::World::Options{.seed = 3});
         installGameSystems(*world, nullptr, nullptr);
         registerGameScenes(*world, data);
@@ -43,11 +52,12 @@ TEST(CityNamesOnScreen, BannerAndIntroNameTheCityInChinese) {
         }
         const GameCanvasControl* hud = GameCanvasControl::Instance;
         ASSERT_NE(hud, nullptr);
-        EXPECT_EQ(hud->CityNameTextUI->text, c.name);
-        EXPECT_EQ(hud->CityNameText->text, c.name);
+        EXPECT_EQ(hud->CityNameTextUI->text, c.banner);
+        EXPECT_EQ(hud->CityNameText->text, c.intro);
     }
     engine::installNativeHost(std::move(previousHost));
     engine::installPrefs(std::move(previousPrefs));
+    LangMgr::Instance().useStoredLanguage();
     engine::Screen::setSize(540, 960);
 }
 

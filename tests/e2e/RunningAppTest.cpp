@@ -13,6 +13,7 @@
 #include "engine/platform_sdl/sdl_app.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
+#include "engine/render/world_text.h"
 #include "engine/services/ad_overlay.h"
 #include "engine/services/desktop_host.h"
 #include "engine/store/pref_store.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/text.h"
 #include "garage/GarageControl.h"
 #include "garage/RewardedVideoButtonControl.h"
+#include "garage/VIPPanelControl.h"
 #include "level/LastDestinationControl.h"
 #include "level/content/LevelContent.h"
 #include "platform/AppVersion.h"
@@ -36,6 +38,7 @@
 #include "tests/core/shipped_game_test.h"
 #include "tests/engine/store/temp_dir.h"
 #include "tests/platform/shown_advert.h"
+#include "text/LangMgr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,6 +116,40 @@ protected:
             bot_->beforeFrame();
         }
         world_->step(kFrame);
+        if (watchWords_ && world_->time().frameCount % 6 == 0) {
+            lookForChinese();
+        }
+    }
+    /// Records the first text on screen that holds a Chinese character (the language button's word
+    /// aside, which names the other language).
+    void lookForChinese() {
+        const auto chinese = [](const std::string& text) {
+            for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+                const auto b = static_cast<unsigned char>(text[i]);
+                const auto next = static_cast<unsigned char>(text[i + 1]);
+                if ((b >= 0xE3 && b <= 0xE9) || (b == 0xEF && next >= 0xBC && next <= 0xBF)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (const engine::GameObject* o : world_->objects()) {
+            if (!o->activeInHierarchy() || !untranslated_.empty()) {
+                continue;
+            }
+            const engine::Transform* parent = o->transform().parent();
+            if (parent && parent->gameObject().name() == "LanguageButton") {
+                continue;
+            }
+            if (const auto* t = o->getComponent<engine::Text>();
+                t && t->drawColor().a > 0.01f && chinese(t->text)) {
+                untranslated_ = t->text + " (" + o->name() + ")";
+            }
+            if (const auto* t = o->getComponent<engine::WorldText>();
+                t && t->color.a > 0.01f && chinese(t->text)) {
+                untranslated_ = t->text + " (" + o->name() + ")";
+            }
+        }
     }
     /// Runs until `done` holds, at most `seconds`; true when it held.
     bool runUntil(const std::function<bool()>& done, float seconds) {
@@ -204,6 +241,8 @@ protected:
     engine::RecordingHaptics& taps() { return static_cast<engine::RecordingHaptics&>(engine::haptics()); }
 
     engine::test::TempDir dataDir_;
+    bool watchWords_ = false;  // every few frames, look for a Chinese text on screen
+    std::string untranslated_; // the first one seen
     std::unique_ptr<engine::SdlApp> app_;
     std::unique_ptr<engine::World> world_;
     engine::RecordingAudio* audio_ = nullptr;
@@ -395,6 +434,118 @@ TEST_F(RunningAppTest, TheStartBannerShowsItsCaption) {
     EXPECT_GT(light, 150) << "its caption is drawn over it";
 }
 
+// A player who does not read Chinese switches to English on the home screen's settings, then meets
+// only English: levels 1 to 3 with a crash and the second chance, the garage, the VIP offer, the
+// settings, and the app started again.
+TEST_F(RunningAppTest, AJourneyInEnglish) {
+    {
+        SCOPED_TRACE("first start: Chinese, the settings offer English");
+        launch();
+        run(4.5f);
+        EXPECT_TRUE(LangMgr::Instance().chinese());
+        tap(settingsElement("SettingsButton"));
+        run(0.8f);
+        const auto* word = settingsElement("LanguageButton")
+                               ->transform()
+                               .getChild(0)
+                               .gameObject()
+                               .getComponent<engine::Text>();
+        EXPECT_EQ(word->text, "English");
+        tap(settingsElement("LanguageButton"));
+        run(0.5f);
+        EXPECT_EQ(engine::prefs().getInt(LangMgr::kLanguageKey), 1);
+        EXPECT_FALSE(LangMgr::Instance().chinese());
+        ASSERT_NE(GameManager::Instance, nullptr) << "the scene loaded again";
+        EXPECT_EQ(engine::prefs().getInt("CurrentLevel"), 1) << "the same level waits";
+        watchWords_ = true;
+        run(1.0f);
+        EXPECT_EQ(HomePanelControl::Instance->transform()
+                      .findDescendant("Garage")
+                      ->transform()
+                      .getChild(1)
+                      .gameObject()
+                      .getComponent<engine::Text>()
+                      ->text,
+                  "Garage");
+        EXPECT_EQ(untranslated_, "");
+    }
+    {
+        SCOPED_TRACE("levels 1 to 3, a crash in level 3 and the second chance");
+        // From the home screen (or a run going on) to the next level's home screen.
+        const auto playToTheEnd = [&] {
+            press();
+            frame();
+            release();
+            bot_ = std::make_unique<AutoPlayer>(*world_);
+            ASSERT_TRUE(runUntil([&] { return GameManager::Instance && taxi().LevelComplete; }, 300.0f));
+            bot_.reset();
+            skipInterstitial();
+            ASSERT_TRUE(runUntil([&] { return levelEnd().LevelCompleteButton->activeInHierarchy(); }, 4.0f));
+            run(0.3f);
+            tap(levelEnd().LevelCompleteButton.get());
+            run(4.5f);
+        };
+        playToTheEnd();
+        EXPECT_EQ(untranslated_, "") << "level 1";
+        playToTheEnd();
+        EXPECT_EQ(untranslated_, "") << "level 2";
+        ASSERT_EQ(engine::prefs().getInt("CurrentLevel"), 3);
+        press();
+        frame();
+        release();
+        bot_ = std::make_unique<AutoPlayer>(*world_);
+        ASSERT_TRUE(runUntil([&] { return GameManager::Instance && taxi().MenDropped >= 1; }, 300.0f));
+        bot_.reset();
+        // Held down, the taxi drives into the cross traffic.
+        press();
+        runUntil([&] { return taxi().GameOver || taxi().LevelComplete; }, 120.0f);
+        release();
+        ASSERT_TRUE(taxi().GameOver);
+        skipInterstitial();
+        ASSERT_TRUE(runUntil([&] { return scaledUp(levelEnd().SecondChancePanel.get()); }, 4.0f));
+        tap(levelEnd().SecondChancePanel->transform().findDescendant("SecondChanceButton"));
+        watchVideo();
+        playToTheEnd();
+        EXPECT_EQ(engine::prefs().getInt("CurrentLevel"), 4);
+        EXPECT_EQ(untranslated_, "");
+    }
+    {
+        SCOPED_TRACE("the garage, the VIP offer and the settings");
+        skipInterstitial();
+        tap(HomePanelControl::Instance->transform().findDescendant("Garage"));
+        run(0.6f);
+        ASSERT_NE(GarageControl::Instance, nullptr);
+        for (int page = 1; page < 4; ++page) {
+            GarageControl::Instance->SelectedSubPanelNumber = page;
+            run(0.8f);
+        }
+        tap(GarageControl::Instance->transform().findDescendant("Back Button"));
+        skipInterstitial();
+        tap(HomePanelControl::Instance->transform().findDescendant("VIP"));
+        run(0.8f);
+        ASSERT_NE(VIPPanelControl::Instance, nullptr) << "the VIP offer";
+        tap(VIPPanelControl::Instance->transform().findDescendant("Close Button"));
+        tap(settingsElement("SettingsButton"));
+        run(0.8f);
+        EXPECT_EQ(untranslated_, "");
+    }
+    {
+        SCOPED_TRACE("the app started again");
+        quit();
+        launch();
+        EXPECT_FALSE(LangMgr::Instance().chinese()) << "the choice is kept";
+        run(4.5f);
+        press();
+        run(3.0f);
+        release();
+    }
+    EXPECT_EQ(untranslated_, "") << "a Chinese text on the English game's screen";
+    watchWords_ = false;
+    // Back to Chinese for the tests after this one.
+    engine::prefs().setInt(LangMgr::kLanguageKey, 0);
+    LangMgr::Instance().useStoredLanguage();
+}
+
 // The settings button and its unfolded options lie on screen, clear of the home buttons, at the
 // phone shapes; the switches are stored and gate the fireworks' sound and tap.
 TEST_F(RunningAppTest, SettingsPanelIsOnScreenAndItsSwitchesGateSoundAndTaps) {
@@ -412,7 +563,7 @@ TEST_F(RunningAppTest, SettingsPanelIsOnScreenAndItsSwitchesGateSoundAndTaps) {
             homeButtons.push_back(screenBounds(button->gameObject()));
         }
         for (const char* name : {"SettingsButton", "AudioButton", "VibrationButton", "RestorePurchaseButton",
-                                 "GDPRButton", "SettingsBG"}) {
+                                 "GDPRButton", "LanguageButton", "SettingsBG"}) {
             SCOPED_TRACE(name);
             const engine::Rect r = screenBounds(*settingsElement(name));
             EXPECT_GT(r.width, 20.0f) << "unfolded";

@@ -124,7 +124,7 @@ TEST_F(GarageControlTest, CaptionChangesOnlyWhenTheCategoryChanges) {
     };
     const Case cases[] = {{1, false, words.getWord("UNLOCK FOR CASH"), garage().NormalUnlockColor},
                           {2, true, words.getWord("WATCH VIDEOS"), garage().VideoUnlockColor},
-                          {3, true, "ELITE CARS", garage().legendarUnlockColor},
+                          {3, true, words.getWord("ELITE CARS"), garage().legendarUnlockColor},
                           {0, true, words.getWord("UNLOCK FOR CASH"), garage().NormalUnlockColor}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);

@@ -16,6 +16,7 @@
 #include "shared/PathPoints.h"
 #include "taxi/TargetWalker.h"
 #include "tests/level/content_fixture.h"
+#include "text/LangMgr.h"
 
 #include <cmath>
 #include <filesystem>
@@ -138,14 +139,51 @@ TEST(LevelContentErrors, ABadFileNamesTheFileTheEntryAndTheFault) {
     std::filesystem::remove_all(dir);
 }
 
+// Every name the content gives (cities, places, landmarks, destinations and their kinds) and every word
+// of the word table is there in both languages, and the fonts draw each of its characters.
+TEST_F(LevelContentTest, EveryTextHasBothLanguagesAndEveryGlyphIsDrawn) {
+    const CityContent& cities = content_->cities;
+    std::vector<std::pair<std::string, Phrase>> texts;
+    for (std::size_t i = 0; i < cities.names.size(); ++i) {
+        texts.emplace_back("city " + std::to_string(i), cities.names[i]);
+        for (const Phrase& place : cities.locations[i]) {
+            texts.emplace_back("place of city " + std::to_string(i), place);
+        }
+    }
+    for (const CityContent::Monument& m : cities.monuments) {
+        texts.emplace_back("landmark", m.name);
+    }
+    for (const CityContent::Destination& d : cities.destinations) {
+        texts.emplace_back("destination", d.name);
+        texts.emplace_back("destination kind", d.kind);
+    }
+    LangMgr& words = LangMgr::Instance();
+    words.init();
+    for (const auto& [key, text] : words.cn) {
+        texts.emplace_back("word " + key, Phrase{text, words.eng.at(key)});
+    }
+    ASSERT_GT(texts.size(), 250u);
+    for (const auto& [what, phrase] : texts) {
+        for (const std::string& form : {phrase.cn, phrase.eng}) {
+            SCOPED_TRACE(what + ": \"" + form + "\"");
+            ASSERT_FALSE(form.empty());
+            EXPECT_EQ(engine::rasterizeText({.text = form, .pixelSize = 40}).unknownGlyphs, 0);
+        }
+    }
+}
+
 TEST_F(LevelContentTest, MarkerNamesBesideAStraightRoadStayInsideThePortraitView) {
     // The camera follows the taxi, so beside an upright straight piece it shows the piece's x plus or
     // minus half of the 9 units a 9:16 screen is wide.
     constexpr float kHalfView = 4.5f;
     constexpr float kPixelsPerUnit = 100;
     int checked = 0;
-    for (int level = 1; level <= 60; ++level) {
-        SCOPED_TRACE("level " + std::to_string(level));
+    for (int run = 0; run < 120; ++run) {
+        const int level = run % 60 + 1;
+        const bool english = run >= 60;
+        SCOPED_TRACE("level " + std::to_string(level) + (english ? " in English" : " in Chinese"));
+        engine::prefs().setInt(LangMgr::kLanguageKey, english ? 1 : 0);
+        LangMgr::Instance().useStoredLanguage();
         engine::World world(engine::World::Options{.seed = 3});
         GameManager& manager = buildLevel(world, level);
         const GenerateRoad& road = *manager.RG;
@@ -191,7 +229,9 @@ TEST_F(LevelContentTest, MarkerNamesBesideAStraightRoadStayInsideThePortraitView
             ++checked;
         }
     }
-    EXPECT_GT(checked, 30);
+    engine::prefs().setInt(LangMgr::kLanguageKey, 0);
+    LangMgr::Instance().useStoredLanguage();
+    EXPECT_GT(checked, 60);
 }
 
 // Level 50 runs its road over itself: a bridge deck covers the place where the two stretches cross,

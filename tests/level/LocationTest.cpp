@@ -72,7 +72,7 @@ TEST_F(LocationTest, MarkerTextLayoutByAlignment) {
     EXPECT_EQ(odd.locationText->text, "Y");
 }
 
-TEST(LocationNames, LongNamesBreakIntoEvenLinesOfFourAtMost) {
+TEST(LocationNames, LongNamesBreakIntoEvenLinesOfFourAtMostOrBetweenWords) {
     const std::pair<const char*, const char*> cases[] = {
         {"", ""},
         {"邮局", "邮局"},
@@ -82,7 +82,13 @@ TEST(LocationNames, LongNamesBreakIntoEvenLinesOfFourAtMost) {
         {"格林威治村咖啡", "格林威治\n村咖啡"},
         {"尼罗河丽思卡尔顿酒店", "尼罗河丽\n思卡尔\n顿酒店"},
         {"米格尔·科托医院", "米格尔·\n科托医院"},
-        {"Central Park Cafe", "Central Park Cafe"},
+        {"Central Park Cafe", "Central\nPark\nCafe"},
+        {"Hyde Park", "Hyde\nPark"},
+        {"Big Ben", "Big Ben"},
+        {"Statue of Liberty", "Statue of\nLiberty"},
+        {"Columbia University", "Columbia\nUniversity"},
+        {"Guy's Hospital", "Guy's\nHospital"},
+        {"Café de Flore", "Café de\nFlore"},
     };
     for (const auto& [name, wrapped] : cases) {
         EXPECT_EQ(LocationControl::wrapName(name), wrapped) << name;
@@ -193,7 +199,7 @@ protected:
             destination->locationNamePosition[k] = {0, f, 0};
             destination->locationGap[k] = {f, f, 0};
             destination->monumentSprite[k] = engine::Sprite::white().withPivot({0.05f * f, 0});
-            canvas->lastLocation[k] = "Monument " + std::to_string(i);
+            canvas->lastLocation[k] = "Site " + std::to_string(i); // short: one line
         }
         destination->NormalMonumentName = {"Post", "Work", "Shop"};
         destination->NormalLocatioinGeneralTypes = {"Office", "Work", "Shop"};
@@ -219,7 +225,7 @@ TEST_F(LastDestinationTest, MonumentOfTheCityAndNewYorksSecond) {
         EXPECT_EQ(monument->transform().localPosition(), (engine::Vec3{f, 0, 0}));
         EXPECT_EQ(monument->getComponent<engine::SpriteRenderer>()->sprite,
                   destination->monumentSprite[static_cast<std::size_t>(c.index)]);
-        EXPECT_EQ(destination->LocationName->locationText->text, "Monument " + std::to_string(c.index));
+        EXPECT_EQ(destination->LocationName->locationText->text, "Site " + std::to_string(c.index));
         EXPECT_EQ(destination->LocationName->transform().localPosition(), (engine::Vec3{0, f, 0}));
         EXPECT_EQ(destination->transform().position(), (engine::Vec3{10 + f, 20 + f, 0}));
     }

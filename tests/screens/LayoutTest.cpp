@@ -1,6 +1,12 @@
-// Every text the player can see, on the in-game display, the home screen, the level-end views, the
-// garage and the VIP panels, stays on the screen and inside its own box at 9:16, 1:2 and 3:4.
+// Every text the player can see, on the in-game display, the home screen, the settings, the level-end
+// views, the garage, the VIP panels and the desktop's advert, store and leaderboard screens, stays on the
+// screen and inside its own box at 9:16, 1:2 and 3:4, in Chinese and in English, every glyph drawn; the
+// English game shows no Chinese word but the language button's.
+#include "audio/SettingsPanelControl.h"
+#include "core/GameScene.h"
 #include "engine/render/text_raster.h"
+#include "engine/services/ad_overlay.h"
+#include "engine/services/leaderboard_screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_walk.h"
 #include "engine/ui/graphic.h"
@@ -9,12 +15,14 @@
 #include "garage/CarCatalogue.h"
 #include "garage/GarageArt.h"
 #include "garage/GarageScreens.h"
+#include "garage/VIPPurchaseOverlay.h"
 #include "screens_fixture.h"
 #include "shared/ContentErrors.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -29,7 +37,25 @@ const std::filesystem::path kSourceRoot = std::filesystem::path(CURBSIDE_SOURCE_
 struct Size {
     int width, height;
 };
-constexpr Size kSizes[] = {{540, 960}, {540, 1080}, {720, 960}};
+struct Shape {
+    Size size;
+    bool english;
+};
+constexpr Shape kShapes[] = {{{540, 960}, false}, {{540, 1080}, false}, {{720, 960}, false},
+                             {{540, 960}, true},  {{540, 1080}, true},  {{720, 960}, true}};
+
+/// Whether a text holds a Chinese character or full-width punctuation (U+3000 to U+9FFF, U+FF00 to
+/// U+FFEF).
+bool hasChinese(const std::string& text) {
+    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const auto next = static_cast<unsigned char>(text[i + 1]);
+        if ((b >= 0xE3 && b <= 0xE9) || (b == 0xEF && next >= 0xBC && next <= 0xBF)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 /// Screen-pixel bounds.
 struct Box {
@@ -64,6 +90,7 @@ std::string path(const engine::GameObject& o) {
 /// inside its box (a line may stand a little taller than a tight box; more lines than the box holds would
 /// spill over).
 int checkVisibleTexts(const engine::World& world, const std::string& view) {
+    const bool english = !LangMgr::Instance().chinese();
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
     int checked = 0;
@@ -98,23 +125,35 @@ int checkVisibleTexts(const engine::World& world, const std::string& view) {
         EXPECT_LE(static_cast<float>(image.width), box.right - box.left + 2);
         EXPECT_LE(static_cast<float>(image.height), box.bottom - box.top + 0.5f * pixels);
         EXPECT_EQ(image.unknownGlyphs, 0);
+        if (english && o->transform().parent() &&
+            o->transform().parent()->gameObject().name() != "LanguageButton") {
+            EXPECT_FALSE(hasChinese(text->text)) << "left untranslated";
+        }
         ++checked;
     }
     return checked;
 }
 
-class ScreenLayoutTest : public ::testing::TestWithParam<Size> {
+class ScreenLayoutTest : public ::testing::TestWithParam<Shape> {
 protected:
+    /// A store in the case's language, with `stored` besides.
+    static engine::PrefMap stored(engine::PrefMap values) {
+        values[LangMgr::kLanguageKey] = GetParam().english ? 1 : 0;
+        return values;
+    }
+    static int width() { return GetParam().size.width; }
+    static int height() { return GetParam().size.height; }
     void TearDown() override { engine::Screen::setSize(540, 960); }
 };
 
 } // namespace
 
 TEST_P(ScreenLayoutTest, IntroHomeScreenAndRunningDisplay) {
-    ScreensScene scene({{"CurrentLevel", 120}, {"Cash", 99999}}, GetParam().width, GetParam().height);
+    ScreensScene scene(stored({{"CurrentLevel", 120}, {"Cash", 99999}}), width(), height());
     scene.passengers(5);
     scene.hud->cityInfoIndex = 9;
-    scene.hud->cityName[9] = "里约热内卢"; // the longest city name of the content
+    // The longest city name of the content.
+    scene.hud->cityName[9] = GetParam().english ? "Rio de Janeiro" : "里约热内卢";
     scene.hud->ActivateGameCanvas();
     scene.run(1.0f);
     EXPECT_GT(checkVisibleTexts(scene.world, "intro"), 8);
@@ -140,7 +179,7 @@ TEST_P(ScreenLayoutTest, IntroHomeScreenAndRunningDisplay) {
 
 // The passenger's call, fully popped up, stands wholly on the screen and nothing is drawn over it.
 TEST_P(ScreenLayoutTest, CallPopUpOnTheScreenAndUncovered) {
-    ScreensScene scene({{"CurrentLevel", 3}}, GetParam().width, GetParam().height);
+    ScreensScene scene(stored({{"CurrentLevel", 3}}), width(), height());
     scene.passengers(3);
     scene.device->GCC = *scene.hud;
     scene.device->setUpDeviceSupport();
@@ -197,7 +236,7 @@ TEST_P(ScreenLayoutTest, CallPopUpOnTheScreenAndUncovered) {
 
 TEST_P(ScreenLayoutTest, LevelEndViews) {
     for (const bool completed : {true, false}) {
-        ScreensScene scene({{"CurrentLevel", 120}, {"Cash", 99999}}, GetParam().width, GetParam().height);
+        ScreensScene scene(stored({{"CurrentLevel", 120}, {"Cash", 99999}}), width(), height());
         scene.hud->ActivateGameCanvas();
         scene.run(0.5f);
         scene.hud->HideCityPanel();
@@ -213,7 +252,7 @@ TEST_P(ScreenLayoutTest, LevelEndViews) {
 }
 
 TEST_P(ScreenLayoutTest, GarageAndVIPPanels) {
-    ScreensScene scene({{"Cash", 99999}}, GetParam().width, GetParam().height);
+    ScreensScene scene(stored({{"Cash", 99999}}), width(), height());
     ContentErrors errors;
     const auto catalogue = CarCatalogue::load(kSourceRoot, errors);
     ASSERT_TRUE(catalogue);
@@ -234,8 +273,52 @@ TEST_P(ScreenLayoutTest, GarageAndVIPPanels) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ScreenLayoutTest, ::testing::ValuesIn(kSizes),
-                         [](const ::testing::TestParamInfo<Size>& param) {
-                             return std::to_string(param.param.width) + "x" +
-                                    std::to_string(param.param.height);
+TEST_P(ScreenLayoutTest, SettingsAndTheDesktopsOwnScreens) {
+    ScreensScene scene(stored({{"VIP", 0}}), width(), height());
+    chooseLanguage();
+    SettingsPanelControl& settings = buildSettingsPanel(*scene.hud, scene.art);
+    settings.OnSettingsButtonPressed();
+    scene.run(1.0f);
+    EXPECT_GT(checkVisibleTexts(scene.world, "settings"), 0);
+    struct Screen {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Screen screens[] = {
+        {"rewarded video",
+         [&] { engine::AdOverlay::show(scene.world, engine::AdOverlay::Kind::RewardedVideo, 5, {}); }},
+        {"interstitial",
+         [&] { engine::AdOverlay::show(scene.world, engine::AdOverlay::Kind::Interstitial, 3, {}); }},
+        {"leaderboard, empty", [&] { engine::LeaderboardScreen::show(scene.world, {}); }},
+        {"leaderboard",
+         [&] {
+             engine::LeaderboardScreen::show(scene.world, {{LangMgr::word("LEVELS PASSED"), 120}});
+         }},
+        {"store, joining", [&] { VIPPurchaseOverlay::offer(scene.world); }},
+        {"store, leaving",
+         [&] {
+             engine::prefs().setInt("VIP", 1);
+             VIPPurchaseOverlay::offer(scene.world);
+         }},
+    };
+    for (const Screen& screen : screens) {
+        screen.open();
+        scene.run(0.3f);
+        EXPECT_GT(checkVisibleTexts(scene.world, screen.name), 1) << screen.name;
+        // Each goes before the next opens.
+        for (const char* name :
+             {"RewardedVideoOverlay", "InterstitialOverlay", "LeaderboardScreen", "VIPPurchaseOverlay"}) {
+            if (engine::GameObject* o = scene.world.find(name)) {
+                scene.world.destroy(*o);
+            }
+        }
+        scene.run(0.1f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreenLayoutTest, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& param) {
+                             return std::to_string(param.param.size.width) + "x" +
+                                    std::to_string(param.param.size.height) +
+                                    (param.param.english ? "_en" : "_zh");
                          });

@@ -23,6 +23,7 @@
 #include "taxi/Cam.h"
 #include "taxi/ManController.h"
 #include "taxi/TargetWalker.h"
+#include "text/LangMgr.h"
 
 #include <memory>
 
@@ -32,6 +33,7 @@ struct ScreensScene {
     explicit ScreensScene(engine::PrefMap stored = {}, int width = 540, int height = 960) {
         engine::Screen::setSize(width, height);
         previousPrefs = engine::installPrefs(engine::PrefStore::inMemory(std::move(stored)));
+        LangMgr::Instance().useStoredLanguage();
         previousHost = engine::installNativeHost(std::make_unique<engine::ScriptedHost>(reply));
         host = static_cast<engine::ScriptedHost*>(&engine::nativeHost());
         art.badges.resize(10);
@@ -50,6 +52,7 @@ struct ScreensScene {
         worldPtr.reset();
         engine::installNativeHost(std::move(previousHost));
         engine::installPrefs(std::move(previousPrefs));
+        LangMgr::Instance().useStoredLanguage();
     }
 
     /// Gives the taxi `count` passengers.

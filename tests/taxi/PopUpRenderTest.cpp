@@ -65,12 +65,19 @@ TEST_P(PopUpRenderTest, TheWordsStayInsideTheBubble) {
     EXPECT_EQ(outside, 0) << "pixels of the words outside the bubble";
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, PopUpRenderTest,
-                         ::testing::Values(Case{"ShortBubbleFourteenCharacters", false,
-                                                "快点，我上班要迟到了！快点快"},
-                                           Case{"ShortBubbleDestination", false, "快点，我上班要迟到了!"},
-                                           Case{"LongBubbleTwentyCharacters", true,
-                                                "请送我去格林威治村咖啡馆，谢谢你师傅我赶时间"}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PopUpRenderTest,
+    ::testing::Values(Case{"ShortBubbleFourteenCharacters", false, "快点，我上班要迟到了！快点快"},
+                      Case{"ShortBubbleDestination", false, "快点，我上班要迟到了!"},
+                      Case{"LongBubbleTwentyCharacters", true,
+                           "请送我去格林威治村咖啡馆，谢谢你师傅我赶时间"},
+                      // The widest English texts of each bubble (14 letters and
+                      // fewer take the short one).
+                      Case{"ShortBubbleEnglishLandmark", false, "Leaning Tower"},
+                      Case{"ShortBubbleEnglishRequest", false, "Drive me home"},
+                      Case{"LongBubbleEnglishRequest", true, "Hurry, I'm late for a meeting!"},
+                      Case{"LongBubbleEnglishKind", true, "Let's go to the train station"},
+                      Case{"LongBubbleEnglishLandmark", true, "Empire State Building"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

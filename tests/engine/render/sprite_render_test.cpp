@@ -201,6 +201,34 @@ TEST(SpriteRenderTest, SvgArtIsRasterisedAtItsDrawnSize) {
     EXPECT_FALSE(Sprite::fromSvgData("<not svg").valid());
 }
 
+// A graphics context lost and restored: the art's textures of the old target are freed before it goes,
+// and made again on the new one.
+TEST(SpriteRenderTest, ARetargetedRendererMakesItsTexturesAgainOnTheNewTarget) {
+    SDL_Surface* surfaces[2] = {SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888),
+                                SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888)};
+    SDL_Renderer* first = SDL_CreateSoftwareRenderer(surfaces[0]);
+    World world;
+    Renderer& renderer = world.addSystem<Renderer>(world, first);
+    addCamera(world, {}, 1);
+    const Sprite art =
+        Sprite::fromSvgData(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+             <rect x="0" y="0" width="100" height="100" fill="#ff0000"/></svg>)");
+    world.createObject("svg").addComponent<SpriteRenderer>(art);
+    renderer.draw();
+    expectColor(renderer.readPixels().at(100, 100), {1, 0, 0, 1});
+    renderer.retarget(nullptr);
+    SDL_DestroyRenderer(first);
+    SDL_Renderer* second = SDL_CreateSoftwareRenderer(surfaces[1]);
+    renderer.retarget(second);
+    renderer.draw();
+    expectColor(renderer.readPixels().at(100, 100), {1, 0, 0, 1});
+    renderer.retarget(nullptr);
+    SDL_DestroyRenderer(second);
+    for (SDL_Surface* surface : surfaces) {
+        SDL_FreeSurface(surface);
+    }
+}
+
 } // namespace
 
 // A screen up to 3:4 is drawn whole; a wider one gets a centred 3:4 column with a backdrop on both sides,
