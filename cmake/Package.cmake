@@ -15,8 +15,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The texts are Chinese and English: Noto Sans CJK (91 MB installed) draws both and is what the game is
-# drawn and tested with; WenQuanYi Micro Hei (5 MB) covers every character the content uses (GB2312) and
-# Latin, for a system that would rather not install the larger one.
+# drawn and tested with; WenQuanYi Micro Hei (5 MB) covers GB2312, which holds every Chinese character
+# the content uses, and Latin: for a system that would rather not install the larger one.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-wqy-microhei")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-color-emoji")
 # A game's binary lives in /usr/games in a Debian package; the plain install keeps bin/.

@@ -1121,6 +1121,15 @@ def check_content():
             faults.append(f"points.json: drop-off {t['index']} lacks one of {sorted(need)} or a tag")
     if len(docs["roads.json"]["pieces"]) != 49:
         faults.append("roads.json: road templates 0 to 48 expected")
+    # The smaller font the package may take instead of Noto Sans CJK (WenQuanYi Micro Hei) covers
+    # GB2312: every Chinese character and full-width sign of the content must be in it.
+    for name in ("cities.json", "destinations.json", "points.json", "words.json"):
+        with open(os.path.join(ROOT, "content", name), encoding="utf-8") as f:
+            text = f.read()
+        outside = sorted({ch for ch in text if "\u3000" <= ch <= "\u9fff" or "\uff00" <= ch <= "\uffef"} -
+                         {ch for ch in text if ch.encode("gb2312", "ignore")})
+        if outside:
+            faults.append(f"{name}: characters outside GB2312, which the smaller font lacks: {''.join(outside)}")
     return faults
 
 

@@ -137,7 +137,17 @@ def check_english(args, browser, server):
     if "WebAssembly" not in text or "could not load" not in text or re.search("[\u3000-\u9fff]", text):
         fail("in English, without WebAssembly the page shows %r" % text)
     page.send("Page.close")
-    print("in English, the home screen matches the desktop's and the page's message is English")
+    # The choice is kept: opened again without ?lang, the game and the page speak English.
+    page = open_page(browser, server, "?lang=en")
+    page.wait_for(lambda: (page.state() or {}).get("scene") == 1, 60, "the game scene in English")
+    page.browser.pump(0.5)
+    page.navigate(server.url + "index.html")
+    page.wait_for(lambda: (page.state() or {}).get("scene") == 1, 60, "the game scene opened again")
+    again = page.state()
+    if again["lang"] != "en" or page.evaluate("document.documentElement.lang") != "en":
+        fail("opened again without ?lang=en: %s, page in %s" % (again, page.evaluate("document.documentElement.lang")))
+    print("in English, the home screen matches the desktop's, the page's message is English and the choice is "
+          "kept")
 
 
 def check_hold(args, browser, server):
