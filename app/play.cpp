@@ -35,6 +35,8 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+// How long a paused game sleeps between looks when no event comes.
+constexpr double kRest = 0.5;
 
 double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -45,18 +47,24 @@ double wallSeconds() {
 /// Times the phases of each frame for `--frame-stats` and writes them at the end of the run.
 class FrameTimer {
 public:
-    FrameTimer(std::string path, SDL_Renderer* renderer) : path_(std::move(path)), renderer_(renderer) {
+    FrameTimer(std::string path, SDL_Renderer* renderer, engine::World& world)
+        : path_(std::move(path)), renderer_(renderer), world_(world) {
         SDL_RendererInfo info{};
         if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name) {
             rendererName_ = info.name;
         }
+        listener_ = world.addSceneLoadedListener([this](int) { frame_.sceneLoad = true; });
     }
+    ~FrameTimer() { world_.removeSceneLoadedListener(listener_); }
+    FrameTimer(const FrameTimer&) = delete;
+    FrameTimer& operator=(const FrameTimer&) = delete;
     /// The renderer to wait for, after the window's was made again.
     void retarget(SDL_Renderer* renderer) { renderer_ = renderer; }
     /// Starts a frame.
     void beginFrame() {
         const double now = wallSeconds();
         frame_.interval = begun_ > 0 ? now - begun_ : 0;
+        frame_.start = now;
         begun_ = now;
     }
     /// One World step, its physics apart.
@@ -102,6 +110,8 @@ public:
 private:
     std::string path_;
     SDL_Renderer* renderer_;
+    engine::World& world_;
+    std::uint64_t listener_ = 0;
     std::string rendererName_ = "none";
     engine::FrameStats stats_;
     engine::FrameStats::Frame frame_;
@@ -243,6 +253,7 @@ std::unique_ptr<WindowedGame> WindowedGame::start(const CommandLine& options,
     applySoundSwitch(world);
     game->app_->onMuteKey = toggleSoundSwitch;
     world.system<engine::Renderer>()->drawOnFrameEnd = false;
+    world.system<engine::Renderer>()->allowStandIns();
     game->overlay_ = &addFrontEndObjects(world, options.debugOverlay);
     registerGameScenes(world, game->data_);
     world.loadSceneNow(kStartScene);
@@ -250,7 +261,7 @@ std::unique_ptr<WindowedGame> WindowedGame::start(const CommandLine& options,
         game->bot_ = std::make_unique<AutoPlayer>(
             world, AutoPlayer::Options{.player = playerOf(options), .seed = options.seed});
     }
-    game->timer_ = std::make_unique<FrameTimer>(options.frameStats, game->app_->renderer());
+    game->timer_ = std::make_unique<FrameTimer>(options.frameStats, game->app_->renderer(), world);
     if (options.framesGiven) {
         game->frames_ = options.frames;
     }
@@ -263,7 +274,8 @@ double WindowedGame::now() const {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-// Fixed 1/60 s frames, caught up from the real clock; a stall is dropped rather than replayed.
+// Fixed 1/60 s frames, caught up from the real clock; a stall is dropped rather than replayed. A frame
+// that would show nothing new is not drawn; a paused game waits for events.
 double WindowedGame::frame(const std::function<void()>& beforeStep) {
     engine::World& world = *world_;
     const auto framesLeft = [&] { return world.time().frameCount < frames_; };
@@ -272,9 +284,11 @@ double WindowedGame::frame(const std::function<void()>& beforeStep) {
     }
     const double t = now();
     timer_->beginFrame();
-    owed_ += std::min(t - last_, 0.25) * timeScale_;
+    // A rest ends with one frame owed, not with the time it lasted.
+    owed_ += (resting_ ? kFrame : std::min(t - last_, 0.25)) * timeScale_;
     last_ = t;
-    if (app_->paused()) {
+    resting_ = app_->paused();
+    if (resting_) {
         owed_ = 0;
     }
     for (int steps = 0; owed_ >= kFrame && steps < 4 * timeScale_ && framesLeft(); ++steps) {
@@ -291,12 +305,26 @@ double WindowedGame::frame(const std::function<void()>& beforeStep) {
         overlay_->setVisible(app_->debugOverlay());
     }
     overlay_->refresh();
+    auto* renderer = world.system<engine::Renderer>();
+    const KeyMarks marks{app_->keyPaused(), muteMark_ && engine::prefs().getInt("Audio") != 0};
+    if (app_->takeExposed() || marks != marks_) {
+        renderer->invalidate();
+        marks_ = marks;
+    }
+    bool drawn = false;
     timer_->draw([&] {
-        world.system<engine::Renderer>()->draw();
-        drawKeyMarks(app_->renderer(), app_->keyPaused(), muteMark_ && engine::prefs().getInt("Audio") != 0);
+        drawn = renderer->drawIfChanged();
+        if (drawn) {
+            drawKeyMarks(app_->renderer(), marks.paused, marks.muted);
+        }
     });
-    timer_->present(*app_);
+    if (drawn) {
+        timer_->present(*app_);
+    }
     timer_->endFrame();
+    if (resting_) {
+        return kRest;
+    }
     return std::max(0.0, kFrame - owed_ - (now() - t));
 }
 
@@ -348,9 +376,7 @@ int runWindowedGame(const CommandLine& options) {
         ~Rumble() { engine::installHaptics(nullptr); }
     } rumble;
     for (double wait = 0; (wait = game->frame()) >= 0;) {
-        if (wait > 0.001) {
-            SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-        }
+        game->app().waitForEvents(wait);
     }
     engine::prefs().flush();
     return game->writeFrameStats() ? 0 : 1;
@@ -394,7 +420,7 @@ int runHeadlessGame(const CommandLine& options) {
     world.loadSceneNow(kStartScene);
 
     const std::uint64_t frames = options.frames;
-    FrameTimer timer(options.frameStats, app ? app->renderer() : nullptr);
+    FrameTimer timer(options.frameStats, app ? app->renderer() : nullptr, world);
     auto* renderer = world.system<engine::Renderer>();
     bool shot = false;
     for (std::uint64_t frame = 0; frame < frames && !world.quitRequested(); ++frame) {

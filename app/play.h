@@ -31,8 +31,9 @@ public:
     WindowedGame& operator=(const WindowedGame&) = delete;
 
     /// Hands events over, steps the world the fixed frames the real clock owes (at most four per unit
-    /// of time scale, each after the --bot's look and `beforeStep`), draws and shows. Returns the
-    /// seconds left until the next frame is due, or a negative number once the player quit or the
+    /// of time scale, each after the --bot's look and `beforeStep`), and draws and shows the frame when
+    /// it differs from the one shown. Returns the seconds left until the next frame is due (longer while
+    /// paused, when only an event brings change), or a negative number once the player quit or the
     /// --frames ran out.
     double frame(const std::function<void()>& beforeStep = {});
 
@@ -63,6 +64,13 @@ private:
     std::unique_ptr<FrameTimer> timer_;
     std::uint64_t frames_ = UINT64_MAX;
     double last_ = 0, owed_ = 0, timeScale_ = 1;
+    bool resting_ = false; // the last frame was paused
+    /// What the key marks over the frame showed.
+    struct KeyMarks {
+        bool paused = false, muted = false;
+        bool operator==(const KeyMarks&) const = default;
+    };
+    KeyMarks marks_;
     bool muteMark_ = true;
 };
 

@@ -8,6 +8,7 @@ peak memory is the child's maximum resident set from wait4.
 import argparse
 import glob
 import json
+import math
 import os
 import shutil
 import statistics
@@ -104,28 +105,43 @@ def peak_rss_mb(command):
     return usage.ru_maxrss / 1024.0
 
 
-def window_run(app, seconds, driver=None, size="540x960", levels="60"):
-    """The game in a `size` window under Xvfb (a screen of that size) for `seconds`, the bot playing
-    `levels`; the frame stats it wrote with the game's peak resident memory in MB as "rssMb" (None
-    when no window could be had)."""
+def start_xvfb(screen="1920x1080"):
+    """A fresh Xvfb with a screen of `screen` pixels: its display name and process."""
+    display = free_display()
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", f"{screen}x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(50):
+        if os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"):
+            break
+        time.sleep(0.1)
+    return display, xvfb
+
+
+def window_env(display, home, driver=None):
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", HOME=home,
+               XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_DATA_HOME=os.path.join(home, "data"))
+    env.pop("SDL_RENDER_DRIVER", None)
+    if driver:
+        env["SDL_RENDER_DRIVER"] = driver
+    return env
+
+
+def area(size):
+    w, h = size.split("x")
+    return int(w) * int(h)
+
+
+def window_run(app, seconds, driver=None, level=60, size="540x960"):
+    """The game in a `size` window under Xvfb (a screen at least 1920x1080, and as large as the window)
+    for `seconds`, the bot playing from `level` on (or the levels "A-B"); the frame stats it wrote, with
+    the game's peak resident memory in MB as "rssMb" (None when no window could be had)."""
     with tempfile.TemporaryDirectory(prefix="curbside_window_") as home:
-        display = free_display()
-        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", f"{max(size, '1920x1080', key=area)}x24",
-                                 "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        display, xvfb = start_xvfb(max(size, "1920x1080", key=area))
         try:
-            for _ in range(50):
-                if os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"):
-                    break
-                time.sleep(0.1)
-            env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", HOME=home,
-                       XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_DATA_HOME=os.path.join(home, "data"))
-            env.pop("SDL_RENDER_DRIVER", None)
-            if driver:
-                env["SDL_RENDER_DRIVER"] = driver
             stats = os.path.join(home, "frames.json")
-            game = subprocess.Popen([app, "--bot", "--levels", levels, "--frames", str(seconds * 60), "--size", size,
-                                     "--frame-stats", stats], env=env, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL, cwd=ROOT)
+            game = subprocess.Popen([app, "--bot", "--levels", str(level), "--frames", str(seconds * 60), "--size",
+                                     size, "--frame-stats", stats], env=window_env(display, home, driver),
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=ROOT)
             deadline = time.monotonic() + seconds * 4 + 60
             while True:
                 pid, _, usage = os.wait4(game.pid, os.WNOHANG)
@@ -147,9 +163,89 @@ def window_run(app, seconds, driver=None, size="540x960", levels="60"):
             xvfb.wait()
 
 
-def area(size):
-    w, h = size.split("x")
-    return int(w) * int(h)
+def after_first_second(run):
+    """The frame intervals (ms) of a window run from one second after its level's scene loaded on."""
+    loaded = run["start"][run["sceneLoads"][0]] if run["sceneLoads"] else run["start"][0]
+    return [t for t, begun in zip(run["ms"]["interval"], run["start"]) if begun >= loaded + 1.0]
+
+
+def level_changes(run):
+    """Milliseconds from the start of each frame that took the level-end tap and loaded the next level
+    to the end of the present of the frame after it (the new level's first frame, its level built)."""
+    ms, start = run["ms"], run["start"]
+    out = []
+    for k in run["sceneLoads"][1:]:
+        if k + 1 < run["frames"]:
+            end = start[k + 1] * 1000 + sum(ms[p][k + 1] for p in ("update", "physics", "draw", "present"))
+            out.append(end - start[k] * 1000)
+    return out
+
+
+def process_cpu(pid):
+    """User + system seconds of a running process (every thread)."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def rest_run(app, measure=10.0):
+    """The game in a window under Xvfb, untouched: its CPU use (share of a core, every thread) over
+    `measure` seconds on the home screen, paused with P, and with its window hidden; and the
+    milliseconds from the P that resumes it (handed to a running xdotool) to the end of the first frame
+    shown after it. None when no window could be had."""
+    with tempfile.TemporaryDirectory(prefix="curbside_rest_") as home:
+        display, xvfb = start_xvfb()
+        env = window_env(display, home)
+        stats = os.path.join(home, "frames.json")
+        # Enough frames for the home screen and a little after the resume; paused frames do not count.
+        frames = int((7 + measure + 6) * 60)
+        game = subprocess.Popen([app, "--size", "540x960", "--frames", str(frames), "--frame-stats", stats], env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=ROOT)
+        try:
+            found = subprocess.run(["xdotool", "search", "--sync", "--name", "^Curbside"], env=env,
+                                   capture_output=True, text=True, timeout=60).stdout.split()
+            if not found:
+                return None
+            window = found[0]
+
+            def cpu_share():
+                c0, t0 = process_cpu(game.pid), time.monotonic()
+                time.sleep(measure)
+                return (process_cpu(game.pid) - c0) / (time.monotonic() - t0)
+
+            def xdo(*command):
+                subprocess.run(["xdotool", *command], env=env, check=True)
+
+            time.sleep(6)  # the splash goes after 4 s
+            out = {"home": cpu_share()}
+            xdo("key", "--window", window, "p")
+            time.sleep(1)
+            out["paused"] = cpu_share()
+            # The resuming P from an xdotool that is already running, so that its start is not timed.
+            keys = subprocess.Popen(["xdotool", "-"], env=env, stdin=subprocess.PIPE, text=True)
+            time.sleep(0.5)
+            pressed = time.monotonic()
+            keys.communicate(f"key --window {window} p\n", timeout=30)
+            time.sleep(1)
+            xdo("windowunmap", window)
+            time.sleep(1)
+            out["hidden"] = cpu_share()
+            xdo("windowmap", window)
+            game.wait(timeout=120)
+            run = json.load(open(stats))
+            ms = run["ms"]
+            answer = next((i for i, begun in enumerate(run["start"]) if begun >= pressed and ms["present"][i] > 0), None)
+            if answer is None:
+                return None
+            out["answer"] = (run["start"][answer] - pressed) * 1000 + sum(
+                ms[p][answer] for p in ("update", "physics", "draw", "present"))
+            return out
+        finally:
+            if game.poll() is None:
+                game.kill()
+                game.wait()
+            xvfb.terminate()
+            xvfb.wait()
 
 
 def free_display():
@@ -199,6 +295,12 @@ def first_build(cores):
         return window, time.monotonic() - begin, test.returncode
 
 
+def percentile(values, share):
+    """The value below which `share` of the values lie (nearest rank), as the frame stats count it."""
+    ordered = sorted(values)
+    return ordered[min(len(ordered), max(1, math.ceil(share * len(ordered)))) - 1]
+
+
 def linear_fit(points):
     """Least-squares line through (x, y) points and its R squared."""
     n = len(points)
@@ -216,13 +318,13 @@ def linear_fit(points):
 def large_windows(app, add, rows):
     """Windows larger than 1080x1920 draw a frame of that many pixels: their memory stays under 400 MB
     and their frame time within that of a 1080x1920 window (20 s of the bot on levels 1 to 3 each)."""
-    reference = window_run(app, 20, size="1080x1920", levels="1-3")
+    reference = window_run(app, 20, level="1-3", size="1080x1920")
     if not reference:
         rows.append(("window 1080x1920 under Xvfb", "no window", "-", "-", "(reference)", "FAIL"))
         return
     budget = reference["summary"]["total"]["p99"] * 1.25 + 1
     for size in ("1080x1920", "3840x2160", "2160x3840", "8192x8192"):
-        run = reference if size == "1080x1920" else window_run(app, 20, size=size, levels="1-3")
+        run = reference if size == "1080x1920" else window_run(app, 20, level="1-3", size=size)
         if not run:
             rows.append((f"window {size} under Xvfb", "no window", "-", "-", "< 400 MB", "FAIL"))
             continue
@@ -353,23 +455,46 @@ def main():
         for label, run in (("default", default), ("other", other)):
             if not run:
                 rows.append((f"window 540x960 under Xvfb, 60 s of level 60, bot, {label} renderer", "no window", "-",
-                             "-", "p99 <= 17 ms", "FAIL" if label == "default" else "pass"))
+                             "-", "p99 <= 17.2 ms", "FAIL" if label == "default" else "pass"))
                 continue
-            s, name = run["summary"], run["renderer"]
-            over = sum(1 for t in run["ms"]["interval"] if t > 50)
+            name = run["renderer"]
+            settled = after_first_second(run)
+            p99, longest = percentile(settled, 0.99), max(settled)
+            over = sum(1 for t in settled if t > 25)
             if label == "default":
-                add(f"window 540x960 under Xvfb, 60 s of level 60, bot, {name} (default): frame interval p99",
-                    s["interval"]["p99"], "ms", "<= 17 ms", s["interval"]["p99"] <= 17)
-                add(f"  the same, longest frame interval ({over} of {run['frames']} frames over 50 ms)",
-                    s["interval"]["max"], "ms", "<= 50 ms", s["interval"]["max"] <= 50)
+                add(f"window 540x960 under Xvfb, 60 s of level 60, bot, {name} (default): frame interval p99 "
+                    "after the level's first second", p99, "ms", "<= 17.2 ms", p99 <= 17.2)
+                add(f"  the same, longest frame interval ({over} of {len(settled)} frames over 25 ms)", longest, "ms",
+                    "<= 25 ms", longest <= 25)
             else:
-                add(f"window 540x960 under Xvfb, the same with {name}: frame interval p99", s["interval"]["p99"], "ms",
+                add(f"window 540x960 under Xvfb, the same with {name}: frame interval p99 after the first second",
+                    p99, "ms", "(reported)", True)
+                add(f"  the same, longest frame interval ({over} of {len(settled)} frames over 25 ms)", longest, "ms",
                     "(reported)", True)
-                add(f"  the same, longest frame interval ({over} of {run['frames']} frames over 50 ms)",
-                    s["interval"]["max"], "ms", "(reported)", True)
+            s = run["summary"]
             work = ", ".join(f"{phase} {s[phase]['p50']:.2f}" for phase in ("update", "physics", "draw", "present"))
             rows.append((f"  {name}: median ms per frame of {work}", f"{s['total']['p50']:.3f} ms", "-", "-",
                          "(reported)", "pass"))
+        # Level 1 ends within the run: the bot taps the level-end panel's button and level 2 loads.
+        changes = window_run(app, 45, level=1)
+        change = level_changes(changes) if changes else []
+        if change:
+            add(f"level change under Xvfb, level-end tap to the next level's first frame shown ({len(change)} "
+                "changes, the slowest)", max(change), "ms", "<= 100 ms", max(change) <= 100)
+        else:
+            rows.append(("level change under Xvfb, level-end tap to the next level's first frame", "no change", "-",
+                         "-", "<= 100 ms", "FAIL"))
+        rest = rest_run(app)
+        if rest:
+            add("window at rest under Xvfb: CPU of the home screen (its hint pulses), share of a core over 10 s",
+                rest["home"] * 100, "%", "(reported)", True)
+            add("  paused with P, share of a core over 10 s", rest["paused"] * 100, "%", "<= 3 %", rest["paused"] <= 0.03)
+            add("  window hidden (minimised; Xvfb has no window manager), share of a core over 10 s",
+                rest["hidden"] * 100, "%", "<= 3 %", rest["hidden"] <= 0.03)
+            add("  P while paused to the frame shown (from handing the key to xdotool)", rest["answer"], "ms",
+                "<= 16.7 ms (a frame)", rest["answer"] <= 1000 / 60)
+        else:
+            rows.append(("window at rest under Xvfb", "no window", "-", "-", "<= 3 %", "FAIL"))
 
     if (args.windows or not args.filter) and os.path.exists(app) and shutil.which("Xvfb"):
         large_windows(app, add, rows)

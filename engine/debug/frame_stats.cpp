@@ -40,6 +40,16 @@ std::string FrameStats::json(const std::string& renderer) const {
                                 {"max", ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end())}};
         out["ms"][name] = std::move(ms);
     }
+    std::vector<double> starts;
+    std::vector<std::size_t> loads;
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+        starts.push_back(frames_[i].start);
+        if (frames_[i].sceneLoad) {
+            loads.push_back(i);
+        }
+    }
+    out["start"] = std::move(starts);
+    out["sceneLoads"] = std::move(loads);
     return out.dump();
 }
 

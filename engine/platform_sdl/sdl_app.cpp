@@ -9,6 +9,7 @@
 #include <SDL2/SDL.h>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #ifdef CURBSIDE_WEB
 #include "engine/web/web_bindings.h"
 #endif
@@ -310,20 +311,22 @@ void SdlApp::handleWindowEvent(World& world, const SDL_Event& e) {
         world.sendApplicationFocus(false);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
-        minimised_ = true;
-        if (!keyPaused_) {
-            world.sendApplicationPause(true);
-        }
+    case SDL_WINDOWEVENT_HIDDEN:
+        setOutOfSight(world, true);
         break;
     case SDL_WINDOWEVENT_RESTORED:
-        if (minimised_ && !keyPaused_) {
-            world.sendApplicationPause(false);
-        }
-        minimised_ = false;
+        setOutOfSight(world, false);
+        exposed_ = true;
         rememberWindowPlacement();
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+        setOutOfSight(world, false);
+        exposed_ = true;
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         fitDrawingSize();
+        exposed_ = true;
         rememberWindowPlacement();
         break;
     case SDL_WINDOWEVENT_MOVED:
@@ -331,6 +334,28 @@ void SdlApp::handleWindowEvent(World& world, const SDL_Event& e) {
         break;
     default:
         break;
+    }
+}
+
+void SdlApp::setOutOfSight(World& world, bool out) {
+    if (out == minimised_) {
+        return;
+    }
+    minimised_ = out;
+    if (!keyPaused_) {
+        world.sendApplicationPause(out);
+    }
+}
+
+bool SdlApp::takeExposed() {
+    return std::exchange(exposed_, false);
+}
+
+void SdlApp::waitForEvents(double seconds) const {
+    // Rounded up, so that the frame it waits for is due when it ends.
+    const int ms = static_cast<int>(std::ceil(seconds * 1000.0));
+    if (ms > 0) {
+        SDL_WaitEventTimeout(nullptr, ms);
     }
 }
 

@@ -74,8 +74,15 @@ public:
     bool pumpEvents(World& world);
     /// Shows the frame drawn (nothing offscreen).
     void present();
+    /// Waits up to `seconds` for the next event, returning as soon as one is there (it stays queued for
+    /// `pumpEvents`).
+    void waitForEvents(double seconds) const;
+    /// True once after the window was shown, uncovered, restored or resized: what it showed is gone and
+    /// the next frame must be drawn whole.
+    bool takeExposed();
 
-    /// True between a P press and the next (or while minimised): the loop should not step the World.
+    /// True between a P press and the next (or while minimised or hidden): the loop should not step the
+    /// World.
     bool paused() const { return keyPaused_ || minimised_; }
     /// True between a P press and the next: the front end shows that the game is paused.
     bool keyPaused() const { return keyPaused_; }
@@ -102,6 +109,8 @@ private:
     void rememberWindowPlacement();
     /// Draws into a frame of at most `kMaxDrawPixels` when the window has more, else into the window.
     void fitDrawingSize();
+    /// Minimised or hidden (`out`), or back: the pause moment, unless P paused the game already.
+    void setOutOfSight(World& world, bool out);
     bool createRenderer();
 
     SDL_Window* window_ = nullptr;
@@ -117,7 +126,8 @@ private:
     PlayerConfig savedConfig_; // what the file holds, to skip needless writes
     bool keyPaused_ = false;
     bool debugOverlay_ = false;
-    bool minimised_ = false;
+    bool minimised_ = false; // or hidden
+    bool exposed_ = true;
 };
 
 } // namespace engine

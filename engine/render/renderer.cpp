@@ -12,6 +12,7 @@
 #endif
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -20,40 +21,54 @@ std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+constexpr int kFewRows = 8; // a thinner opaque run of a sprite is not worth two more draws
+
+} // namespace
+
 /// Tints the texture and blends it only where it can show what is under it: most of a software
 /// frame's time is blending pixels, and opaque art drawn in full alpha covers them anyway.
-void setTint(const TextureCache::Entry& entry, Color c) {
-    SDL_SetTextureColorMod(entry.texture, toByte(c.r), toByte(c.g), toByte(c.b));
-    const std::uint8_t alpha = toByte(c.a);
-    SDL_SetTextureAlphaMod(entry.texture, alpha);
-    SDL_SetTextureBlendMode(entry.texture,
-                            entry.opaque() && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+void Renderer::copy(const TextureCache::Entry& entry, Call call, Color tint) {
+    call.texture = entry.texture;
+    call.r = toByte(tint.r);
+    call.g = toByte(tint.g);
+    call.b = toByte(tint.b);
+    call.a = toByte(tint.a);
+    call.blend = entry.opaque() && call.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    frame_.calls.push_back(call);
 }
 
-void drawCovered(SDL_Renderer* target, const TextureCache::Entry& entry, const SDL_FRect& dst, float alpha) {
+void Renderer::copyCovered(const TextureCache::Entry& entry, const Call& whole, Color tint) {
     // Only the part that shows is drawn, and its opaque rows without blending. Edges are whole pixels,
     // so that the bands meet without a seam.
     const Coverage& c = entry.coverage;
     if (c.width <= 0) {
         return;
     }
-    const float sx = dst.w / static_cast<float>(entry.width), sy = dst.h / static_cast<float>(entry.height);
-    const float left = std::round(dst.x + static_cast<float>(c.x) * sx);
-    const float right = std::round(dst.x + static_cast<float>(c.x + c.width) * sx);
+    const float sx = whole.w / static_cast<float>(entry.width),
+                sy = whole.h / static_cast<float>(entry.height);
+    const float left = std::round(whole.x + static_cast<float>(c.x) * sx);
+    const float right = std::round(whole.x + static_cast<float>(c.x + c.width) * sx);
     const auto band = [&](int y0, int y1, SDL_BlendMode mode) {
-        const float top = std::round(dst.y + static_cast<float>(y0) * sy);
-        const float bottom = std::round(dst.y + static_cast<float>(y1) * sy);
+        const float top = std::round(whole.y + static_cast<float>(y0) * sy);
+        const float bottom = std::round(whole.y + static_cast<float>(y1) * sy);
         if (y1 <= y0 || bottom <= top || right <= left) {
             return;
         }
-        const SDL_Rect src{c.x, y0, c.width, y1 - y0};
-        const SDL_FRect to{left, top, right - left, bottom - top};
-        SDL_SetTextureBlendMode(entry.texture, mode);
-        SDL_RenderCopyF(target, entry.texture, &src, &to);
+        Call call = whole;
+        call.wholeSource = false;
+        call.srcX = c.x;
+        call.srcY = y0;
+        call.srcW = c.width;
+        call.srcH = y1 - y0;
+        call.x = left;
+        call.y = top;
+        call.w = right - left;
+        call.h = bottom - top;
+        copy(entry, call, tint);
+        frame_.calls.back().blend = mode;
     };
-    constexpr int kFewRows = 8; // a thinner opaque run is not worth two more draws
     const int bottom = c.y + c.height;
-    if (toByte(alpha) < 255 || c.opaqueBottom - c.opaqueTop < kFewRows) {
+    if (toByte(tint.a) < 255 || c.opaqueBottom - c.opaqueTop < kFewRows) {
         band(c.y, bottom, SDL_BLENDMODE_BLEND);
         return;
     }
@@ -62,7 +77,13 @@ void drawCovered(SDL_Renderer* target, const TextureCache::Entry& entry, const S
     band(c.opaqueBottom, bottom, SDL_BLENDMODE_BLEND);
 }
 
-} // namespace
+bool Renderer::Frame::sameAs(const Frame& other) const {
+    return width == other.width && height == other.height && column == other.column &&
+           backdrop == other.backdrop && background == other.background && calls == other.calls &&
+           vertices.size() == other.vertices.size() &&
+           (vertices.empty() ||
+            std::memcmp(vertices.data(), other.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0);
+}
 
 Color FrameImage::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) {
@@ -86,9 +107,19 @@ Renderer::Renderer(World& world, SDL_Renderer* target)
 Renderer::~Renderer() = default;
 
 void Renderer::retarget(SDL_Renderer* target) {
+    shown_.calls.clear(); // its textures go with the cache
+    invalid_ = true;
     cache_.reset();
     target_ = target;
     cache_ = std::make_unique<TextureCache>(target);
+    if (standInBudget_ >= 0) {
+        cache_->allowStandIns(standInBudget_);
+    }
+}
+
+void Renderer::allowStandIns(double rasterBudget) {
+    standInBudget_ = rasterBudget;
+    cache_->allowStandIns(rasterBudget);
 }
 
 void Renderer::add(Renderable& renderable) {
@@ -109,6 +140,21 @@ void Renderer::frameEnd() {
 }
 
 void Renderer::draw() {
+    gather();
+    submit();
+}
+
+bool Renderer::drawIfChanged() {
+    gather();
+    if (!invalid_ && frame_.sameAs(shown_)) {
+        return false;
+    }
+    submit();
+    return true;
+}
+
+void Renderer::gather() {
+    cache_->beginFrame();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(target_, &w, &h);
     const Rect column = Screen::portraitColumn({static_cast<float>(w), static_cast<float>(h)}, widestShape);
@@ -117,7 +163,6 @@ void Renderer::draw() {
     Screen::setSize(static_cast<int>(column.width), static_cast<int>(column.height));
 
     camera_ = Camera::main(world_);
-    Color background = camera_ ? camera_->backgroundColor : Camera{}.backgroundColor;
     if (camera_) {
         worldToScreen_ = camera_->worldToScreenMatrix(output_);
         pixelsPerUnit_ = camera_->pixelsPerUnit(output_.y);
@@ -125,21 +170,13 @@ void Renderer::draw() {
         pixelsPerUnit_ = output_.y / 10.0f;
         worldToScreen_ = {pixelsPerUnit_, 0, 0, -pixelsPerUnit_, output_.x / 2, output_.y / 2};
     }
-    SDL_RenderSetViewport(target_, nullptr);
-    SDL_RenderSetClipRect(target_, nullptr);
-    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
-    if (column.width < static_cast<float>(w)) {
-        SDL_SetRenderDrawColor(target_, toByte(backdrop.r), toByte(backdrop.g), toByte(backdrop.b), 255);
-        SDL_RenderClear(target_);
-    }
-    // Everything below is drawn in the column's own pixels.
-    const SDL_Rect viewport{static_cast<int>(column.x), static_cast<int>(column.y),
-                            static_cast<int>(column.width), static_cast<int>(column.height)};
-    SDL_RenderSetViewport(target_, &viewport);
-    SDL_SetRenderDrawColor(target_, toByte(background.r), toByte(background.g), toByte(background.b), 255);
-    const SDL_Rect whole{0, 0, viewport.w, viewport.h};
-    SDL_RenderFillRect(target_, &whole);
-    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    frame_.width = w;
+    frame_.height = h;
+    frame_.column = column;
+    frame_.backdrop = backdrop;
+    frame_.background = camera_ ? camera_->backgroundColor : Camera{}.backgroundColor;
+    frame_.calls.clear();
+    frame_.vertices.clear();
 
     order_.assign(renderables_.begin(), renderables_.end());
     // Serials are unique, so the order is total and a plain sort (which needs no buffer) is stable.
@@ -152,12 +189,67 @@ void Renderer::draw() {
         }
         return a->serial() < b->serial();
     });
+    clipped_ = false;
     for (Renderable* r : order_) {
         r->render(*this);
-        SDL_RenderSetClipRect(target_, nullptr);
+        setClip(nullptr);
+    }
+    cache_->endFrame();
+}
+
+void Renderer::submit() {
+    const Frame& f = frame_;
+    SDL_RenderSetViewport(target_, nullptr);
+    SDL_RenderSetClipRect(target_, nullptr);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    if (f.column.width < static_cast<float>(f.width)) {
+        SDL_SetRenderDrawColor(target_, toByte(f.backdrop.r), toByte(f.backdrop.g), toByte(f.backdrop.b),
+                               255);
+        SDL_RenderClear(target_);
+    }
+    // Everything below is drawn in the column's own pixels.
+    const SDL_Rect viewport{static_cast<int>(f.column.x), static_cast<int>(f.column.y),
+                            static_cast<int>(f.column.width), static_cast<int>(f.column.height)};
+    SDL_RenderSetViewport(target_, &viewport);
+    SDL_SetRenderDrawColor(target_, toByte(f.background.r), toByte(f.background.g), toByte(f.background.b),
+                           255);
+    const SDL_Rect whole{0, 0, viewport.w, viewport.h};
+    SDL_RenderFillRect(target_, &whole);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+
+    for (const Call& c : f.calls) {
+        const SDL_Rect src{c.srcX, c.srcY, c.srcW, c.srcH};
+        const SDL_FRect dst{c.x, c.y, c.w, c.h};
+        if (c.texture) {
+            SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(c.texture, c.a);
+            SDL_SetTextureBlendMode(c.texture, static_cast<SDL_BlendMode>(c.blend));
+        }
+        switch (c.kind) {
+        case Call::Kind::Copy:
+            SDL_RenderCopyF(target_, c.texture, c.wholeSource ? nullptr : &src, &dst);
+            break;
+        case Call::Kind::CopyTurned: {
+            const SDL_FPoint centre{c.centreX, c.centreY};
+            SDL_RenderCopyExF(target_, c.texture, c.wholeSource ? nullptr : &src, &dst, c.angle,
+                              c.centred ? &centre : nullptr, static_cast<SDL_RendererFlip>(c.flip));
+            break;
+        }
+        case Call::Kind::Triangles:
+            SDL_RenderGeometry(target_, c.texture, f.vertices.data() + c.firstVertex,
+                               static_cast<int>(c.vertexCount), nullptr, 0);
+            break;
+        case Call::Kind::Clip:
+            SDL_RenderSetClipRect(target_, &src);
+            break;
+        case Call::Kind::NoClip:
+            SDL_RenderSetClipRect(target_, nullptr);
+            break;
+        }
     }
     SDL_RenderSetViewport(target_, nullptr);
-    cache_->endFrame();
+    std::swap(shown_, frame_);
+    invalid_ = false;
 }
 
 void Renderer::drawSprite(const Sprite& sprite, const Affine2& toScreen, Rect rect, Color tint, Rect uv,
@@ -194,15 +286,25 @@ void Renderer::drawSprite(const Sprite& sprite, const Affine2& toScreen, Rect re
     const double angle = std::atan2(ex.y, ex.x) * kRadToDeg;
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     const bool whole = src.x == 0 && src.y == 0 && src.w == entry->width && src.h == entry->height;
-    setTint(*entry, tint);
+    Call call{.wholeSource = false,
+              .srcX = src.x,
+              .srcY = src.y,
+              .srcW = src.w,
+              .srcH = src.h,
+              .x = dst.x,
+              .y = dst.y,
+              .w = dst.w,
+              .h = dst.h};
     if (std::fabs(angle) < 0.01 && flip == 0 && whole) {
-        drawCovered(target_, *entry, dst, tint.a);
-    } else if (std::fabs(angle) < 0.01 && flip == 0) {
-        SDL_RenderCopyF(target_, entry->texture, &src, &dst);
-    } else {
-        SDL_RenderCopyExF(target_, entry->texture, &src, &dst, angle, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+        copyCovered(*entry, call, tint);
+        return;
     }
+    if (std::fabs(angle) >= 0.01 || flip != 0) {
+        call.kind = Call::Kind::CopyTurned;
+        call.angle = angle;
+        call.flip = flip;
+    }
+    copy(*entry, call, tint);
 }
 
 void Renderer::drawSlicedSprite(const Sprite& sprite, const Affine2& toScreen, Rect rect, Color tint,
@@ -237,16 +339,21 @@ void Renderer::drawSlicedSprite(const Sprite& sprite, const Affine2& toScreen, R
                            std::round(b.x - border.right * borderScale * fit), std::round(b.x)};
     const float dstY[4] = {std::round(a.y), std::round(a.y + border.top * borderScale * fit),
                            std::round(b.y - border.bottom * borderScale * fit), std::round(b.y)};
-    setTint(*entry, tint);
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             const int sx0 = static_cast<int>(std::lround(srcX[i])),
                       sy0 = static_cast<int>(std::lround(srcY[j]));
-            const SDL_Rect src{sx0, sy0, static_cast<int>(std::lround(srcX[i + 1])) - sx0,
-                               static_cast<int>(std::lround(srcY[j + 1])) - sy0};
-            const SDL_FRect dst{dstX[i], dstY[j], dstX[i + 1] - dstX[i], dstY[j + 1] - dstY[j]};
-            if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) {
-                SDL_RenderCopyF(target_, entry->texture, &src, &dst);
+            const Call call{.wholeSource = false,
+                            .srcX = sx0,
+                            .srcY = sy0,
+                            .srcW = static_cast<int>(std::lround(srcX[i + 1])) - sx0,
+                            .srcH = static_cast<int>(std::lround(srcY[j + 1])) - sy0,
+                            .x = dstX[i],
+                            .y = dstY[j],
+                            .w = dstX[i + 1] - dstX[i],
+                            .h = dstY[j + 1] - dstY[j]};
+            if (call.srcW > 0 && call.srcH > 0 && call.w > 0 && call.h > 0) {
+                copy(*entry, call, tint);
             }
         }
     }
@@ -257,24 +364,24 @@ void Renderer::drawTriangles(const std::vector<ScreenVertex>& vertices, const Sp
     if (vertices.size() < 3) {
         return;
     }
-    SDL_Texture* texture = nullptr;
+    Call call{.kind = Call::Kind::Triangles,
+              .blend = SDL_BLENDMODE_BLEND, // vertex colours may carry alpha: always blended
+              .firstVertex = static_cast<std::uint32_t>(frame_.vertices.size()),
+              .vertexCount = static_cast<std::uint32_t>(vertices.size())};
     if (sprite && *sprite) {
         const TextureCache::Entry* entry = cache_->sprite(*sprite->source(), spritePixels.x, spritePixels.y);
         if (!entry) {
             return;
         }
-        texture = entry->texture;
-        // Vertex colours may carry alpha: always blended.
-        setTint(TextureCache::Entry{.texture = texture, .width = 1, .height = 1}, {});
+        call.texture = entry->texture;
     }
-    std::vector<SDL_Vertex>& out = vertices_;
-    out.clear();
     for (const ScreenVertex& v : vertices) {
-        out.push_back({{v.position.x, v.position.y},
-                       {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), toByte(v.color.a)},
-                       {v.uv.x, v.uv.y}});
+        frame_.vertices.push_back(
+            {{v.position.x, v.position.y},
+             {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), toByte(v.color.a)},
+             {v.uv.x, v.uv.y}});
     }
-    SDL_RenderGeometry(target_, texture, out.data(), static_cast<int>(out.size()), nullptr, 0);
+    frame_.calls.push_back(call);
 }
 
 Vec2 Renderer::measureText(const TextRequest& request) {
@@ -287,38 +394,53 @@ void Renderer::drawText(const TextRequest& request, Vec2 screenPosition, Vec2 pi
     if (alpha <= 0.0f) {
         return;
     }
-    const TextureCache::Entry* entry = cache_->text(request);
+    float scale = 1;
+    const TextureCache::Entry* entry = cache_->text(request, &scale);
     if (!entry) {
         return;
     }
-    const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
+    const float w = static_cast<float>(entry->width) * scale, h = static_cast<float>(entry->height) * scale;
     const SDL_FRect dst{screenPosition.x - pivot.x * w, screenPosition.y - pivot.y * h, w, h};
     const float reach = w + h; // turned about its pivot, it stays within this of it
     if (screenPosition.x + reach < 0 || screenPosition.y + reach < 0 ||
         screenPosition.x - reach > output_.x || screenPosition.y - reach > output_.y) {
         return;
     }
-    SDL_SetTextureColorMod(entry->texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(entry->texture, toByte(alpha));
-    if (std::fabs(angle) < 0.01f) {
-        SDL_RenderCopyF(target_, entry->texture, nullptr, &dst);
-    } else {
-        const SDL_FPoint centre{pivot.x * w, pivot.y * h};
-        SDL_RenderCopyExF(target_, entry->texture, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+    Call call{.texture = entry->texture,
+              .x = dst.x,
+              .y = dst.y,
+              .w = dst.w,
+              .h = dst.h,
+              .a = toByte(alpha),
+              .blend = SDL_BLENDMODE_BLEND};
+    if (std::fabs(angle) >= 0.01f) {
+        call.kind = Call::Kind::CopyTurned;
+        call.angle = angle;
+        call.centred = true;
+        call.centreX = pivot.x * w;
+        call.centreY = pivot.y * h;
     }
+    frame_.calls.push_back(call);
 }
 
 void Renderer::setClip(const Rect* screenRect) {
     if (!screenRect) {
-        SDL_RenderSetClipRect(target_, nullptr);
+        if (clipped_) {
+            frame_.calls.push_back({.kind = Call::Kind::NoClip});
+            clipped_ = false;
+        }
         return;
     }
     const int x0 = static_cast<int>(std::floor(screenRect->x)),
               y0 = static_cast<int>(std::floor(screenRect->y));
     const int x1 = static_cast<int>(std::ceil(screenRect->xMax())),
               y1 = static_cast<int>(std::ceil(screenRect->yMax()));
-    const SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    SDL_RenderSetClipRect(target_, &clip);
+    frame_.calls.push_back({.kind = Call::Kind::Clip,
+                            .srcX = x0,
+                            .srcY = y0,
+                            .srcW = std::max(0, x1 - x0),
+                            .srcH = std::max(0, y1 - y0)});
+    clipped_ = true;
 }
 
 FrameImage Renderer::readPixels() const {

@@ -5,6 +5,7 @@
 #include "engine/render/geometry.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_raster.h"
+#include "engine/render/texture_cache.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -19,7 +20,6 @@ namespace engine {
 
 class Camera;
 class Renderable;
-class TextureCache;
 
 /// Straight RGBA pixels read back from a frame, row by row from the top.
 struct FrameImage {
@@ -38,7 +38,8 @@ struct ScreenVertex {
 
 /// Draws a World through an SDL renderer that it does not own: every active renderable by sorting
 /// order, through the main camera, then the overlays. It draws a frame at each frame end of the
-/// World; the front end presents it. Without one, renderables just hold their data.
+/// World; the front end presents it. Without one, renderables just hold their data. A frame is first
+/// gathered as a list of drawing calls, so that a front end can leave out one that shows nothing new.
 class Renderer : public System {
 public:
     Renderer(World& world, SDL_Renderer* target);
@@ -52,6 +53,18 @@ public:
 
     /// Draws the frame now.
     void draw();
+    /// Draws the frame only when it differs from the last one drawn (in what it draws or in the
+    /// output's size) or after `invalidate`; true when it drew.
+    bool drawIfChanged();
+    /// The next `drawIfChanged` draws: the output lost what it showed, or something drawn over the
+    /// frame from outside changed.
+    void invalidate() { invalid_ = true; }
+    /// From now on a frame keeps its time: a new size of art held at another size is drawn from that
+    /// size while a worker, or a later frame, makes it (off by default, so that every frame shows its
+    /// art exactly: screenshots, tests).
+    void allowStandIns(double rasterBudget = 0.003);
+    /// True while a worker still rasterises art that a frame drew a stand-in for.
+    bool artPending() const { return cache_->rasterising(); }
     /// The frame end draws only while this is set (on by default).
     bool drawOnFrameEnd = true;
     /// The widest shape (width over height) drawn on; a wider output gets a centred column of that
@@ -99,15 +112,51 @@ public:
 
 private:
     friend class Renderable;
+    /// One drawing call of a frame, with the texture state it needs.
+    struct Call {
+        enum class Kind : std::uint8_t { Copy, CopyTurned, Triangles, Clip, NoClip };
+        Kind kind = Kind::Copy;
+        SDL_Texture* texture = nullptr;
+        bool wholeSource = true, centred = false;
+        int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+        float x = 0, y = 0, w = 0, h = 0;
+        double angle = 0;
+        float centreX = 0, centreY = 0;
+        int flip = 0;
+        std::uint8_t r = 255, g = 255, b = 255, a = 255;
+        int blend = 0;
+        std::uint32_t firstVertex = 0, vertexCount = 0;
+        bool operator==(const Call&) const = default;
+    };
+    /// What a frame draws: the output's size, the column's backdrop and background, then the calls.
+    struct Frame {
+        int width = 0, height = 0;
+        Rect column;
+        Color backdrop, background;
+        std::vector<Call> calls;
+        std::vector<SDL_Vertex> vertices;
+        bool sameAs(const Frame& other) const;
+    };
+
     void add(Renderable& renderable);
     void remove(Renderable& renderable);
+    /// Gathers the frame's calls into `frame_` (looking its textures up, which may rasterise them).
+    void gather();
+    /// Hands `frame_` to SDL, and keeps it as the frame shown.
+    void submit();
+    void copy(const TextureCache::Entry& entry, Call call, Color tint);
+    void copyCovered(const TextureCache::Entry& entry, const Call& whole, Color tint);
 
     World& world_;
     SDL_Renderer* target_;
     std::unique_ptr<TextureCache> cache_;
     std::vector<Renderable*> renderables_;
-    std::vector<Renderable*> order_;   // drawing order of the frame, kept to reuse its storage
-    std::vector<SDL_Vertex> vertices_; // drawTriangles' SDL copy, kept likewise
+    std::vector<Renderable*> order_; // drawing order of the frame, kept to reuse its storage
+    Frame frame_;                    // the frame being gathered
+    Frame shown_;                    // the last frame drawn
+    bool invalid_ = true;
+    double standInBudget_ = -1; // none allowed
+    bool clipped_ = false;
     const Camera* camera_ = nullptr;
     Affine2 worldToScreen_;
     float pixelsPerUnit_ = 1;

@@ -15,7 +15,7 @@ namespace engine {
 struct PaintTarget;
 
 /// Where a sprite's pixels come from. Vector art is rasterised at the size it is drawn at.
-class SpriteSource {
+class SpriteSource : public std::enable_shared_from_this<SpriteSource> {
 public:
     virtual ~SpriteSource() = default;
     /// Natural size in art pixels (100 art pixels are one world unit).
@@ -25,6 +25,9 @@ public:
     /// False while the art is still being prepared (decoded by the browser): a texture cache draws
     /// nothing of it until then.
     virtual bool ready() const { return true; }
+    /// True when `paint` may run on a worker thread while other art and texts are drawn on the main
+    /// thread (never two paints of one source at once).
+    virtual bool paintsOnAnyThread() const { return false; }
     /// A process-wide number that identifies this source in texture caches.
     std::uint64_t id() const { return id_; }
 

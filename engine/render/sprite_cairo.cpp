@@ -26,6 +26,8 @@ public:
     SvgSource(RsvgHandle* handle, Vec2 size) : handle_(handle), size_(size) {}
     ~SvgSource() override { g_object_unref(handle_); }
     Vec2 pixelSize() const override { return size_; }
+    // librsvg draws its texts with the calling thread's own Pango font map.
+    bool paintsOnAnyThread() const override { return true; }
     void paint(PaintTarget& target, double x, double y, double w, double h) const override {
         cairo_t* cr = stretchOnto(target, x, y, w, h, size_);
         RsvgRectangle own{0, 0, size_.x, size_.y};
@@ -63,6 +65,7 @@ public:
     }
     ~PixelSource() override { cairo_surface_destroy(surface_); }
     Vec2 pixelSize() const override { return size_; }
+    bool paintsOnAnyThread() const override { return true; }
     void paint(PaintTarget& target, double x, double y, double w, double h) const override {
         cairo_t* cr = stretchOnto(target, x, y, w, h, size_);
         cairo_set_source_surface(cr, surface_, 0, 0);
@@ -81,6 +84,7 @@ class DiscSource final : public SpriteSource {
 public:
     DiscSource(bool soft) : soft_(soft) {}
     Vec2 pixelSize() const override { return {100, 100}; }
+    bool paintsOnAnyThread() const override { return true; }
     void paint(PaintTarget& target, double x, double y, double w, double h) const override {
         cairo_t* cr = target.cr;
         cairo_save(cr);

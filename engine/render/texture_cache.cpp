@@ -1,5 +1,6 @@
 #include "engine/render/texture_cache.h"
 
+#include "engine/core/threads.h"
 #include "engine/render/raster.h"
 #include "engine/render/sprite.h"
 
@@ -107,6 +108,9 @@ std::size_t TextureCache::SpriteKeyHash::operator()(const SpriteKey& k) const {
 }
 
 TextureCache::~TextureCache() {
+    if (job_) {
+        job_->pixels.wait();
+    }
     for (auto& [key, entry] : sprites_) {
         SDL_DestroyTexture(entry.texture);
     }
@@ -144,31 +148,145 @@ const TextureCache::Entry* TextureCache::sprite(const SpriteSource& source, floa
         if (!source.ready()) {
             return nullptr;
         }
+        const bool offThread = standIns_ && kWorkerLaunch == std::launch::async &&
+                               source.paintsOnAnyThread() && !source.weak_from_this().expired();
+        if (offThread || overBudget()) {
+            if (Entry* stand = nearestSize(key.source, w, h)) {
+                if (offThread) {
+                    startJob(source, key);
+                }
+                stand->lastUsed = frame_;
+                return stand;
+            }
+        }
+        if (job_ && job_->key.source == key.source) {
+            finishJob(true); // one source is never painted on two threads at once
+        }
+        const auto begin = std::chrono::steady_clock::now();
         const std::vector<std::uint8_t> rgba = rasterizeSprite(source, w, h);
-        SDL_Texture* texture = upload(w, h, rgba);
-        if (!texture) {
+        Entry* made = keep(key, rgba);
+        spent(begin);
+        if (!made) {
             return nullptr;
         }
-        it = sprites_.emplace(key, Entry{texture, w, h, frame_, coverageOf(rgba, w, h)}).first;
+        made->lastUsed = frame_;
+        return made;
     }
     it->second.lastUsed = frame_;
     return &it->second;
 }
 
-const TextureCache::Entry* TextureCache::text(const TextRequest& r) {
+TextureCache::Entry* TextureCache::keep(const SpriteKey& key, const std::vector<std::uint8_t>& rgba) {
+    SDL_Texture* texture = upload(key.width, key.height, rgba);
+    if (!texture) {
+        return nullptr;
+    }
+    auto [it, added] = sprites_.try_emplace(
+        key, Entry{texture, key.width, key.height, frame_, coverageOf(rgba, key.width, key.height)});
+    if (!added) {
+        SDL_DestroyTexture(texture);
+    }
+    return &it->second;
+}
+
+void TextureCache::startJob(const SpriteSource& source, const SpriteKey& key) {
+    if (job_) {
+        return;
+    }
+    std::shared_ptr<const SpriteSource> kept = source.shared_from_this();
+    auto pixels =
+        std::async(kWorkerLaunch, [kept, key] { return rasterizeSprite(*kept, key.width, key.height); });
+    job_ = Job{key, std::move(kept), std::move(pixels)};
+}
+
+bool TextureCache::finishJob(bool wait) {
+    if (!job_) {
+        return true;
+    }
+    if (!wait && job_->pixels.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return false;
+    }
+    const std::vector<std::uint8_t> rgba = job_->pixels.get();
+    const SpriteKey key = job_->key;
+    job_.reset();
+    if (Entry* made = keep(key, rgba)) {
+        made->lastUsed = frame_;
+    }
+    return true;
+}
+
+TextureCache::Entry* TextureCache::nearestSize(std::uint64_t source, int w, int h) {
+    Entry* best = nullptr;
+    float bestOff = 0;
+    for (auto& [key, entry] : sprites_) {
+        if (key.source != source) {
+            continue;
+        }
+        const float off = std::fabs(std::log(static_cast<float>(key.width) / static_cast<float>(w))) +
+                          std::fabs(std::log(static_cast<float>(key.height) / static_cast<float>(h)));
+        if (!best || off < bestOff) {
+            best = &entry;
+            bestOff = off;
+        }
+    }
+    return best;
+}
+
+TextureCache::TextEntry* TextureCache::nearestSize(const TextRequest& r) {
+    TextEntry* best = nullptr;
+    float bestOff = 0;
+    for (auto& [hash, made] : texts_) {
+        const TextRequest& m = made.request;
+        TextRequest same = r;
+        same.pixelSize = m.pixelSize;
+        same.wrapWidth = m.wrapWidth;
+        const float ratio = m.pixelSize / r.pixelSize;
+        // A wrapped text keeps its lines only when its width scales with it.
+        const bool wrapsAlike = (r.wrapWidth == 0) == (m.wrapWidth == 0) &&
+                                std::fabs(m.wrapWidth - r.wrapWidth * ratio) <= 0.01f * m.wrapWidth;
+        if (!wrapsAlike || !sameTexture(m, same)) {
+            continue;
+        }
+        const float off = std::fabs(std::log(ratio));
+        if (!best || off < bestOff) {
+            best = &made;
+            bestOff = off;
+        }
+    }
+    return best;
+}
+
+void TextureCache::spent(std::chrono::steady_clock::time_point begin) {
+    rasterSpent_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    rastered_ = true;
+}
+
+const TextureCache::Entry* TextureCache::text(const TextRequest& r, float* drawScale) {
     if (r.text.empty()) {
         return nullptr;
     }
     const std::size_t hash = hashOf(r);
     auto [first, last] = texts_.equal_range(hash);
+    if (drawScale) {
+        *drawScale = 1;
+    }
     for (auto it = first; it != last; ++it) {
         if (sameTexture(it->second.request, r)) {
             it->second.entry.lastUsed = frame_;
             return &it->second.entry;
         }
     }
+    if (drawScale && overBudget() && r.pixelSize > 0) {
+        if (TextEntry* stand = nearestSize(r)) {
+            stand->entry.lastUsed = frame_;
+            *drawScale = r.pixelSize / stand->request.pixelSize;
+            return &stand->entry;
+        }
+    }
+    const auto begin = std::chrono::steady_clock::now();
     TextImage image = rasterizeText(r);
     SDL_Texture* texture = image.width > 0 ? upload(image.width, image.height, image.rgba) : nullptr;
+    spent(begin);
     if (!texture) {
         return nullptr;
     }
@@ -228,6 +346,8 @@ void TextureCache::endFrame(std::uint64_t keepFrames) {
         }
     }
     ++frame_;
+    rasterSpent_ = 0;
+    rastered_ = false;
 }
 
 } // namespace engine

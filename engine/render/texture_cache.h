@@ -2,7 +2,11 @@
 
 #include "engine/render/text_raster.h"
 
+#include <chrono>
 #include <cstdint>
+#include <future>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 
 struct SDL_Renderer;
@@ -28,7 +32,13 @@ constexpr int kMaxTextureSide = 2048;
 constexpr std::size_t kMaxTextureBytes = 96u << 20;
 
 /// Textures of sprites rasterised at the pixel sizes they are drawn at (at most `kMaxTextureSide` on a
-/// side), and of rendered texts. An entry not used for a while is freed at the end of a frame.
+/// side), and of rendered texts. An entry not used for a while is freed at the end of a frame. With
+/// stand-ins allowed, a new size of art
+/// the cache holds at another size (a zoom asks for new sizes of everything on screen at once) is drawn
+/// from the nearest size held while a worker thread rasterises it, one at a time; art that cannot be
+/// painted off the main thread, and texts (a growing text asks for a new size every frame), are made on
+/// the main thread until a frame has spent its time for rasterising, and then stand in the same way
+/// until a later frame. Without (the default: screenshots and tests), every lookup gets its own size.
 class TextureCache {
 public:
     struct Entry {
@@ -50,12 +60,24 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     /// The source rasterised at about width x height pixels (sizes are rounded to steps of a few
-    /// percent so that animations reuse textures), scaled down to `kMaxTextureSide` on its longer side.
-    /// Null for an empty size.
+    /// percent so that animations reuse textures, and scaled down to `kMaxTextureSide` on its longer
+    /// side), or a stand-in (above). Null for an empty size.
     const Entry* sprite(const SpriteSource& source, float width, float height);
-    /// The text rendered; null for an empty text.
-    const Entry* text(const TextRequest& request);
+    /// Allows stand-ins from now on; a frame then spends at most `rasterBudget` wall seconds
+    /// rasterising on the main thread before it draws them (the first one of a frame is always made).
+    void allowStandIns(double rasterBudget) {
+        standIns_ = true;
+        rasterBudget_ = rasterBudget;
+    }
+    /// True while a worker rasterises a sprite.
+    bool rasterising() const { return job_.has_value(); }
+    /// The text rendered; null for an empty text. Past the frame's time for rasterising, when
+    /// `drawScale` is given, the same text at the nearest pixel size already made may stand in for it:
+    /// `drawScale` says how much larger to draw the texture returned (1 for the text itself).
+    const Entry* text(const TextRequest& request, float* drawScale = nullptr);
 
+    /// Takes the worker's sprite if it is finished: a frame's lookups find it from then on.
+    void beginFrame() { finishJob(false); }
     /// Frees what was not used in the last `keepFrames` frames, and what was not used in this one while
     /// the textures take more than `kMaxTextureBytes`, and starts a new frame.
     void endFrame(std::uint64_t keepFrames = 120);
@@ -77,12 +99,37 @@ private:
     };
 
     SDL_Texture* upload(int width, int height, const std::vector<std::uint8_t>& rgba);
+    /// The texture of `source` whose size is nearest to w x h, or null when it has none.
+    Entry* nearestSize(std::uint64_t source, int w, int h);
+    /// The text made that differs from `request` only in its pixel size (its wrap width in step), the
+    /// nearest in size, or null.
+    TextEntry* nearestSize(const TextRequest& request);
+    bool overBudget() const { return standIns_ && rastered_ && rasterSpent_ >= rasterBudget_; }
+    /// Makes the texture of rasterised pixels and keeps it under `key`.
+    Entry* keep(const SpriteKey& key, const std::vector<std::uint8_t>& rgba);
+    /// Hands the rasterising of `key` to a worker, when none is busy.
+    void startJob(const SpriteSource& source, const SpriteKey& key);
+    /// Keeps the worker's sprite, waiting for it when `wait`; false while it is still being made.
+    bool finishJob(bool wait);
+    /// Counts `begin` to now into the frame's rasterising.
+    void spent(std::chrono::steady_clock::time_point begin);
 
     SDL_Renderer* renderer_;
     // Lookups build no strings, so that a frame drawn from cached textures allocates nothing.
     std::unordered_map<SpriteKey, Entry, SpriteKeyHash> sprites_;
     std::unordered_multimap<std::size_t, TextEntry> texts_;
+    /// The sprite a worker rasterises; its source is kept alive until it is done.
+    struct Job {
+        SpriteKey key;
+        std::shared_ptr<const SpriteSource> source;
+        std::future<std::vector<std::uint8_t>> pixels;
+    };
+    std::optional<Job> job_;
     std::uint64_t frame_ = 1;
+    bool standIns_ = false;
+    double rasterBudget_ = 0;
+    double rasterSpent_ = 0; // this frame's
+    bool rastered_ = false;  // this frame made a sprite
 };
 
 /// Rounds a drawn size in pixels to the size a texture is made at.

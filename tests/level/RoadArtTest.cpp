@@ -57,8 +57,8 @@ TEST(RoadArt, StraightPiecesMeetWithoutALineAcrossTheRoad) {
                 const engine::Color far = frame.at(x, joint - static_cast<int>(perUnit));
                 for (int y = joint - 4; y <= joint + 4; ++y) {
                     EXPECT_LT(distance(frame.at(x, y), far), 3.0f / 255)
-                        << c.what << " at row " << y << " (joint " << joint << "), zoom " << size << ", shift "
-                        << shift;
+                        << c.what << " at row " << y << " (joint " << joint << "), zoom " << size
+                        << ", shift " << shift;
                 }
             }
         }

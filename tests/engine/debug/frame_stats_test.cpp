@@ -40,7 +40,9 @@ TEST(FrameStatsTest, WritesPhasesApartWithTheirSummary) {
                    .physics = 0.0005,
                    .draw = 0.002 * i / 100.0,
                    .present = i == 100 ? 0.05 : 0.0,
-                   .interval = i == 1 ? 0.0 : 0.016});
+                   .interval = i == 1 ? 0.0 : 0.016,
+                   .start = 10.0 + 0.016 * i,
+                   .sceneLoad = i == 40});
     }
     const auto path = std::filesystem::temp_directory_path() / "curbside_frame_stats_test.json";
     std::string error;
@@ -57,6 +59,8 @@ TEST(FrameStatsTest, WritesPhasesApartWithTheirSummary) {
     EXPECT_DOUBLE_EQ(j["summary"]["total"]["max"].get<double>(), 53.5);
     EXPECT_DOUBLE_EQ(j["summary"]["update"]["p50"].get<double>(), 1.0);
     EXPECT_DOUBLE_EQ(j["summary"]["interval"]["max"].get<double>(), 16.0);
+    EXPECT_DOUBLE_EQ(j["start"][39].get<double>(), 10.64);
+    EXPECT_EQ(j["sceneLoads"], nlohmann::json::array({39}));
 }
 
 TEST(FrameStatsTest, UnwritablePathIsReportedWithTheReason) {

@@ -2,10 +2,15 @@
 #include "engine/render/render_tweens.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/world_text.h"
 #include "tests/engine/render/offscreen.h"
 
+#include <SDL2/SDL.h>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace engine;
 
@@ -214,13 +219,15 @@ TEST(SpriteRenderTest, ARetargetedRendererMakesItsTexturesAgainOnTheNewTarget) {
         Sprite::fromSvgData(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
              <rect x="0" y="0" width="100" height="100" fill="#ff0000"/></svg>)");
     world.createObject("svg").addComponent<SpriteRenderer>(art);
-    renderer.draw();
+    renderer.allowStandIns();
+    EXPECT_TRUE(renderer.drawIfChanged());
     expectColor(renderer.readPixels().at(100, 100), {1, 0, 0, 1});
     renderer.retarget(nullptr);
     SDL_DestroyRenderer(first);
     SDL_Renderer* second = SDL_CreateSoftwareRenderer(surfaces[1]);
     renderer.retarget(second);
-    renderer.draw();
+    // The same frame, on a target that shows nothing yet: drawn.
+    EXPECT_TRUE(renderer.drawIfChanged());
     expectColor(renderer.readPixels().at(100, 100), {1, 0, 0, 1});
     renderer.retarget(nullptr);
     SDL_DestroyRenderer(second);
@@ -257,4 +264,73 @@ TEST(SpriteRenderTest, AWideOutputDrawsAPortraitColumnOverTheBackdrop) {
     expectColor(frame.at(100, 20), kBlack);        // the column's own background
     expectColor(frame.at(200, 150), {1, 1, 1, 1}); // the world, centred in the column
     Screen::setSize(540, 960);
+}
+
+// A frame equal to the one drawn last is left out (what the target holds stays), and any change to
+// what it would draw, or an invalidation, draws it anew.
+TEST(SpriteRenderTest, AFrameThatShowsNothingNewIsLeftOut) {
+    test::Offscreen screen(100, 100);
+    Camera& camera = addCamera(screen.world, {}, 5);
+    SpriteRenderer& square = addSquare(screen.world, {}, {1, 0, 0, 1}, 0);
+    auto& text = screen.world.createObject("label").addComponent<WorldText>("1");
+    text.transform().setPosition({3, 3, 0});
+    Renderer& renderer = screen.renderer();
+    renderer.allowStandIns();
+    ASSERT_TRUE(renderer.drawIfChanged());
+    // Paints a mark over the target: a frame left out keeps it.
+    const auto marked = [&] {
+        SDL_SetRenderDrawColor(renderer.target(), 0, 255, 0, 255);
+        SDL_RenderClear(renderer.target());
+    };
+    const auto markShows = [&] {
+        const Color p = renderer.readPixels().at(2, 2);
+        return p.r < 0.1f && p.g > 0.9f && p.b < 0.1f;
+    };
+    const auto drawsAgain = [&] {
+        marked();
+        const bool drew = renderer.drawIfChanged();
+        const bool markGone = !markShows();
+        EXPECT_EQ(drew, markGone);
+        return drew;
+    };
+    EXPECT_FALSE(drawsAgain()) << "nothing changed";
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"moved",
+         [&] {
+             square.transform().setPosition({0.5f, 0, 0});
+         }},
+        {"turned", [&] { square.transform().setRotation(30); }},
+        {"tinted",
+         [&] {
+             square.color = {0, 0, 1, 1};
+         }},
+        {"faded", [&] { square.color.a = 0.5f; }},
+        {"hidden", [&] { square.setEnabled(false); }},
+        {"shown", [&] { square.setEnabled(true); }},
+        {"a text's words", [&] { text.text = "2"; }},
+        {"the camera's background",
+         [&] {
+             camera.backgroundColor = {1, 1, 1, 1};
+         }},
+        {"the camera's zoom", [&] { camera.orthographicSize = 4; }},
+        {"invalidated", [&] { renderer.invalidate(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_TRUE(drawsAgain());
+        // A new size of art shows once a worker has made it (the nearest size stands in until then).
+        for (int frame = 0; frame < 2000 && (renderer.drawIfChanged() || renderer.artPending()); ++frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(drawsAgain());
+    }
+    // A plain draw always draws.
+    marked();
+    renderer.draw();
+    EXPECT_FALSE(markShows());
 }

@@ -3,11 +3,21 @@
 
 #include <SDL2/SDL.h>
 #include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
+
+/// White art that must be painted on the main thread.
+struct MainThreadSource final : engine::SpriteSource {
+    engine::Vec2 pixelSize() const override { return {100, 100}; }
+    void paint(engine::PaintTarget& target, double x, double y, double w, double h) const override {
+        engine::Sprite::white().source()->paint(target, x, y, w, h);
+    }
+};
 
 class TextureCacheTest : public ::testing::Test {
 protected:
@@ -122,6 +132,82 @@ TEST_F(TextureCacheTest, TexturesNotDrawnInAFrameStayWithinTheirBudget) {
     cache_->endFrame();
     EXPECT_LE(cache_->size(), fit);
     EXPECT_EQ(drawAt(many - 1), last) << "the texture drawn in the last frame is kept";
+}
+
+// Past the frame's time for rasterising, a new size of art the cache already holds is drawn from the
+// nearest size it has, and made in a later frame; art with no texture yet is made at once.
+TEST_F(TextureCacheTest, PastTheRasterBudgetANewSizeWaitsForALaterFrame) {
+    cache_->allowStandIns(0);
+    const MainThreadSource a, b;
+    const auto* a16 = cache_->sprite(a, 16, 16);
+    ASSERT_NE(a16, nullptr);
+    EXPECT_EQ(cache_->sprite(a, 16, 16), a16);
+    EXPECT_EQ(cache_->sprite(a, 30, 30), a16);
+    EXPECT_EQ(cache_->sprite(a, 60, 60), a16);
+    const auto* b16 = cache_->sprite(b, 16, 16);
+    ASSERT_NE(b16, nullptr);
+    EXPECT_NE(b16, a16);
+    EXPECT_EQ(cache_->size(), 2u);
+    EXPECT_FALSE(cache_->rasterising());
+    // Each later frame makes the first size it is asked for; the nearest one stands in for the others.
+    cache_->endFrame();
+    const auto* made = cache_->sprite(a, 60, 60);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->width, 60);
+    EXPECT_EQ(cache_->sprite(a, 40, 40), made);
+    EXPECT_EQ(cache_->sprite(a, 20, 20), a16);
+    cache_->endFrame();
+    EXPECT_EQ(cache_->sprite(a, 40, 40)->width, 40);
+}
+
+// A text that changes size every frame (a tween) stands in at the nearest size made, scaled to the
+// asked one; a text of other words is made at once.
+TEST_F(TextureCacheTest, PastTheRasterBudgetATextStandsInAtAnotherSize) {
+    cache_->allowStandIns(0);
+    const engine::TextRequest small{.text = "继续", .pixelSize = 20};
+    const auto* made = cache_->text(small);
+    ASSERT_NE(made, nullptr);
+    engine::TextRequest grown = small;
+    grown.pixelSize = 25;
+    float scale = 0;
+    EXPECT_EQ(cache_->text(grown, &scale), made);
+    EXPECT_FLOAT_EQ(scale, 1.25f);
+    engine::TextRequest other = grown;
+    other.text = "再来一次";
+    const auto* otherMade = cache_->text(other, &scale);
+    ASSERT_NE(otherMade, nullptr);
+    EXPECT_NE(otherMade, made);
+    EXPECT_FLOAT_EQ(scale, 1.0f);
+    // Without a scale to draw by, the text is made at its own size.
+    const auto* exact = cache_->text(grown);
+    ASSERT_NE(exact, nullptr);
+    EXPECT_NE(exact, made);
+    EXPECT_GT(exact->height, made->height);
+}
+
+// Art that can be painted off the main thread gets its new size from a worker: the nearest size
+// stands in until a later frame takes the finished one.
+TEST_F(TextureCacheTest, AWorkerRasterisesANewSizeOfArtHeldAtAnother) {
+    cache_->allowStandIns(0.003);
+    const engine::Sprite a = engine::Sprite::softDisc();
+    const auto* a16 = cache_->sprite(*a.source(), 16, 16);
+    ASSERT_NE(a16, nullptr);
+    EXPECT_EQ(cache_->sprite(*a.source(), 40, 40), a16);
+    EXPECT_TRUE(cache_->rasterising());
+    const engine::TextureCache::Entry* made = nullptr;
+    for (int frame = 0; frame < 5000 && (!made || made->width != 40); ++frame) {
+        cache_->endFrame();
+        cache_->beginFrame();
+        made = cache_->sprite(*a.source(), 40, 40);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->width, 40);
+    EXPECT_FALSE(cache_->rasterising());
+    // A cache that goes while its worker is busy waits for it.
+    EXPECT_EQ(cache_->sprite(*a.source(), 90, 90), made);
+    EXPECT_TRUE(cache_->rasterising());
+    cache_.reset();
 }
 
 // Art still being prepared (decoded by the browser) draws nothing and is not kept: once it is ready,
