@@ -83,11 +83,12 @@ const std::vector<Option>& options() {
         {{"--move-on", "", "with --autoplay: when a level's tries run out, go on with the next level"},
          [](CommandLine& c, auto) { return c.moveOn = true; }},
         {{"--player", "P",
-          "with --autoplay or --bot: perfect (default; sees the whole road, acts at once) or human (sees the "
-          "screen only, reacts in 0.25 s)"},
+          "with --autoplay or --bot: perfect (default; sees the whole road, acts at once), human (sees the "
+          "screen only, reacts in 0.25 s) or cautious (as human, and lets go whenever a car in sight would "
+          "cross the taxi's way)"},
          [](CommandLine& c, std::string_view v) {
              c.player = v;
-             return v == "perfect" || v == "human";
+             return v == "perfect" || v == "human" || v == "cautious";
          }},
         {{"--report", "FILE", "with --autoplay: write a JSON record of every level attempt"},
          [](CommandLine& c, std::string_view v) { return !(c.report = v).empty(); }},

@@ -192,7 +192,10 @@ bool saveScreenshot(engine::World& world, DebugOverlay& overlay, const std::stri
 }
 
 AutoPlayer::Player playerOf(const CommandLine& options) {
-    return options.player == "human" ? AutoPlayer::Player::Human : AutoPlayer::Player::Perfect;
+    if (options.player == "human") {
+        return AutoPlayer::Player::Human;
+    }
+    return options.player == "cautious" ? AutoPlayer::Player::Cautious : AutoPlayer::Player::Perfect;
 }
 
 /// The bot plays the asked levels (by default the stored current level) on the installed store.

@@ -52,8 +52,9 @@ constexpr float kShown = 0.85f;
 } // namespace
 
 AutoPlayer::AutoPlayer(engine::World& world, Options options)
-    : world_(world), options_(options), planner_(options.planner), sight_(options.human.reaction),
-      timing_(options.human, options.seed), view_(std::make_unique<ScreenView>()) {
+    : world_(world), options_(options), planner_(options.planner), lookChance_(options.seed),
+      sight_(options.human.reaction), timing_(options.human, options.seed),
+      view_(std::make_unique<ScreenView>()) {
     loadListener_ = world_.addSceneLoadedListener([this](int) {
         // A new load: nothing of the previous scene is held or tapped any more.
         pieces_.clear();
@@ -70,6 +71,10 @@ AutoPlayer::AutoPlayer(engine::World& world, Options options)
         viewSeen_ = -1;
         holding_ = false;
         sceneStart_ = world_.time().time;
+        firstLook_ = options_.reaction;
+        if (options_.player != Player::Perfect) {
+            firstLook_ += lookChance_.range(0.0f, options_.firstLookSpread);
+        }
     });
 }
 
@@ -156,7 +161,7 @@ void AutoPlayer::drive() {
     GameCanvasControl* hud = GameCanvasControl::Instance;
     TargetWalker* taxi = hud ? hud->Car.get() : nullptr;
     // A player looks at a fresh level for a moment before the first touch.
-    if (!taxi || world_.time().time - sceneStart_ < options_.reaction) {
+    if (!taxi || world_.time().time - sceneStart_ < firstLook_) {
         return;
     }
     if (taxi->GameOver || taxi->LevelComplete || taxi->stopAction || !hud->permitTouching) {
@@ -166,6 +171,10 @@ void AutoPlayer::drive() {
     }
     ++driven_;
     const double now = world_.time().time;
+    if (options_.player == Player::Cautious) {
+        follow(cautiousHold(taxiState()), 1e9f);
+        return;
+    }
     if (!planHolds(*taxi)) {
         // Keep to the schedule chosen before while it stays clear, so the hold does not flicker.
         std::optional<CrossingPlanner::Plan> kept = plan_;
@@ -195,6 +204,18 @@ void AutoPlayer::drive() {
     // The taxi's speed after this frame's physics step, as the plan drives it.
     basis_.speed =
         CrossingPlanner::nextSpeed(planner_.tuning(), basis_.speed, plan_->holdFirst == (switchAt > 0));
+}
+
+bool AutoPlayer::cautiousHold(const CrossingPlanner::Taxi& taxi) const {
+    const CrossingPlanner::Reach stretch = planner_.reachOf(taxi);
+    std::vector<CrossingPlanner::Vehicle> seen;
+    for (const CrossingPlanner::Vehicle& vehicle : vehicles_) {
+        if (!vehicle.stream && planner_.mayMeet(stretch, vehicle)) {
+            seen.push_back(vehicle);
+        }
+    }
+    const CrossingPlanner::Contact contact = planner_.firstContact(taxi, seen, {true, 1e9f});
+    return contact.seen >= planner_.tuning().horizon;
 }
 
 bool AutoPlayer::planHolds(const TargetWalker& taxi) const {
@@ -292,6 +313,8 @@ bool AutoPlayer::hold() {
             return true;
         }
     }
+    // Covered (the splash): the level is looked at afresh once it shows.
+    sceneStart_ = world_.time().time;
     return false;
 }
 
@@ -461,7 +484,7 @@ std::optional<AutoPlayer::Track> AutoPlayer::track(const engine::GameObject& veh
 }
 
 void AutoPlayer::watchTraffic() {
-    const bool person = options_.player == Player::Human;
+    const bool person = options_.player != Player::Perfect;
     moment_.time = world_.time().time;
     moment_.sightings.clear();
     if (person) {

@@ -3,6 +3,7 @@
 #include "core/CrossingPlanner.h"
 #include "core/PersonModel.h"
 #include "engine/core/math.h"
+#include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/render/geometry.h"
 
@@ -32,12 +33,15 @@ class TargetWalker;
 class AutoPlayer {
 public:
     /// Who plays: code that sees the whole road at once and acts at once, or a person's limits (the
-    /// timing errors drawn from `seed`).
-    enum class Player { Perfect, Human };
+    /// timing errors drawn from `seed`): planning its holds, or cautious (letting go whenever a vehicle
+    /// in sight would cross the taxi's way before the taxi held on could clear it, holding otherwise).
+    enum class Player { Perfect, Human, Cautious };
     /// Seconds a player looks at a fresh level or panel before touching it, and whether the double
     /// reward is taken.
     struct Options {
         float reaction = 0.4f;
+        /// A person looks at a fresh level up to this much longer before the first touch, by chance.
+        float firstLookSpread = 1.5f;
         bool doubleReward = true;
         Player player = Player::Perfect;
         PersonLimits human;
@@ -70,6 +74,8 @@ public:
 
 private:
     void drive();
+    /// The cautious player's choice: whether holding on is clear of every vehicle in sight.
+    bool cautiousHold(const CrossingPlanner::Taxi& taxi) const;
     /// Looks at the traffic now: every vehicle, its velocity, whether the screen shows it (for a
     /// person), and the lanes new ones come out of (for the perfect player).
     void watchTraffic();
@@ -109,6 +115,9 @@ private:
     double planSwitch_ = 0;
     std::uint64_t loadListener_ = 0;
     double sceneStart_ = 0;
+    /// How long the player looks at this load's level before the first touch, and the chance behind it.
+    float firstLook_ = 0;
+    engine::Random lookChance_;
     engine::Vec2 pointer_{};
     /// Road piece index to its sampled points, for the current load.
     std::map<std::size_t, std::vector<engine::Vec3>> pieces_;

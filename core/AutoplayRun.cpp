@@ -242,7 +242,14 @@ private:
 } // namespace
 
 const char* playerName(AutoPlayer::Player player) {
-    return player == AutoPlayer::Player::Human ? "human" : "perfect";
+    switch (player) {
+    case AutoPlayer::Player::Human:
+        return "human";
+    case AutoPlayer::Player::Cautious:
+        return "cautious";
+    default:
+        return "perfect";
+    }
 }
 
 std::string AutoplayReport::json() const {

@@ -41,7 +41,7 @@ struct AutoplayOptions {
     bool announceAttempts = false;
 };
 
-/// "perfect" or "human".
+/// "perfect", "human" or "cautious".
 const char* playerName(AutoPlayer::Player player);
 
 /// One crash of an attempt.

@@ -18,6 +18,7 @@
 #include "level/ManSpawner.h"
 #include "platform/DeviceSupport.h"
 #include "platform/SysString.h"
+#include "screens/CanvasSplash.h"
 #include "screens/GameCanvasControl.h"
 #include "screens/GameOverPanelControl.h"
 #include "taxi/Cam.h"
@@ -86,6 +87,11 @@ void GameManager::start() {
     if (DeviceSupport::Instance) {
         DeviceSupport::Instance->GCC = GCC;
         DeviceSupport::Instance->setUpDeviceSupport();
+    }
+    if (GenerateRoad* road = RG.get()) {
+        const engine::GameObject* shown = world().find("Splash");
+        const auto* splash = shown ? shown->getComponent<CanvasSplash>() : nullptr;
+        road->TrafficDelay = splash ? splash->secondsLeft() : 0;
     }
     if (LevelGenerator* generator = LG.get()) {
         generator->generateRoadMap();

@@ -908,5 +908,9 @@ void GenerateRoad::DrawRoad() {
     if (MS) {
         MS->SpawnMen();
     }
-    SpawnCarForSegment(0);
+    if (TrafficDelay > 0) {
+        invoke("SpawnCarForSegment", TrafficDelay, [this] { SpawnCarForSegment(0); });
+    } else {
+        SpawnCarForSegment(0);
+    }
 }

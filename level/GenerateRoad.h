@@ -56,6 +56,9 @@ public:
     engine::Ref<engine::GameObject> Decorations;
     /// Parent of every traffic car and train.
     engine::Ref<engine::GameObject> EnemyCarsContainer;
+    /// Seconds after the build before the first segment's traffic starts: the level is first shown
+    /// then (the splash covers the first load), so its traffic meets the taxi as on every later load.
+    float TrafficDelay = 0;
     /// The HUD.
     engine::Ref<GameCanvasControl> GCC;
     /// The passenger spawner.

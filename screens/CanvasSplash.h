@@ -20,4 +20,9 @@ public:
     void awake() override;
     /// Deactivates the splash object.
     void LoadGame();
+    /// Seconds until the splash goes (0 once it has gone).
+    float secondsLeft() const;
+
+private:
+    double shownAt_ = 0;
 };

@@ -9,6 +9,11 @@
   autoplay  ?autoplay=1-3&seed=7 completes levels 1 to 3 in the page, in a store of its own: a reload
             shows the player's progress untouched (level 1, no cash, kept by the browser); a link
             whose levels overflow an int is ignored
+  tabs      a second tab of the game says the game is open in another tab and does not start while
+            the first holds it; the first tab's progress stays as it was; once the first tab is
+            closed the second starts, from that progress
+  quota     saved progress (in the format of earlier builds) is read with the storage quota full,
+            and saved once space is freed, as one item in the current format
   node      `node curbside.js --autoplay --levels 1-3 --seed 7 --report` completes the same levels as
             the desktop build, with the same report but for the process's memory figure
   sound     one tap (a touch, no mouse event) starts the sound; hidden, the sound stops, shown it runs
@@ -245,9 +250,8 @@ def check_sound(args, browser, server):
     page.tap(*button)
     page.wait_for(lambda: page.state().get("sound") is False, 5, "the game's sound to go off")
     audio("suspended", "with the sound off")
-    stored = page.wait_for(lambda: page.evaluate(
-        "Object.keys(localStorage).filter(function(k) { return /#Audio$/.test(k); })"
-        ".map(function(k) { return localStorage.getItem(k); })[0]"), 5, "the stored sound switch")
+    name = page.evaluate("Object.keys(localStorage).filter(function(k) { return /progress\\.db$/.test(k); })[0]")
+    stored = page.wait_for(lambda: name and stored_entries(page, name).get("Audio"), 5, "the stored sound switch")
     if stored != "i:1":
         fail("the page's sound button stored %r, not the game's off switch" % stored)
     browser.send("Target.activateTarget", {"targetId": other})
@@ -374,8 +378,9 @@ def check_loading(args, browser, server):
         page.browser.pump(0.1)
     shown = [s for s in seen if s]
     if not shown or not all(s[0] for s in shown):
-        fail("the loading screen is not shown all through the loading (%d of %d looks)" %
-             (sum(1 for s in shown if s[0]), len(seen)))
+        hidden = [i for i, s in enumerate(seen) if s and not s[0]]
+        fail("the loading screen is not shown all through the loading (hidden in looks %s of %d; failure "
+             "screen: %r)" % (hidden, len(seen), page.evaluate("document.getElementById('failure').innerText")))
     if not any(s[1] for s in shown):
         fail("the splash art never showed on the loading screen")
     bar = [s[2] for s in shown]
@@ -383,31 +388,32 @@ def check_loading(args, browser, server):
         fail("the progress bar did not grow from empty to full: %s" % ["%.2f" % b for b in bar[::10]])
     page.wait_for(lambda: page.evaluate("document.getElementById('loading').hidden"), 5, "the loading screen to go")
     page.send("Page.close")
-    # A file that fails, and browsers without what the game needs.
-    folder = tempfile.mkdtemp(prefix="curbside-web-missing-")
-    try:
-        for name in os.listdir(args.web):
-            if not name.endswith(".data"):
-                os.symlink(os.path.join(args.web, name), os.path.join(folder, name))
-        broken = cdp.Server(folder)
+    # A file that fails (the code, the data), and browsers without what the game needs.
+    for kind in (".wasm", ".data"):
+        folder = tempfile.mkdtemp(prefix="curbside-web-missing-")
         try:
-            page = browser.page(WIDTH, HEIGHT)
-            page.navigate(broken.url + "index.html")
-            text, retry = failure_screen(page, 60)
-            shoot(page, "web-failure.png")
-            if not retry or ".data" not in text:
-                fail("a missing data file shows %r%s" % (text, "" if retry else " without a retry button"))
-            # The file is back: the retry button starts the game.
             for name in os.listdir(args.web):
-                if name.endswith(".data"):
+                if not name.endswith(kind):
                     os.symlink(os.path.join(args.web, name), os.path.join(folder, name))
-            page.tap(*box(page, "#retry"))
-            page.wait_for(lambda: (page.state() or {}).get("frames", 0) > 0, 60, "the game after a retry")
-            page.send("Page.close")
+            broken = cdp.Server(folder)
+            try:
+                page = browser.page(WIDTH, HEIGHT)
+                page.navigate(broken.url + "index.html")
+                text, retry = failure_screen(page, 60)
+                shoot(page, "web-failure%s.png" % kind.replace(".", "-"))
+                if not retry or kind not in text:
+                    fail("a missing %s file shows %r%s" % (kind, text, "" if retry else " without a retry button"))
+                # The file is back: the retry button starts the game.
+                for name in os.listdir(args.web):
+                    if name.endswith(kind):
+                        os.symlink(os.path.join(args.web, name), os.path.join(folder, name))
+                page.tap(*box(page, "#retry"))
+                page.wait_for(lambda: (page.state() or {}).get("frames", 0) > 0, 60, "the game after a retry")
+                page.send("Page.close")
+            finally:
+                broken.close()
         finally:
-            broken.close()
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
+            shutil.rmtree(folder, ignore_errors=True)
     for lacking, script in (("WebAssembly", "delete window.WebAssembly;"),
                             ("canvas", "HTMLCanvasElement.prototype.getContext = function() { return null; };"
                                        " delete window.OffscreenCanvas;")):
@@ -418,8 +424,9 @@ def check_loading(args, browser, server):
         if lacking not in text and not (lacking == "canvas" and "WebGL" in text) or retry:
             fail("without %s the page shows %r%s" % (lacking, text, " with a retry button" if retry else ""))
         page.send("Page.close")
-    print("on the slow link the loading screen showed at once, its bar grew over %d looks; a missing data "
-          "file, no WebAssembly and no canvas each showed their message; the retry started the game" % len(shown))
+    print("on the slow link the loading screen showed at once, its bar grew over %d looks; a missing code or "
+          "data file, no WebAssembly and no canvas each showed their message; the retry started the game" %
+          len(shown))
 
 
 def check_keys(args, browser, server):
@@ -483,6 +490,115 @@ def check_keys(args, browser, server):
           "the canvas draws %dx%d" % tuple(size))
 
 
+NOTICE = "document.getElementById('curbside-in-another-tab')"
+
+
+def store_item(browser, server):
+    """The name of the localStorage item that holds the saved progress (the store's file), found by
+    starting the game once; the storage is then emptied."""
+    page = open_page(browser, server)
+    name = page.wait_for(lambda: page.evaluate(
+        "(Object.keys(localStorage).filter(function(k) { return /progress\\.db(#|$)/.test(k); })[0] || '')"
+        ".replace(/#.*/, '') || null"), 90, "the game to save its progress")
+    page.evaluate("localStorage.clear()")
+    page.close()
+    return name
+
+
+def stored_entries(page, name):
+    """The saved progress: the entries of the store's item over those of earlier builds' items."""
+    return page.evaluate("""(function(name) {
+      var out = {};
+      Object.keys(localStorage).forEach(function(k) {
+        if (k.indexOf(name + '#') === 0) out[k.substring(name.length + 1)] = localStorage.getItem(k);
+      });
+      var whole = JSON.parse(localStorage.getItem(name) || '{}');
+      Object.keys(whole).forEach(function(k) { out[k] = whole[k]; });
+      return out;
+    })(%s)""" % json.dumps(name))
+
+
+def origin_page(browser, server):
+    """A tab on the page's origin without the game (a missing file), to seed or read the storage."""
+    page = browser.page(WIDTH, HEIGHT)
+    page.navigate(server.url + "no-game-here")
+    page.wait_for(lambda: page.evaluate("document.readyState") == "complete", 30, "the empty page")
+    return page
+
+
+def check_tabs(args, browser, server):
+    name = store_item(browser, server)
+    seed = origin_page(browser, server)
+    for key, value in {"CurrentLevel": "i:7", "Cash": "i:901", "CarType": "s:NormalCar", "NormalCar0": "i:1"}.items():
+        seed.evaluate("localStorage.setItem(%s, %s)" % (json.dumps(name + "#" + key), json.dumps(value)))
+    seed.close()
+    first = open_page(browser, server)
+    state = first.wait_for(lambda: first.state(), 90, "the first tab's game")
+    if state["level"] != 7 or state["cash"] != 901:
+        fail("the first tab shows level %d, cash %d (saved: level 7, cash 901)" % (state["level"], state["cash"]))
+    wait_home(first)
+    before = stored_entries(first, name)
+    second = open_page(browser, server)
+    told = second.wait_for(lambda: second.evaluate("%s && %s.textContent" % (NOTICE, NOTICE)), 60,
+                           "the second tab to say the game is open in another tab")
+    second.browser.pump(5)
+    if second.state() is not None:
+        fail("the second tab started a game beside the first: %s" % second.state())
+    after = stored_entries(first, name)
+    if after != before or after.get("CurrentLevel") != "i:7" or after.get("Cash") != "i:901":
+        fail("the saved progress changed while two tabs were open: %s, before %s" % (after, before))
+    first.close()
+    state = second.wait_for(lambda: second.state(), 90, "the second tab's game once the first closed")
+    if second.evaluate(NOTICE) is not None:
+        fail("the notice stays over the game")
+    if state["level"] != 7 or state["cash"] != 901:
+        fail("the second tab shows level %d, cash %d (saved: level 7, cash 901)" % (state["level"], state["cash"]))
+    if second.errors():
+        fail("console errors: %s" % second.errors())
+    print("the second tab said %r and waited; the saved level 7 and cash 901 stayed; it started from them "
+          "once the first tab closed" % told)
+
+
+def check_quota(args, browser, server):
+    name = store_item(browser, server)
+    seed = origin_page(browser, server)
+    # The earlier builds' items, then filler up to the quota (large pieces first, then smaller ones).
+    filled = seed.evaluate("""(function(name) {
+      localStorage.setItem(name + '#CurrentLevel', 'i:5');
+      localStorage.setItem(name + '#Cash', 'i:300');
+      localStorage.setItem(name + '#CarType', 's:NormalCar');
+      var n = 0, size = 1 << 20;
+      while (size >= 1) {
+        try { localStorage.setItem('filler' + n, 'x'.repeat(size)); n++; } catch (e) { size >>= 1; }
+      }
+      return n;
+    })(%s)""" % json.dumps(name))
+    seed.close()
+    game = open_page(browser, server)
+    state = game.wait_for(lambda: game.state(), 90, "the game with the quota full")
+    if state["level"] != 5 or state["cash"] != 300:
+        fail("with the quota full the game shows level %d, cash %d (saved: level 5, cash 300)" %
+             (state["level"], state["cash"]))
+    wait_home(game)
+    if game.evaluate("localStorage.getItem(%s)" % json.dumps(name)) is not None:
+        fail("an item was written with the quota full")
+    game.evaluate("Object.keys(localStorage).forEach(function(k) { if (/^filler/.test(k)) localStorage.removeItem(k); })")
+    saved = game.wait_for(lambda: (lambda s: s.get("NormalCar0") == "i:1" and game.state()["persistent"] and s)(
+        stored_entries(game, name)), 30, "the progress to be saved once space was freed")
+    if saved.get("CurrentLevel") != "i:5" or saved.get("Cash") != "i:300" or not game.state()["persistent"]:
+        fail("after space was freed: %s, %s" % (saved, game.state()))
+    legacy = game.evaluate("Object.keys(localStorage).filter(function(k) { return k.indexOf(%s) === 0; })" %
+                           json.dumps(name + "#"))
+    if legacy:
+        fail("the earlier builds' items stay beside the whole item: %s" % legacy)
+    game.navigate(server.url + "index.html")
+    again = game.wait_for(lambda: game.state(), 90, "the reloaded game")
+    if again["level"] != 5 or again["cash"] != 300:
+        fail("after a reload: level %d, cash %d (saved: level 5, cash 300)" % (again["level"], again["cash"]))
+    print("with the quota full (%d filler items) the game read level 5 and cash 300; once space was freed it "
+          "saved them as one item (%d entries) and removed the earlier builds' items" % (filled, len(saved)))
+
+
 def check_node(args):
     work = tempfile.mkdtemp(prefix="curbside-web-node-")
     try:
@@ -511,8 +627,8 @@ def check_node(args):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("check", choices=["home", "english", "hold", "autoplay", "node", "sound", "frames", "loading",
-                                          "keys"])
+    parser.add_argument("check", choices=["home", "english", "hold", "autoplay", "tabs", "quota", "node", "sound",
+                                          "frames", "loading", "keys"])
     parser.add_argument("--web", required=True, help="the page's folder (build/web)")
     parser.add_argument("--native", required=True, help="the desktop build's curbside")
     parser.add_argument("--chromium", default="chromium")
@@ -530,9 +646,9 @@ def main():
     server = cdp.Server(args.web)
     browser = cdp.Browser(args.chromium)
     try:
-        {"home": check_home, "english": check_english, "hold": check_hold,
-         "autoplay": check_autoplay, "sound": check_sound, "frames": check_frames, "loading": check_loading,
-         "keys": check_keys}[args.check](args, browser, server)
+        {"home": check_home, "english": check_english, "hold": check_hold, "autoplay": check_autoplay,
+         "tabs": check_tabs, "quota": check_quota, "sound": check_sound, "frames": check_frames,
+         "loading": check_loading, "keys": check_keys}[args.check](args, browser, server)
     except cdp.CdpError as e:
         fail(str(e))
     finally:

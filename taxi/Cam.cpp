@@ -8,6 +8,7 @@
 #include "shared/PathPoints.h"
 #include "taxi/TargetWalker.h"
 
+#include <algorithm>
 #include <cmath>
 
 void Cam::start() {
@@ -98,7 +99,10 @@ float Cam::ZoomAfter(float zoom, float target, float dt) const {
 }
 
 engine::Vec3 Cam::LeadAfter(engine::Vec3 lead, engine::Vec3 target, float dt) const {
-    return lead + (target - lead) * eased(dt, LeadSeconds);
+    engine::Vec3 step = (target - lead) * eased(dt, LeadSeconds);
+    const float across = LeadAcrossSpeed * dt;
+    step.x = std::clamp(step.x, -across, across);
+    return lead + step;
 }
 
 engine::Vec3 Cam::WayAhead() {

@@ -35,8 +35,11 @@ public:
     float LeadAcross = 0.7f;
     /// Seconds in which the lead follows a change of way (about two thirds of the way).
     float LeadSeconds = 0.2f;
+    /// Fastest the lead moves across the screen, units a second: a slower slide keeps the cross
+    /// traffic going the way it goes on screen.
+    float LeadAcrossSpeed = 10;
     /// How far along the road ahead of the taxi the view looks for the way to lead.
-    float LeadAhead = 5;
+    float LeadAhead = 6;
     /// How much larger the view grows while the way ahead runs sideways, as a fraction of its size (it
     /// shows farther both ahead and up and down the cross streets).
     float ZoomAcross = 0.5f;

@@ -468,6 +468,8 @@ void TargetWalker::finishSequence() {
     if (hud && hud->cityInfoIndex == 0) {
         store.setInt("NewYorkShown", store.getInt("NewYorkShown") == 1 ? 0 : 1);
     }
+    // A level end goes to the disk at once, not after the writer's batching delay.
+    store.commitSoon();
 }
 
 void TargetWalker::crashSequence(const engine::Collision& collision) {

@@ -36,42 +36,6 @@ mergeInto(LibraryManager.library, {
     if (work.length > 600) work.splice(0, work.length - 600);
   },
 
-  curbside_storage_available: function() {
-    try {
-      if (typeof localStorage === 'undefined' || !localStorage) return 0;
-      localStorage.setItem('curbside:probe', '1');
-      localStorage.removeItem('curbside:probe');
-      return 1;
-    } catch (e) {
-      return 0;
-    }
-  },
-
-  curbside_storage_read: function(prefix, context) {
-    prefix = UTF8ToString(prefix);
-    var names = [];
-    for (var i = 0; i < localStorage.length; i++) {
-      var name = localStorage.key(i);
-      if (name !== null && name.indexOf(prefix) === 0) names.push(name);
-    }
-    names.forEach(function(name) {
-      var n = allocateUTF8(name), v = allocateUTF8(localStorage.getItem(name) || '');
-      _curbside_storage_entry(context, n, v);
-      _free(n);
-      _free(v);
-    });
-  },
-
-  curbside_storage_write: function(name, value, error, errorSize) {
-    try {
-      localStorage.setItem(UTF8ToString(name), UTF8ToString(value));
-      return 1;
-    } catch (e) {
-      stringToUTF8(String(e && e.message || e), error, errorSize);
-      return 0;
-    }
-  },
-
   curbside_canvas_new: function(width, height) {
     return CurbsideWeb.newCanvas(width, height);
   },

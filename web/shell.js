@@ -8,21 +8,34 @@ var Module = (function() {
   var started = false; // the game's first frame is drawn
   var failed = false;
 
+  // A value of the progress store ("i:1", say) read before the game runs, or null. The store is one
+  // item, a JSON object, or, from earlier builds, an item per key (web/storage_lib.js).
+  function storedValue(key) {
+    try {
+      var names = Object.keys(localStorage);
+      for (var i = 0; i < names.length; i++) {
+        if (!/(^|\/)progress\.db$/.test(names[i])) continue;
+        var value = (JSON.parse(localStorage.getItem(names[i])) || {})[key];
+        if (typeof value === 'string') return value;
+      }
+      for (var j = 0; j < names.length; j++) {
+        if (/(^|\/)progress\.db#/.test(names[j]) && names[j].split('#')[1] === key) {
+          return localStorage.getItem(names[j]);
+        }
+      }
+    } catch (e) {
+      // No storage, or an unreadable one: the game's defaults.
+    }
+    return null;
+  }
+
   // The player's language: the address's ?lang=zh|en, else the progress store's "Language" (1 English),
   // else Chinese. The Chinese page writes each word in Chinese with its English beside it (the ".en"
   // lines), the English page in English only.
   var english = (function() {
     var asked = /[?&]lang=(zh|en)(&|$)/.exec(location.search);
     if (asked) return asked[1] === 'en';
-    try {
-      for (var i = 0; i < localStorage.length; i++) {
-        var name = localStorage.key(i);
-        if (/(^|\/)progress\.db#Language$/.test(name)) return localStorage.getItem(name) === 'i:1';
-      }
-    } catch (e) {
-      // No storage: Chinese.
-    }
-    return false;
+    return storedValue('Language') === 'i:1';
   })();
   var words = {};
   ((window.CurbsideWords || {}).words || []).forEach(function(w) { words[w.key] = w; });
@@ -48,6 +61,7 @@ var Module = (function() {
     if (started || failed) return;
     failed = true;
     byId('loading').hidden = true;
+    byId('controls').hidden = true;
     byId('failure').hidden = false;
     byId('failure-detail').textContent = detail.replace(/^Uncaught (\w*Error: )?/, '');
     byId('retry').hidden = !retry;
@@ -63,7 +77,10 @@ var Module = (function() {
     return null;
   }
   var missing = lacking();
-  if (missing) fail(word(byId('failure').getAttribute('data-lacks-' + missing)), false);
+  if (missing) {
+    var lacks = byId('failure').getAttribute('data-lacks-' + missing);
+    fail(english ? word(lacks) : word(lacks, 'cn') + '\n' + word(lacks, 'eng'), false);
+  }
 
   // Bytes received of each file, against its length when the server tells it: the progress bar.
   var files = {};
@@ -107,15 +124,7 @@ var Module = (function() {
   // The game's sound switch as the progress store keeps it ("Audio", 0 for on), read before the game
   // runs; the game's own state says it once it does.
   function storedSoundOn() {
-    try {
-      for (var i = 0; i < localStorage.length; i++) {
-        var name = localStorage.key(i);
-        if (/(^|\/)progress\.db#Audio$/.test(name)) return localStorage.getItem(name) !== 'i:1';
-      }
-    } catch (e) {
-      // No storage: the game's default.
-    }
-    return true;
+    return storedValue('Audio') !== 'i:1';
   }
   var soundWish = null; // a press of the sound button before the game ran
   function soundOn() {

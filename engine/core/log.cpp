@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace engine::log {
 namespace {
 
 std::mutex mutex;
-Level minimum = Level::Info;
+// CURBSIDE_LOG=debug lets the debug lines through (the store's commit timings, say).
+Level minimum = std::getenv("CURBSIDE_LOG") && std::strcmp(std::getenv("CURBSIDE_LOG"), "debug") == 0
+                    ? Level::Debug
+                    : Level::Info;
 Sink sink;
 
 const char* prefix(Level level) {

@@ -12,7 +12,7 @@ enum class Level { Debug, Info, Warning, Error };
 /// Receives every line that passes the level filter. The default sink writes to stderr.
 using Sink = std::function<void(Level, std::string_view)>;
 
-/// Lines below this level are dropped. Defaults to Info.
+/// Lines below this level are dropped. Defaults to Info (Debug when CURBSIDE_LOG is "debug").
 void setLevel(Level level);
 Level level();
 

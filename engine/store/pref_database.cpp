@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -24,6 +27,10 @@ PrefDatabase::Failure classify(int code) {
     case SQLITE_NOTADB:
     case SQLITE_ERROR: // a foreign schema, e.g. a prefs table without our columns
         return PrefDatabase::Failure::Corrupt;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return PrefDatabase::Failure::ReadOnly;
     default:
         return PrefDatabase::Failure::Unavailable;
     }
@@ -118,6 +125,49 @@ std::string fileUri(const std::filesystem::path& file, std::string_view query) {
     return uri;
 }
 
+// The log and its index are written by every commit: one this user cannot write (left by a game run as
+// another user, say) fails them all with "readonly database". The index is rebuilt from the log, so it
+// is removed; the log holds commits, so it is replaced by a copy of it that this user owns. Empty when
+// both can be written (now), else which file stands in the way and why.
+std::string makeJournalsWritable(const std::filesystem::path& file) {
+    for (const char* suffix : {"-shm", "-wal"}) {
+        const std::filesystem::path sidecar = file.string() + suffix;
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(sidecar, ec)) ||
+            access(sidecar.c_str(), W_OK) == 0) {
+            continue;
+        }
+        const std::string why = std::strerror(errno);
+        const std::string suffixText = suffix;
+        if (suffixText == "-shm") {
+            std::filesystem::remove(sidecar, ec);
+        } else {
+            const std::filesystem::path copy = file.string() + "-wal.writable";
+            std::filesystem::copy_file(sidecar, copy, std::filesystem::copy_options::overwrite_existing, ec);
+            if (!ec) {
+                std::filesystem::permissions(
+                    copy, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+            }
+            if (!ec) {
+                std::filesystem::rename(copy, sidecar, ec);
+            }
+            if (ec) {
+                std::error_code ignored;
+                std::filesystem::remove(copy, ignored);
+            }
+        }
+        if (ec) {
+            return sidecar.string() + " cannot be written (" + why + ") nor replaced (" + ec.message() +
+                   "): give it the owner and permissions of " + file.filename().string();
+        }
+        log::info("progress store " + file.string() + ": " + sidecar.filename().string() +
+                  " could not be written (" + why + "); " +
+                  (suffixText == "-shm" ? "removed it (it is rebuilt from the log)"
+                                        : "replaced it with a writable copy"));
+    }
+    return {};
+}
+
 } // namespace
 
 PrefDatabase::PrefDatabase(std::filesystem::path file, sqlite3* db) : file_(std::move(file)), db_(db) {}
@@ -134,13 +184,16 @@ PrefDatabase::open(const std::filesystem::path& file, PrefMap& contents) {
         file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<PrefDatabase> database(new PrefDatabase(file, raw));
     if (openRc != SQLITE_OK) {
-        return OpenError{Failure::Unavailable, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(openRc)};
+        return OpenError{classify(openRc), raw ? sqlite3_errmsg(raw) : sqlite3_errstr(openRc)};
     }
     sqlite3* db = database->db_;
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 5000);
     if (sqlite3_db_readonly(db, "main") == 1) {
-        return OpenError{Failure::Unavailable, "the file is read-only"};
+        return OpenError{Failure::ReadOnly, "the file is read-only"};
+    }
+    if (std::string journals = makeJournalsWritable(file); !journals.empty()) {
+        return OpenError{Failure::ReadOnly, std::move(journals)};
     }
 
     std::string row;
@@ -161,7 +214,15 @@ PrefDatabase::open(const std::filesystem::path& file, PrefMap& contents) {
     if (row != "wal") {
         return OpenError{Failure::Unavailable, "cannot use a write-ahead log (journal mode " + row + ")"};
     }
+    // The log is checkpointed every few pages (it is emptied after each batch too) and cut back when it
+    // restarts, so that the store needs little more room on the disk than the file itself.
     rc = runSingle(db, "PRAGMA synchronous=FULL");
+    if (rc == SQLITE_OK) {
+        rc = runSingle(db, "PRAGMA wal_autocheckpoint=16");
+    }
+    if (rc == SQLITE_OK) {
+        rc = runSingle(db, "PRAGMA journal_size_limit=65536");
+    }
     if (rc == SQLITE_OK) {
         rc = runSingle(db,
                        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type TEXT NOT NULL, value)");
@@ -274,6 +335,10 @@ PrefDatabase::Written PrefDatabase::write(const PrefMap& batch, std::string& err
         return fail(rc, sqlite3_errmsg(db_));
     }
     return Written::Done;
+}
+
+void PrefDatabase::checkpoint() {
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 } // namespace engine

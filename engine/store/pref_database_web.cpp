@@ -1,5 +1,8 @@
-// The progress store in the browser: the page's localStorage holds one item per entry, named after the
-// store's file and the key, valued "i:<integer>" or "s:<string>", so keys and types are the desktop's.
+// The progress store in the browser: the page's localStorage holds it as one item, named after the
+// store's file, whose value is a JSON object of every entry valued "i:<integer>" or "s:<string>", so
+// keys and types are the desktop's. Each commit replaces that item whole, which the browser does at
+// once or not at all: a full quota never leaves half a batch. Stores written by earlier builds hold
+// one item per entry, "<file>#<key>"; they are read, and removed once the whole item is written.
 #include "engine/core/log.h"
 #include "engine/store/pref_database.h"
 #include "engine/web/web_bindings.h"
@@ -7,13 +10,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 namespace {
-
-std::string prefixOf(const std::filesystem::path& file) {
-    return file.string() + "#";
-}
 
 struct Reading {
     PrefMap* contents;
@@ -43,9 +43,8 @@ bool readAll(const std::filesystem::path& file, PrefMap& contents) {
     if (!curbside_storage_available()) {
         return false;
     }
-    const std::string prefix = prefixOf(file);
-    Reading reading{&contents, prefix.size()};
-    curbside_storage_read(prefix.c_str(), &reading);
+    Reading reading{&contents, file.string().size() + 1};
+    curbside_storage_read(file.c_str(), &reading);
     return true;
 }
 
@@ -55,12 +54,15 @@ PrefDatabase::PrefDatabase(std::filesystem::path file, sqlite3* db) : file_(std:
 
 PrefDatabase::~PrefDatabase() = default;
 
+// Reading needs no room in the quota: a full one still gives the saved progress, and commits wait.
 std::variant<std::unique_ptr<PrefDatabase>, PrefDatabase::OpenError>
 PrefDatabase::open(const std::filesystem::path& file, PrefMap& contents) {
     if (!readAll(file, contents)) {
-        return OpenError{Failure::Unavailable, "the browser's localStorage is not available"};
+        return OpenError{Failure::ReadOnly, "the browser's localStorage is not available"};
     }
-    return std::unique_ptr<PrefDatabase>(new PrefDatabase(file, nullptr));
+    std::unique_ptr<PrefDatabase> database(new PrefDatabase(file, nullptr));
+    database->stored_ = contents;
+    return database;
 }
 
 PrefDatabase::ReadOnly PrefDatabase::readOnly(const std::filesystem::path& file, PrefMap& contents) {
@@ -69,17 +71,22 @@ PrefDatabase::ReadOnly PrefDatabase::readOnly(const std::filesystem::path& file,
 
 // localStorage has no lock to wait for: a refused write (the quota) lasts until space is freed.
 PrefDatabase::Written PrefDatabase::write(const PrefMap& batch, std::string& error) {
-    const std::string prefix = prefixOf(file_);
-    char message[256] = {};
+    PrefMap next = stored_;
     for (const auto& [key, value] : batch) {
-        const std::string text = std::holds_alternative<int>(value)
-                                     ? "i:" + std::to_string(std::get<int>(value))
-                                     : "s:" + std::get<std::string>(value);
-        if (!curbside_storage_write((prefix + key).c_str(), text.c_str(), message, sizeof message)) {
-            error = message;
-            return Written::Failed;
-        }
+        next.insert_or_assign(key, value);
     }
+    nlohmann::json item = nlohmann::json::object();
+    for (const auto& [key, value] : next) {
+        item[key] = std::holds_alternative<int>(value) ? "i:" + std::to_string(std::get<int>(value))
+                                                       : "s:" + std::get<std::string>(value);
+    }
+    const std::string text = item.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    char message[256] = {};
+    if (!curbside_storage_write(file_.c_str(), text.c_str(), message, sizeof message)) {
+        error = message;
+        return Written::Failed;
+    }
+    stored_ = std::move(next);
     return Written::Done;
 }
 
@@ -87,7 +94,8 @@ PrefDatabase::Written PrefDatabase::write(const PrefMap& batch, std::string& err
 
 extern "C" void curbside_storage_entry(void* context, const char* name, const char* text) {
     auto& reading = *static_cast<engine::Reading*>(context);
-    const std::string key = std::string(name).substr(reading.prefixLength);
+    const std::string item = name;
+    const std::string key = item.size() > reading.prefixLength ? item.substr(reading.prefixLength) : "";
     engine::PrefValue value;
     if (key.empty() || !engine::parseValue(text, value)) {
         engine::log::warning("progress store: skipped the unreadable entry \"" +

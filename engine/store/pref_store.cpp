@@ -43,6 +43,24 @@ std::unique_ptr<PrefStore> memoryOnly(const std::filesystem::path& file, const s
     return PrefStore::inMemory(std::move(values));
 }
 
+// Reads what is saved in `file`, which cannot be opened for writing now, for a store whose writes wait
+// until it can. False when the saved progress cannot be read whole: writing then could replace a value
+// the game never saw.
+bool readForLater(const std::filesystem::path& file, const std::string& why, PrefMap& values) {
+    std::error_code ec;
+    const bool saved = std::filesystem::file_size(file, ec) > 0 && !ec;
+    values.clear();
+    const PrefDatabase::ReadOnly read = PrefDatabase::readOnly(file, values);
+    if (saved && read != PrefDatabase::ReadOnly::Latest) {
+        values.clear();
+        return false;
+    }
+    log::error("cannot open progress store " + file.string() + " for writing: " + why +
+               (read == PrefDatabase::ReadOnly::Latest ? "; the saved progress was read" : "") +
+               "; progress is kept in memory and saved once the file can be written again");
+    return true;
+}
+
 // A name next to `file` that is not taken yet: progress.db.corrupt-YYYYmmdd-HHMMSS[-N].
 std::filesystem::path asideName(const std::filesystem::path& file) {
     const std::time_t now = std::time(nullptr);
@@ -164,29 +182,39 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dataDir,
     for (bool movedAside = false;; movedAside = true) {
         PrefMap values;
         auto opened = PrefDatabase::open(file, values);
+        std::unique_ptr<PrefWriter> writer;
         if (auto* database = std::get_if<std::unique_ptr<PrefDatabase>>(&opened)) {
-            std::unique_ptr<PrefStore> store(
-                new PrefStore(std::move(values), std::make_unique<PrefWriter>(std::move(*database))));
-            store->lock_ = std::move(lock);
-            return store;
+            writer = std::make_unique<PrefWriter>(std::move(*database));
+        } else {
+            const auto& failure = std::get<PrefDatabase::OpenError>(opened);
+            if (failure.failure == PrefDatabase::Failure::ReadOnly) {
+                return memoryOnly(file, failure.message);
+            }
+            if (failure.failure == PrefDatabase::Failure::Unavailable) {
+                // A fault that may pass: the writes wait for it, once everything saved was read.
+                if (!readForLater(file, failure.message, values)) {
+                    return memoryOnly(file, failure.message);
+                }
+                writer = std::make_unique<PrefWriter>(file);
+            } else if (movedAside) {
+                logMemoryOnly(file, failure.message);
+                return inMemory();
+            } else {
+                std::string error;
+                const std::filesystem::path aside = moveAside(file, error);
+                if (aside.empty()) {
+                    logMemoryOnly(file, "it is corrupt (" + failure.message +
+                                            ") and cannot be moved aside: " + error);
+                    return inMemory();
+                }
+                log::error("progress store " + file.string() + " is corrupt (" + failure.message +
+                           "); moved it to " + aside.string() + " and started a fresh store");
+                continue;
+            }
         }
-        const auto& failure = std::get<PrefDatabase::OpenError>(opened);
-        if (failure.failure == PrefDatabase::Failure::Unavailable) {
-            return memoryOnly(file, failure.message);
-        }
-        if (movedAside) {
-            logMemoryOnly(file, failure.message);
-            return inMemory();
-        }
-        std::string error;
-        const std::filesystem::path aside = moveAside(file, error);
-        if (aside.empty()) {
-            logMemoryOnly(file,
-                          "it is corrupt (" + failure.message + ") and cannot be moved aside: " + error);
-            return inMemory();
-        }
-        log::error("progress store " + file.string() + " is corrupt (" + failure.message + "); moved it to " +
-                   aside.string() + " and started a fresh store");
+        std::unique_ptr<PrefStore> store(new PrefStore(std::move(values), std::move(writer)));
+        store->lock_ = std::move(lock);
+        return store;
     }
 }
 

@@ -22,9 +22,10 @@ public:
     };
 
     /// Opens (or creates) the store in `dataDir`, which it locks for this process (progress.lock) while
-    /// it lives. A corrupt file is moved aside and a fresh store starts; if nothing can be written
-    /// there, or another process has the directory, the store keeps progress in memory only, starting
-    /// from what is saved. Never fails, except as `ifInUse` asks.
+    /// it lives. A corrupt file is moved aside and a fresh store starts. A fault that may pass (the file
+    /// locked elsewhere, a full disk) keeps the writes queued until the file opens, once what is saved
+    /// has been read whole; a read-only file, or another process on the directory, keeps progress in
+    /// memory only, starting from what is saved. Never fails, except as `ifInUse` asks.
     static std::unique_ptr<PrefStore> open(const std::filesystem::path& dataDir,
                                            IfInUse ifInUse = IfInUse::KeepInMemory);
     /// A store that keeps its values in memory only, starting from `values`.

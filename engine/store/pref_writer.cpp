@@ -10,10 +10,18 @@ namespace {
 // How long the writer waits after a write for more to join the same transaction, unless flushed.
 constexpr auto batchWindow = std::chrono::milliseconds(100);
 
+long long millisecondsSince(std::chrono::steady_clock::time_point began) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
+        .count();
+}
+
 } // namespace
 
 PrefWriter::PrefWriter(std::unique_ptr<PrefDatabase> database)
-    : database_(std::move(database)), thread_([this] { run(); }) {}
+    : file_(database->file()), database_(std::move(database)), thread_([this] { run(); }) {}
+
+PrefWriter::PrefWriter(std::filesystem::path file)
+    : file_(std::move(file)), failed_(true), thread_([this] { run(); }) {}
 
 PrefWriter::~PrefWriter() {
     flush();
@@ -62,8 +70,19 @@ void PrefWriter::commitSoon() {
     wake_.notify_one();
 }
 
+PrefDatabase::Written PrefWriter::commit(const PrefMap& batch, std::string& error) {
+    const auto began = std::chrono::steady_clock::now();
+    if (!database_ && !(database_ = PrefDatabase::reopen(file_, error))) {
+        return PrefDatabase::Written::Failed;
+    }
+    const PrefDatabase::Written result = database_->write(batch, error);
+    log::debug("progress store: a commit of " + std::to_string(batch.size()) + " values took " +
+               std::to_string(millisecondsSince(began)) + " ms");
+    return result;
+}
+
 void PrefWriter::settle(PrefDatabase::Written result, const std::string& error) {
-    const std::string file = database_->file().string();
+    const std::string file = file_.string();
     if (result == PrefDatabase::Written::Done) {
         if (failed_.load() || busySaid_) {
             log::info("progress is saved to " + file + " again");
@@ -102,7 +121,7 @@ void PrefWriter::run() {
         lock.unlock();
 
         std::string error;
-        const PrefDatabase::Written result = database_->write(batch, error);
+        const PrefDatabase::Written result = commit(batch, error);
 
         lock.lock();
         settle(result, error);
@@ -110,6 +129,15 @@ void PrefWriter::run() {
             settledCount_ = covered;
             retry = kFirstRetry;
             settled_.notify_all();
+            // Once the writes pause, the log is emptied into the file.
+            if (!wake_.wait_for(lock, batchWindow, [&] { return stopping_ || !pending_.empty(); })) {
+                lock.unlock();
+                const auto began = std::chrono::steady_clock::now();
+                database_->checkpoint();
+                log::debug("progress store: a checkpoint took " + std::to_string(millisecondsSince(began)) +
+                           " ms");
+                lock.lock();
+            }
             continue;
         }
         // Nothing is dropped: writes queued meanwhile are newer and stay, the rest go back in the queue.
@@ -119,7 +147,7 @@ void PrefWriter::run() {
         settled_.notify_all();
         if (stopping_) {
             if (!failed_.load()) { // a lasting fault has been said already
-                log::error("cannot save the last progress to " + database_->file().string() + ": " + error);
+                log::error("cannot save the last progress to " + file_.string() + ": " + error);
             }
             return;
         }

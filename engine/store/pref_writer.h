@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -21,6 +22,9 @@ class PrefWriter {
 public:
     /// Starts the thread that writes to `database`.
     explicit PrefWriter(std::unique_ptr<PrefDatabase> database);
+    /// A writer for a file that could not be opened for writing at start (locked elsewhere, a full disk),
+    /// which has said so: each commit opens it first, and commits fail until that succeeds.
+    explicit PrefWriter(std::filesystem::path file);
     /// Commits what is queued (giving up if that fails), then stops the thread and closes the database.
     ~PrefWriter();
     PrefWriter(const PrefWriter&) = delete;
@@ -46,10 +50,13 @@ private:
     /// Schedules a commit on the page's event loop in `delayMs`, unless one is scheduled.
     void schedule(double delayMs);
 #endif
+    /// Opens the file if that has not succeeded yet, then writes the batch; logs how long it took.
+    PrefDatabase::Written commit(const PrefMap& batch, std::string& error);
     /// Records how a commit ended and says so in the log when that changes.
     void settle(PrefDatabase::Written result, const std::string& error);
 
-    std::unique_ptr<PrefDatabase> database_;
+    std::filesystem::path file_;
+    std::unique_ptr<PrefDatabase> database_; // null until the file opens
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable settled_;

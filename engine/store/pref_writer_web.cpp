@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/store/pref_writer.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
 
 namespace engine {
@@ -15,7 +16,10 @@ long timer = 0;
 
 } // namespace
 
-PrefWriter::PrefWriter(std::unique_ptr<PrefDatabase> database) : database_(std::move(database)) {}
+PrefWriter::PrefWriter(std::unique_ptr<PrefDatabase> database)
+    : file_(database->file()), database_(std::move(database)) {}
+
+PrefWriter::PrefWriter(std::filesystem::path file) : file_(std::move(file)), failed_(true) {}
 
 PrefWriter::~PrefWriter() {
     if (!flush()) {
@@ -50,6 +54,17 @@ void PrefWriter::schedule(double delayMs) {
     }
 }
 
+PrefDatabase::Written PrefWriter::commit(const PrefMap& batch, std::string& error) {
+    if (!database_ && !(database_ = PrefDatabase::reopen(file_, error))) {
+        return PrefDatabase::Written::Failed;
+    }
+    const double began = emscripten_get_now();
+    const PrefDatabase::Written result = database_->write(batch, error);
+    log::debug("progress store: a commit of " + std::to_string(batch.size()) + " values took " +
+               std::to_string(emscripten_get_now() - began) + " ms");
+    return result;
+}
+
 // A refused write (the storage quota) keeps its batch queued and is tried again every few seconds.
 void PrefWriter::run() {
     if (hurry_) {
@@ -60,17 +75,17 @@ void PrefWriter::run() {
         return;
     }
     std::string error;
-    if (database_->write(pending_, error) == PrefDatabase::Written::Done) {
+    if (commit(pending_, error) == PrefDatabase::Written::Done) {
         pending_.clear();
         settledCount_ = queuedCount_;
         if (failed_.exchange(false)) {
-            log::info("progress is saved to " + database_->file().string() + " again");
+            log::info("progress is saved to " + file_.string() + " again");
         }
         return;
     }
     ++lastingFailures_;
     if (!failed_.exchange(true)) {
-        log::error("cannot save progress to " + database_->file().string() + ": " + error +
+        log::error("cannot save progress to " + file_.string() + ": " + error +
                    "; progress is kept in memory and saved once the storage takes it again");
     }
     schedule(static_cast<double>(kLastRetry.count()));

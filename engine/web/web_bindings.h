@@ -7,12 +7,16 @@
 
 extern "C" {
 
-// Saved progress in the page's localStorage: one item per entry under "<prefix><key>".
+// Saved progress in the page's localStorage (web/storage_lib.js): one item named `file`, a JSON object
+// of the entries, and the "<file>#<key>" items of earlier builds.
+/// 1 when the page may use localStorage (reading it needs no room in the quota).
 int curbside_storage_available();
-/// Calls back `curbside_storage_entry(context, key, value)` for each item under the prefix.
-void curbside_storage_read(const char* prefix, void* context);
-/// 1 when written; 0 with the browser's message in `error` (up to `errorSize` bytes) when not.
-int curbside_storage_write(const char* name, const char* value, char* error, int errorSize);
+/// Calls back `curbside_storage_entry(context, "<file>#<key>", value)` for each entry, the earlier
+/// builds' items first; an unreadable whole item comes as "<file>#".
+void curbside_storage_read(const char* file, void* context);
+/// Replaces the item `file` with `value` (then removes the earlier builds' items): 1 when written; 0
+/// with the browser's message in `error` (up to `errorSize` bytes) when not, and nothing changed.
+int curbside_storage_write(const char* file, const char* value, char* error, int errorSize);
 
 // 2D canvases, straight-alpha RGBA in and out.
 int curbside_canvas_new(int width, int height);

@@ -68,6 +68,10 @@ class Browser:
         def fds():
             os.dup2(to_chrome_r, 3)
             os.dup2(from_chrome_w, 4)
+            # dup2 onto the same number keeps the pipe's close-on-exec (the first pipe is 3 when no
+            # other file is open).
+            os.set_inheritable(3, True)
+            os.set_inheritable(4, True)
 
         self.proc = subprocess.Popen([chromium] + flags + ["about:blank"], preexec_fn=fds, close_fds=False,
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -154,6 +158,10 @@ class Page:
         self.browser = browser
         self.session = session
         self.target = target
+
+    def close(self):
+        """Closes the tab, as a player does (the page unloads)."""
+        self.browser.send("Target.closeTarget", {"targetId": self.target})
 
     def send(self, method, params=None, timeout=60):
         return self.browser.send(method, params, self.session, timeout)

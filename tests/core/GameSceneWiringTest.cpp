@@ -18,6 +18,7 @@
 #include "garage/SubGarageControl.h"
 #include "garage/VIPCommandLine.h"
 #include "garage/VIPPanelControl.h"
+#include "level/GenerateRoad.h"
 #include "level/content/LevelContent.h"
 #include "screens/GameCanvasControl.h"
 #include "screens/HomePanelControl.h"
@@ -136,6 +137,28 @@ TEST_F(GameSceneWiringTest, TaxiStandsAtTheStartUntilTheFirstTouch) {
     run(1.0f);
     EXPECT_TRUE(car.m_speed >= car.m_MinSpeed || car.stopAction)
         << "after the first touch it brakes to the slow roll";
+}
+
+// The first crossings' traffic starts as the level first shows: under the splash of the first load no
+// vehicle is out, so the taxi meets them as it does on a level that follows another, where they come out
+// as the level loads.
+TEST_F(GameSceneWiringTest, TrafficStartsAsTheLevelFirstShows) {
+    const auto vehiclesOut = [] {
+        const engine::Transform& cars = GameManager::Instance->RG->EnemyCarsContainer->transform();
+        int out = 0;
+        for (std::size_t i = 0; i < cars.childCount(); ++i) {
+            out += cars.getChild(i).gameObject().activeInHierarchy() ? 1 : 0;
+        }
+        return out;
+    };
+    startGame();
+    run(3.8f);
+    EXPECT_EQ(vehiclesOut(), 0) << "under the splash";
+    run(0.4f);
+    EXPECT_GT(vehiclesOut(), 0) << "once the splash has gone";
+    world_->loadSceneNow(kGameScene);
+    run(2 * kFrame);
+    EXPECT_GT(vehiclesOut(), 0) << "on the next load";
 }
 
 TEST_F(GameSceneWiringTest, HomeGarageButtonOpensTheGarageAndBackReturnsToTheWaitingLevel) {

@@ -26,6 +26,7 @@ public:
         std::string gameProgram;       // with `game`: that build of the game (default: this build's)
         long fileSizeLimit = 0;        // RLIMIT_FSIZE in bytes when > 0 (SIGXFSZ ignored: writes fail)
         bool dropToNobody = false;     // run as the nobody user (when started as root)
+        std::vector<std::string> env;  // NAME=value entries added to this process's environment
     };
 
     explicit StoreClientProcess(const Setup& setup) {
@@ -47,6 +48,15 @@ public:
             argv.push_back(a.data());
         }
         argv.push_back(nullptr);
+        std::vector<std::string> environment = setup.env;
+        for (char** entry = environ; *entry; ++entry) {
+            environment.emplace_back(*entry); // after the added ones, which win
+        }
+        std::vector<char*> envp;
+        for (std::string& e : environment) {
+            envp.push_back(e.data());
+        }
+        envp.push_back(nullptr);
         const passwd* nobody = setup.dropToNobody ? getpwnam("nobody") : nullptr;
         pid_ = fork();
         if (pid_ == 0) {
@@ -62,7 +72,7 @@ public:
             if (nobody && (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)) {
                 _exit(120);
             }
-            execv(argv[0], argv.data());
+            execve(argv[0], argv.data(), envp.data());
             _exit(121);
         }
         close(report[1]);

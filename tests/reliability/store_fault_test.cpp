@@ -1,5 +1,6 @@
-// The progress store under faults that pass: a full disk that is freed again, a second game on the same
-// data directory, and a read-only store that must leave nothing behind and read the last commit.
+// The progress store under faults that pass: a full disk that is freed again, a fault already there
+// when the store opens, a second game on the same data directory, and a read-only store that must
+// leave nothing behind and read the last commit.
 #include "engine/core/log.h"
 #include "engine/store/pref_store.h"
 #include "engine/store/pref_writer.h"
@@ -8,11 +9,19 @@
 #include "tests/reliability/store_client_process.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <set>
+#include <string_view>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -97,6 +106,87 @@ TEST(StoreFault, AFullDiskKeepsTheWritesAndWritingResumesOnceSpaceIsFreed) {
         << text;
     EXPECT_NE(text.find("progress is saved to " + file + " again"), std::string::npos) << text;
 }
+
+// A fault already there when the game starts, gone a little later.
+struct StartFault {
+    const char* label;
+    // Starts the fault on the seeded store; the returned call ends it.
+    std::function<std::function<void()>(const std::filesystem::path& file)> begin;
+};
+
+std::function<void()> lockWith(const std::filesystem::path& file, const std::string& sql) {
+    auto blocker = std::make_shared<SqliteProbe>(file);
+    EXPECT_EQ(blocker->exec(sql), "");
+    return [blocker]() mutable { blocker.reset(); };
+}
+
+const StartFault kStartFaults[] = {
+    {"WriteAheadLogLockedExclusively",
+     [](const auto& file) {
+         return lockWith(file, "BEGIN EXCLUSIVE; INSERT INTO prefs VALUES ('Lock', 'int', 1);");
+     }},
+    {"RollbackJournalLockedExclusively",
+     [](const auto& file) {
+         EXPECT_EQ(SqliteProbe(file).exec("PRAGMA journal_mode=DELETE"), "");
+         return lockWith(file, "BEGIN EXCLUSIVE; INSERT INTO prefs VALUES ('Lock', 'int', 1);");
+     }},
+    {"ConnectionInExclusiveLockingMode",
+     [](const auto& file) {
+         return lockWith(file, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
+     }},
+    {"FullDisk",
+     [](const auto& file) {
+         auto full = std::make_shared<FullDisk>(std::filesystem::file_size(file));
+         return [full] { full->free(); };
+     }},
+};
+
+class FaultAtStart : public ::testing::TestWithParam<StartFault> {};
+
+// The store starts from what is saved, keeps the session's writes, and saves them once the fault has
+// gone (it once kept them in memory only for the whole run), saying so once.
+TEST_P(FaultAtStart, ReadsTheSavedProgressAndSavesOnceTheFaultHasGone) {
+    TempDir dir;
+    const auto file = dir.path() / "progress.db";
+    {
+        auto seed = engine::PrefStore::open(dir.path());
+        seed->setInt("CurrentLevel", 5);
+        seed->setInt("Cash", 300);
+        ASSERT_TRUE(seed->flush());
+    }
+    engine::log::Capture logs;
+    engine::log::setLevel(engine::log::Level::Info);
+    auto end = GetParam().begin(file);
+    const auto lasts = std::chrono::seconds(std::string_view(GetParam().label) == "FullDisk" ? 1 : 6);
+    std::thread ender([&] {
+        std::this_thread::sleep_for(lasts);
+        end();
+    });
+    auto store = engine::PrefStore::open(dir.path());
+    EXPECT_EQ(store->getInt("CurrentLevel"), 5) << "the saved progress is read";
+    EXPECT_EQ(store->getInt("Cash"), 300);
+    store->setInt("CurrentLevel", 6);
+    store->setInt("Cash", 320);
+    ender.join();
+
+    std::string saved;
+    for (const auto deadline = Clock::now() + engine::PrefWriter::kLastRetry + std::chrono::seconds(8);
+         saved != "6" && Clock::now() < deadline;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        saved = valueIn(dir.path(), "CurrentLevel");
+    }
+    EXPECT_EQ(saved, "6") << logs.text();
+    EXPECT_EQ(valueIn(dir.path(), "Cash"), "320");
+    EXPECT_TRUE(store->persistent());
+    const std::string again = "progress is saved to " + file.string() + " again";
+    const auto said = logs.text().find(again);
+    EXPECT_NE(said, std::string::npos) << logs.text();
+    EXPECT_EQ(logs.text().find(again, said + 1), std::string::npos) << logs.text();
+    EXPECT_EQ(logs.text().find("memory only"), std::string::npos) << logs.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(StoreFault, FaultAtStart, ::testing::ValuesIn(kStartFaults),
+                         [](const auto& p) { return std::string(p.param.label); });
 
 TEST(StoreFault, ASecondGameOnTheDirectoryPlaysFromTheSavedProgressAndWritesNothing) {
     TempDir dir;
@@ -202,6 +292,105 @@ std::string openAsNobody(const TempDir& dir) {
     const auto lines = client.lines();
     return lines.empty() ? "<no line: " + client.errors() + ">" : lines.front();
 }
+
+// The log and its index left by a game run as root (the files of a killed game), then the store client
+// as nobody on a file it may write: one level, from the level in the log.
+struct JournalCase {
+    const char* label;
+    mode_t directory, log, index;
+    const char* expect; // the file the store says to fix ("-wal", "-shm"); null: it recovers and saves
+};
+
+const JournalCase kJournalCases[] = {
+    {"LogAndIndexReadOnlyInAWritableDirectory", 0777, 0644, 0644, nullptr},
+    {"LogUnreadableInAWritableDirectory", 0777, 0600, 0644, "-wal"},
+    {"IndexReadOnlyInADirectoryOfRoot", 0755, 0666, 0644, "-shm"},
+};
+
+class ReadOnlyJournal : public ::testing::TestWithParam<JournalCase> {};
+
+// Every commit failed with "readonly database" while the message said the file would be saved once it
+// could be written, though it could.
+TEST_P(ReadOnlyJournal, IsReplacedOrNamed) {
+    if (getuid() != 0) {
+        GTEST_SKIP() << "needs root to leave files nobody cannot write";
+    }
+    const JournalCase& c = GetParam();
+    TempDir dir;
+    const int level = storeWithALog(dir);
+    const std::string file = (dir.path() / "progress.db").string();
+    ASSERT_TRUE(std::filesystem::exists(file + "-shm"));
+    chmod(file.c_str(), 0666);
+    chmod((file + "-wal").c_str(), c.log);
+    chmod((file + "-shm").c_str(), c.index);
+    chmod(dir.path().c_str(), c.directory);
+    StoreClientProcess client({.args = {"--data-dir", dir.path().string(), "--levels", "1", "--pace-us", "0"},
+                               .dropToNobody = true});
+    client.wait();
+    chmod(dir.path().c_str(), 0755);
+    const auto lines = client.lines();
+    ASSERT_FALSE(lines.empty()) << client.errors();
+    if (!c.expect) {
+        EXPECT_EQ(lines.front(), "ready 1 " + std::to_string(level)) << client.errors();
+        EXPECT_EQ(client.errors().find("[error]"), std::string::npos) << client.errors();
+        EXPECT_EQ(valueIn(dir.path(), "CurrentLevel"), std::to_string(level + 1)) << "the level was saved";
+        return;
+    }
+    EXPECT_TRUE(lines.front().starts_with("ready 0 ")) << lines.front();
+    EXPECT_NE(client.errors().find("cannot open progress store " + file + ": " + file + c.expect +
+                                   " cannot be written"),
+              std::string::npos)
+        << client.errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(StoreFault, ReadOnlyJournal, ::testing::ValuesIn(kJournalCases),
+                         [](const auto& p) { return std::string(p.param.label); });
+
+// A game that commits a level end every few milliseconds on a disk with a little more room than the
+// store needs: the write-ahead log once grew to all of it (about 4 MB before its first checkpoint),
+// and every commit failed. The disk: each file limited to the store's size and 128 KB, or a 160 KB
+// file system (as root, where a tmpfs can be mounted).
+class NearlyFullDisk : public ::testing::TestWithParam<bool> {};
+
+TEST_P(NearlyFullDisk, TheLogStaysSmall) {
+    TempDir scratch;
+    const bool smallFilesystem = GetParam();
+    const auto dir = scratch.path() / "disk";
+    std::filesystem::create_directory(dir);
+    if (smallFilesystem && mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=160k") != 0) {
+        GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+    }
+    {
+        auto store = engine::PrefStore::open(dir);
+        store->setInt("Cash", 0);
+        ASSERT_TRUE(store->flush());
+        std::optional<FullDisk> full;
+        if (!smallFilesystem) {
+            full.emplace(std::filesystem::file_size(dir / "progress.db") + 128 * 1024);
+        }
+        const auto wal = dir / "progress.db-wal";
+        std::uintmax_t largest = 0;
+        int failed = 0;
+        for (int level = 1; level <= 600; ++level) {
+            store->setInt("Cash", level * 20);
+            store->setInt("CurrentLevel", level);
+            failed += store->flush() ? 0 : 1;
+            std::error_code ec;
+            largest = std::max(largest, std::filesystem::file_size(wal, ec));
+        }
+        EXPECT_EQ(failed, 0);
+        EXPECT_LE(largest, 96u * 1024) << "the log's largest size";
+        std::printf("nearly full disk: 600 commits, the log at most %ju bytes, the file %ju bytes\n", largest,
+                    static_cast<std::uintmax_t>(std::filesystem::file_size(dir / "progress.db")));
+        EXPECT_EQ(valueIn(dir, "CurrentLevel"), "600");
+    }
+    if (smallFilesystem) {
+        umount2(dir.c_str(), MNT_DETACH);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StoreFault, NearlyFullDisk, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "SmallFilesystem" : "FileSizeLimit"; });
 
 TEST(StoreFault, AReadOnlyStoreLeavesNothingBehindAndReadsTheLastCommit) {
     if (getuid() != 0) {

@@ -1,10 +1,15 @@
 #include "engine/physics/collision.h"
+#include "engine/store/pref_store.h"
 #include "level/IndexControl.h"
 #include "level/LastDestinationControl.h"
 #include "taxi/ManController.h"
 #include "taxi_scene.h"
+#include "tests/engine/store/sqlite_probe.h"
+#include "tests/engine/store/temp_dir.h"
 
+#include <chrono>
 #include <limits>
+#include <thread>
 
 namespace taxi_test {
 namespace {
@@ -231,6 +236,24 @@ TEST_F(TaxiContactsTest, TheLastLevelThereIsStaysTheLevelAfterTheFinish) {
     taxi->onTriggerEnter(line("Finish"));
     EXPECT_EQ(engine::prefs().getInt("CurrentLevel"), std::numeric_limits<int>::max())
         << "not level 1 or below";
+}
+
+// The writer waits 100 ms after a write for more to join its commit; a level end does not.
+TEST_F(TaxiContactsTest, TheFinishIsCommittedWithoutTheBatchingDelay) {
+    engine::test::TempDir dir;
+    auto previous = engine::installPrefs(engine::PrefStore::open(dir.path()));
+    engine::prefs().setInt("CurrentLevel", 7);
+    ASSERT_TRUE(engine::prefs().flush());
+    engine::test::SqliteProbe probe(dir.path() / "progress.db");
+    const auto finished = std::chrono::steady_clock::now();
+    taxi->onTriggerEnter(line("Finish"));
+    std::string stored;
+    while (stored != "8" && std::chrono::steady_clock::now() - finished < std::chrono::milliseconds(90)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        stored = probe.scalar("SELECT value FROM prefs WHERE key = 'CurrentLevel'");
+    }
+    EXPECT_EQ(stored, "8") << "not in the file 90 ms after the finish";
+    engine::installPrefs(std::move(previous));
 }
 
 TEST_F(TaxiContactsTest, NewYorkShownAlternatesAtEveryFinishInCityZeroOnly) {

@@ -301,3 +301,56 @@ TEST_F(TrafficContentTest, EveryLaneOfEveryLevelCrossesItsPieceAndEndsInADestroy
 }
 
 } // namespace
+
+// The game gets harder: from level 10 on every crossing's gaps shrink with the saved level, the same
+// share on each of its lanes, down to where they stay from level 60 on; a lane's shortest gap never
+// below 2.1 s (or its own when shorter); the hairpin streets, the commonest streets up the screen
+// and the slow railways keep theirs.
+TEST_F(TrafficContentTest, GapsShrinkWithTheLevel) {
+    /// Shortest and longest gap of each lane, or of the train line.
+    struct Gaps {
+        std::vector<std::pair<float, float>> lines;
+    };
+    const auto gapsAt = [&](std::size_t k, int level) {
+        engine::prefs().setInt("CurrentLevel", level);
+        engine::World world(engine::World::Options{.seed = 1});
+        engine::GameObject& crossing = world.instantiate(content_->crossings[k]);
+        Gaps gaps;
+        const auto* control = crossing.getComponentInChildren<CrossingControl>(true);
+        if (control && control->TS) {
+            gaps.lines.emplace_back(control->TS->spawnRateMin, control->TS->SpawnRateMax);
+        } else if (control) {
+            for (const auto& lane : control->CarSpawners) {
+                gaps.lines.emplace_back(lane->spawnRateMin, lane->SpawnRateMax);
+            }
+        }
+        return gaps;
+    };
+    int shrunk = 0;
+    for (std::size_t k = 0; k < content_->crossings.size(); ++k) {
+        SCOPED_TRACE("template " + std::to_string(k));
+        const Gaps own = gapsAt(k, 1);
+        EXPECT_EQ(gapsAt(k, 10).lines, own.lines);
+        Gaps before = own;
+        for (const int level : {11, 20, 35, 50, 60}) {
+            const Gaps now = gapsAt(k, level);
+            ASSERT_EQ(now.lines.size(), own.lines.size());
+            for (std::size_t i = 0; i < own.lines.size(); ++i) {
+                EXPECT_LE(now.lines[i].first, before.lines[i].first + 1e-5f) << "level " << level;
+                EXPECT_GE(now.lines[i].first, std::min(own.lines[i].first, 2.1f) - 1e-4f)
+                    << "level " << level;
+                // The lane keeps the ratio of its gaps.
+                EXPECT_NEAR(now.lines[i].second * own.lines[i].first,
+                            own.lines[i].second * now.lines[i].first, 1e-3f);
+            }
+            before = now;
+        }
+        EXPECT_EQ(gapsAt(k, 70).lines, gapsAt(k, 60).lines);
+        shrunk += gapsAt(k, 60).lines != own.lines ? 1 : 0;
+    }
+    // A plain street and a railway up the screen get denser; the hairpin street 4 keeps its gaps.
+    EXPECT_LT(gapsAt(0, 60).lines[0].first, gapsAt(0, 1).lines[0].first);
+    EXPECT_LT(gapsAt(41, 60).lines[0].first, gapsAt(41, 1).lines[0].first);
+    EXPECT_EQ(gapsAt(4, 60).lines, gapsAt(4, 1).lines);
+    EXPECT_GT(shrunk, 20);
+}

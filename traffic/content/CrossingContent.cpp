@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/store/pref_store.h"
 #include "shared/FollowPath.h"
 #include "shared/NodePath.h"
 #include "shared/RoadTypes.h"
@@ -54,6 +55,10 @@ struct Layout {
     std::vector<const std::vector<const engine::Template*>*> pools;
     const engine::Template* train = nullptr;
     float railMinGap = 5, railMaxGap = 8;
+    /// The gaps stay as they are at every level, or shrink no lower than `gapsFloor` seconds (negative:
+    /// the file's floor).
+    bool keepGaps = false;
+    float gapsFloor = -1;
 };
 
 struct Settings {
@@ -65,6 +70,21 @@ struct Settings {
     int streetOrder = -9;
     int signOrder = -8;
     int bridgeOrder = 10;
+    /// The gaps of every lane and train line shrink linearly with the saved level from `gapsFrom` to
+    /// `gapsTo`, where they are `gapsScale` times their own, and stay so after; a shortest gap shrinks
+    /// no lower than `gapsFloor` seconds.
+    int gapsFrom = 10, gapsTo = 60;
+    float gapsScale = 1, gapsFloor = 0;
+
+    /// What the gaps of a line whose shortest gap is `shortest` are multiplied by on `level`, shrinking no
+    /// lower than `floor` (negative: `gapsFloor`).
+    float gapScale(int level, float shortest, float floor) const {
+        const float along = std::clamp(static_cast<float>(level - gapsFrom) /
+                                           static_cast<float>(std::max(gapsTo - gapsFrom, 1)),
+                                       0.0f, 1.0f);
+        const float scale = 1 + (gapsScale - 1) * along;
+        return std::min(1.0f, std::max(scale, (floor < 0 ? gapsFloor : floor) / shortest));
+    }
 };
 
 /// Heading of the spawn point for a direction of travel (degrees from up, anticlockwise), written
@@ -110,6 +130,7 @@ void buildCrossing(engine::GameObject& root, const Layout& layout, const Setting
     engine::World& world = root.world();
     CrossingControl* existing = root.getComponent<CrossingControl>();
     CrossingControl& control = existing ? *existing : root.addComponent<CrossingControl>();
+    const int level = layout.keepGaps ? 0 : engine::prefs().getInt("CurrentLevel");
     engine::GameObject& sign = world.createObject("Sign", &root.transform());
     control.Sign = sign;
     for (const Prop& prop : layout.sign) {
@@ -147,8 +168,9 @@ void buildCrossing(engine::GameObject& root, const Layout& layout, const Setting
             trains.rotation = crossing.trainRotation;
             trains.MinCarSpeed = lane.minSpeed;
             trains.MaxCarSpeed = lane.maxSpeed;
-            trains.spawnRateMin = layout.railMinGap;
-            trains.SpawnRateMax = layout.railMaxGap;
+            const float gaps = settings.gapScale(level, layout.railMinGap, layout.gapsFloor);
+            trains.spawnRateMin = layout.railMinGap * gaps;
+            trains.SpawnRateMax = layout.railMaxGap * gaps;
             control.TS = trains;
             continue;
         }
@@ -158,8 +180,9 @@ void buildCrossing(engine::GameObject& root, const Layout& layout, const Setting
         spawner.MinCarSpeed = lane.minSpeed;
         spawner.MaxCarSpeed = lane.maxSpeed;
         spawner.fixedSpwanRate = lane.fixedGap;
-        spawner.spawnRateMin = lane.minGap;
-        spawner.SpawnRateMax = lane.maxGap;
+        const float gaps = lane.fixedGap ? settings.gapScale(level, lane.minGap, layout.gapsFloor) : 1;
+        spawner.spawnRateMin = lane.minGap * gaps;
+        spawner.SpawnRateMax = lane.maxGap * gaps;
         spawner.isFlyOver = lane.flyOver;
         if (lane.path) {
             engine::GameObject& pathObject = world.createObject("Path " + n, &root.transform());
@@ -410,6 +433,8 @@ struct Parser {
         Layout layout;
         layout.crossing.entry = entryName;
         layout.crossing.kind = r.text("kind");
+        layout.keepGaps = r.has("keepGaps") && r.boolean("keepGaps");
+        layout.gapsFloor = r.has("gapsFloor") ? r.number("gapsFloor", 0, 0, kGaps.second) : -1;
         if (r.has("roadTypes")) {
             layout.crossing.roadTypes = r.intList("roadTypes");
             for (int type : layout.crossing.roadTypes) {
@@ -486,6 +511,10 @@ CrossingContent CrossingContent::load(const std::filesystem::path& file, const T
     s.streetOrder = top.integer("streetOrder", s.streetOrder);
     s.signOrder = top.integer("signOrder", s.signOrder);
     s.bridgeOrder = top.integer("bridgeOrder", s.bridgeOrder);
+    s.gapsFrom = top.integer("gapsShrinkFrom", s.gapsFrom);
+    s.gapsTo = top.integer("gapsShrinkTo", s.gapsTo);
+    s.gapsScale = top.number("gapsAtShrinkTo", s.gapsScale, 0.1f, 1);
+    s.gapsFloor = top.number("gapsFloor", s.gapsFloor, 0, kGaps.second);
     const json& layouts = top.child("signLayouts");
     Parser parser{cars, sprites, s, layouts, name, errors};
 

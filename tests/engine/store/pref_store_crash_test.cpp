@@ -106,6 +106,7 @@ TEST(PrefStoreCrash, FlushedValuesSurviveSigkill) {
 [[noreturn]] void fillDisk(const std::filesystem::path& dir) {
     std::signal(SIGXFSZ, SIG_IGN);
     log::Capture capture;
+    log::setLevel(log::Level::Info); // what is said about the fault, not each commit's timing
     auto store = PrefStore::open(dir);
     if (!store->persistent()) {
         _exit(10);
