@@ -2,6 +2,9 @@
 
 struct SDL_Renderer;
 
-/// Draws over the finished frame what the P and M keys did: the screen dimmed with a pause mark while
-/// paused, a small crossed-out speaker in the bottom corner while the sound is off.
-void drawKeyMarks(SDL_Renderer* renderer, bool paused, bool muted);
+struct SDL_FRect;
+
+/// Draws over the finished frame what the P and M keys did: the screen dimmed while paused, with a pause
+/// mark, and a small crossed-out speaker while the sound is off. The marks stand side by side in `spot`
+/// (output pixels: where they cover no button and no road), or in the top corner without one.
+void drawKeyMarks(SDL_Renderer* renderer, bool paused, bool muted, const SDL_FRect& spot);

@@ -24,6 +24,7 @@
 #include "engine/store/pref_store.h"
 #include "engine/store/prefs_flusher.h"
 #include "level/content/LevelContent.h"
+#include "screens/GameCanvasControl.h"
 #include "shared/ContentErrors.h"
 
 #include <SDL.h>
@@ -33,6 +34,17 @@
 #include <memory>
 
 namespace {
+
+/// Where the key marks go, in output pixels: the display's place for them, in the renderer's column.
+SDL_FRect keyMarkSpot(const engine::Renderer& renderer) {
+    const GameCanvasControl* hud = GameCanvasControl::Instance;
+    if (!hud) {
+        return {};
+    }
+    const engine::Rect column = renderer.column();
+    const engine::Rect r = hud->keyMarkSpot();
+    return {column.x + r.x, column.y + r.y, r.width, r.height};
+}
 
 constexpr float kFrame = 1.0f / 60.0f;
 // How long a paused game sleeps between looks when no event comes.
@@ -318,7 +330,7 @@ double WindowedGame::frame(const std::function<void()>& beforeStep) {
     timer_->draw([&] {
         drawn = renderer->drawIfChanged();
         if (drawn) {
-            drawKeyMarks(app_->renderer(), marks.paused, marks.muted);
+            drawKeyMarks(app_->renderer(), marks.paused, marks.muted, keyMarkSpot(*renderer));
         }
     });
     if (drawn) {

@@ -8,7 +8,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
+#include "garage/GarageControl.h"
 #include "garage/GarageEffects.h"
+#include "garage/RandomUnlockButtonControl.h"
 #include "garage/SelectedCarPanelControl.h"
 #include "garage/SubGarageControl.h"
 
@@ -157,6 +159,12 @@ void ButtonControl::OnButtonPressed() {
     } else if (isVIPButton) {
         click();
         page->UnlockCar(CarId, false);
+    } else if (GarageControl* garage = page->Garage.get()) {
+        // Only a random unlock wins this car: its button shows the price.
+        click();
+        if (RandomUnlockButtonControl* unlock = garage->RandomUnLockButton.get()) {
+            unlock->ShowPrice();
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "garage/RandomUnlockButtonControl.h"
 
 #include "audio/HapticFeedback.h"
+#include "engine/core/transform_tweens.h"
 #include "engine/core/world.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/image.h"
@@ -31,7 +32,7 @@ void RandomUnlockButtonControl::update() {
     if (stopClickActivity) {
         setOverlay(0.5f);
         tweens.pause(kPulseId);
-    } else if (hasCash) {
+    } else if (hasCash && !showingPrice_) {
         tweens.play(kPulseId);
         setOverlay(0);
     }
@@ -48,6 +49,27 @@ void RandomUnlockButtonControl::update() {
         setOverlay(0);
         PlayRewardButtonPulse(tweens, transform(), InitialScale, kPulseId);
     }
+}
+
+void RandomUnlockButtonControl::ShowPrice() {
+    if (disabling || !gameObject().activeInHierarchy()) {
+        return;
+    }
+    engine::Tweens& tweens = world().tweens();
+    tweens.kill(kPriceId);
+    tweens.pause(kPulseId);
+    showingPrice_ = true;
+    transform().setLocalScale({InitialScale, InitialScale, InitialScale});
+    engine::Ref<RandomUnlockButtonControl> self(*this);
+    auto swell = tweens.sequence();
+    swell->append(engine::tweenScale(transform(), InitialScale * 1.2f, 0.15f));
+    swell->append(engine::tweenScale(transform(), InitialScale, 0.2f));
+    swell->id = kPriceId;
+    swell->onComplete = [self] {
+        if (RandomUnlockButtonControl* button = self.get()) {
+            button->showingPrice_ = false;
+        }
+    };
 }
 
 void RandomUnlockButtonControl::OnPointerDown(const engine::PointerEventData& /*eventData*/) {

@@ -19,6 +19,7 @@ public:
     /// The price of a random unlock and the tween id of the pulse.
     static constexpr int kPrice = 1000;
     static constexpr const char* kPulseId = "RBAnimation";
+    static constexpr const char* kPriceId = "RBPrice";
 
     /// Rest scale.
     float InitialScale = 1;
@@ -48,7 +49,12 @@ public:
     void OnButtonPressed();
     /// Shrinks away and deactivates, once.
     void DisableTheButton();
+    /// Points the player at the price: a short swell of the button (a tap on a car that only a random
+    /// unlock can win).
+    void ShowPrice();
 
 private:
     void setOverlay(float alpha);
+    /// The swell of `ShowPrice` runs (the pulse waits for it).
+    bool showingPrice_ = false;
 };

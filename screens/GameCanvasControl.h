@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/render/geometry.h"
 #include "engine/render/sprite.h"
 
 #include <cstdint>
@@ -150,6 +151,9 @@ public:
     void ReshuffleInspireText();
     /// Font size of the call pop-up for a message (70 below 19 characters, else 60).
     static float pickUpFontSize(const std::string& message);
+    /// Where marks over the game (pause, sound off) cover no button and no road: the stretch of the top
+    /// band between its two ends, in screen pixels; empty without a top band.
+    engine::Rect keyMarkSpot() const;
 
 private:
     void showStoredCash();

@@ -101,6 +101,7 @@ def check_home(args, browser, server, lang=None):
         fail("the page speaks %s, not %s" % (spoken, lang or "zh"))
     if page.errors():
         fail("console errors: %s" % page.errors())
+    page.close()  # one tab of a profile plays at a time: the next check's tab waits for this one
     if shot[0] != WIDTH or shot[1] != HEIGHT:
         fail("screenshot is %dx%d, not the page's %dx%d" % (shot[0], shot[1], WIDTH, HEIGHT))
     colours = set(blocks(shot, 0, 0, 1, 1, 20).values())
@@ -518,6 +519,12 @@ def stored_entries(page, name):
     })(%s)""" % json.dumps(name))
 
 
+def console_lines(page):
+    """Every console message of the page so far."""
+    return [" ".join(str(a.get("value", "")) for a in e["params"].get("args", [])) for e in page.browser.events
+            if e.get("sessionId") == page.session and e["method"] == "Runtime.consoleAPICalled"]
+
+
 def origin_page(browser, server):
     """A tab on the page's origin without the game (a missing file), to seed or read the storage."""
     page = browser.page(WIDTH, HEIGHT)
@@ -587,6 +594,10 @@ def check_quota(args, browser, server):
         stored_entries(game, name)), 30, "the progress to be saved once space was freed")
     if saved.get("CurrentLevel") != "i:5" or saved.get("Cash") != "i:300" or not game.state()["persistent"]:
         fail("after space was freed: %s, %s" % (saved, game.state()))
+    game.browser.pump(1)
+    said = [line for line in console_lines(game) if "progress is saved to " in line]
+    if len(said) != 1:
+        fail("the page said %d times that saving resumed: %s" % (len(said), said))
     legacy = game.evaluate("Object.keys(localStorage).filter(function(k) { return k.indexOf(%s) === 0; })" %
                            json.dumps(name + "#"))
     if legacy:

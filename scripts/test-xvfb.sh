@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Plays the real windowed game under Xvfb: starts it as a player would (no options), presses and
 # releases the left button in its window with xdotool, and checks from screenshots (xwd) that the
-# home screen leaves and that the taxi speeds up. Exits 77 (skipped) when Xvfb cannot start or the
-# game opens no window.
+# home screen leaves and that the taxi speeds up; then that F11 fills the screen with the game and gives
+# the window back (Xvfb runs no window manager) and that the window's own size is what gets stored.
+# Exits 77 (skipped) when Xvfb cannot start or the game opens no window.
 # Usage: test-xvfb.sh GAME_BINARY
 set -euo pipefail
 
 app=${1:?usage: test-xvfb.sh GAME_BINARY}
 width=540
 height=960
+screen_width=900
+screen_height=1200
 
 if [ "${2:-}" != "--inner" ]; then
   for tool in xvfb-run Xvfb xauth xdotool xwd python3; do
@@ -20,7 +23,7 @@ if [ "${2:-}" != "--inner" ]; then
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   status=0
-  CURBSIDE_XVFB_WORK=$work xvfb-run -a -s "-screen 0 ${width}x${height}x24 -nolisten tcp" \
+  CURBSIDE_XVFB_WORK=$work xvfb-run -a -s "-screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp" \
     bash "$0" "$app" --inner || status=$?
   if [ ! -e "$work/started" ]; then
     echo "test-xvfb: skipped: Xvfb could not start"
@@ -146,6 +149,40 @@ if ! above "$home_gone" 0.3; then
 fi
 if ! above "$road_held" "$(python3 -c "print($road_before * 1.5 + 0.05)")"; then
   echo "test-xvfb: the taxi did not speed up while the screen was held"
+  failed=1
+fi
+
+# F11 and F11 again: the window covers the screen with the game's picture, then has its own size back;
+# the stored window size is the window's, not the screen's.
+cat >"$work/picture.py" <<'PY'
+# Prints an xwd shot's width, height and number of colours.
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+fields = struct.unpack(">25I", data[:100])
+width, height, size, line = fields[4], fields[5], fields[11] // 8, fields[12]
+pixels = data[fields[0] + 12 * fields[19]:]
+print(width, height, len({pixels[y * line + x * size:y * line + x * size + size]
+                          for y in range(0, height, 4) for x in range(0, width, 4)}))
+PY
+key() { xdotool windowfocus "$window" 2>/dev/null || true; xdotool key --window "$window" "$1"; }
+key F11
+sleep 1.5
+shot full
+read -r full_w full_h full_colours < <(python3 "$work/picture.py" "$work/full.xwd")
+key F11
+sleep 1.5
+shot windowed
+read -r back_w back_h _ < <(python3 "$work/picture.py" "$work/windowed.xwd")
+key Escape
+for _ in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
+stored=$(grep -E '^window\.(width|height) = ' "$XDG_CONFIG_HOME/curbside/player.conf" | awk '{printf "%s ", $3}')
+echo "test-xvfb: fullscreen ${full_w}x${full_h} with $full_colours colours, then ${back_w}x${back_h}; stored $stored"
+if [ "$full_w $full_h" != "$screen_width $screen_height" ] || [ "$full_colours" -lt 20 ]; then
+  echo "test-xvfb: F11 did not fill the screen with the game"
+  failed=1
+fi
+if [ "$back_w $back_h" != "$width $height" ] || [ "$stored" != "$width $height " ]; then
+  echo "test-xvfb: the second F11 did not give the window back its size, or another size was stored"
   failed=1
 fi
 exit "$failed"

@@ -7,6 +7,8 @@
 #include "engine/render/renderer.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -27,6 +29,36 @@ bool displayPresent() {
 #endif
 }
 
+/// Whether a window manager that honours fullscreen requests runs: on X, the check window of the root
+/// (EWMH). True where it cannot be told (Wayland, the page).
+bool windowManagerRuns([[maybe_unused]] SDL_Window* window) {
+#if defined(CURBSIDE_WEB) || !defined(SDL_VIDEO_DRIVER_X11)
+    return true;
+#else
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return true;
+    }
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &after, &data) == Success &&
+                       type == XA_WINDOW && count == 1;
+    if (data) {
+        XFree(data);
+    }
+    return found;
+#endif
+}
+
 bool initVideo(const char* driver) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -41,7 +73,7 @@ std::unique_ptr<SdlApp> SdlApp::open(const Options& options) {
     if (!options.headless && displayPresent() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         app->videoInit_ = true;
         int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-        Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        const Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (!options.configFile.empty()) {
             app->configFile_ = options.configFile;
             app->config_ = PlayerConfig::load(options.configFile);
@@ -54,15 +86,17 @@ std::unique_ptr<SdlApp> SdlApp::open(const Options& options) {
                 x = *app->config_.windowX;
                 y = *app->config_.windowY;
             }
-            if (app->config_.fullscreen) {
-                windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-            }
         }
         app->window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h, windowFlags);
         if (app->window_) {
             app->controllerInit_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
             app->softwareRenderer_ = options.softwareRenderer;
             if (app->createRenderer()) {
+                // Opened as a window first: how it goes fullscreen depends on the window manager.
+                if (app->config_.fullscreen) {
+                    app->config_.fullscreen = false;
+                    app->toggleFullscreen();
+                }
                 return app;
             }
             SDL_DestroyWindow(app->window_);
@@ -361,8 +395,9 @@ void SdlApp::waitForEvents(double seconds) const {
 
 void SdlApp::rememberWindowPlacement() {
     // Fullscreen and maximised placements are the desktop's, not the player's window.
-    if (!window_ || (SDL_GetWindowFlags(window_) &
-                     (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
+    if (!window_ || coveringDisplay_ ||
+        (SDL_GetWindowFlags(window_) &
+         (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
         return;
     }
     int x = 0, y = 0, w = 0, h = 0;
@@ -378,15 +413,43 @@ void SdlApp::toggleFullscreen() {
     if (!window_) {
         return;
     }
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    const bool full = coveringDisplay_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     if (!full) {
         rememberWindowPlacement();
+    }
+    // With no window manager nothing resizes the window for SDL's fullscreen (which then draws for the
+    // display's size into the small window): the window itself covers the display instead.
+    if (coveringDisplay_ || (!full && !windowManagerRuns(window_))) {
+        coverDisplay(!full);
+        return;
     }
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
         config_.fullscreen = !full;
     } else {
         log::warning(std::string("sdl: cannot switch fullscreen: ") + SDL_GetError());
     }
+}
+
+void SdlApp::coverDisplay(bool cover) {
+    if (!cover) {
+        coveringDisplay_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, config_.windowWidth, config_.windowHeight);
+        SDL_SetWindowPosition(window_, config_.windowX.value_or(SDL_WINDOWPOS_CENTERED),
+                              config_.windowY.value_or(SDL_WINDOWPOS_CENTERED));
+        config_.fullscreen = false;
+        return;
+    }
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) {
+        log::warning(std::string("sdl: cannot switch fullscreen: ") + SDL_GetError());
+        return;
+    }
+    coveringDisplay_ = true;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    config_.fullscreen = true;
 }
 
 bool SdlApp::saveConfig() {

@@ -109,6 +109,9 @@ private:
     void rememberWindowPlacement();
     /// Draws into a frame of at most `kMaxDrawPixels` when the window has more, else into the window.
     void fitDrawingSize();
+    /// Fullscreen without a window manager: the borderless window covers its display, or goes back to
+    /// the remembered placement.
+    void coverDisplay(bool cover);
     /// Minimised or hidden (`out`), or back: the pause moment, unless P paused the game already.
     void setOutOfSight(World& world, bool out);
     bool createRenderer();
@@ -128,6 +131,7 @@ private:
     bool debugOverlay_ = false;
     bool minimised_ = false; // or hidden
     bool exposed_ = true;
+    bool coveringDisplay_ = false;
 };
 
 } // namespace engine

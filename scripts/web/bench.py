@@ -82,10 +82,11 @@ def level60(browser, server, seconds, scale=1, budget=16.7):
     print("  game's work per frame: median %.2f ms, p95 %.2f ms, max %.2f ms" %
           (statistics.median(work), percentile(work, 95), max(work)))
     p95 = percentile(gaps, 95)
+    canvas = page.evaluate("Module.canvas.width + 'x' + Module.canvas.height")
+    page.send("Page.close")  # the next page's game waits for this one's tab lock
     name = "level 60 frame interval p95" + (", ratio %g" % scale if scale != 1 else "")
     return line(name, p95, "ms", "%g ms" % budget, p95 <= budget,
-                "   median %.2f ms; canvas %s" % (statistics.median(gaps),
-                                                  page.evaluate("Module.canvas.width + 'x' + Module.canvas.height")))
+                "   median %.2f ms; canvas %s" % (statistics.median(gaps), canvas))
 
 
 def main():

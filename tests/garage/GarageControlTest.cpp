@@ -229,6 +229,37 @@ TEST_F(GarageControlTest, SocialPageCarNeedsTheNetwork) {
     engine::settings().clear();
 }
 
+// A locked car that only a random unlock wins answers a tap: the random unlock button, which carries the
+// price, swells and settles back.
+TEST_F(GarageControlTest, TappingALockedCarShowsThePrice) {
+    for (const int cash : {0, 5000}) {
+        SCOPED_TRACE(cash);
+        world_ = std::make_unique<engine::World>();
+        engine::prefs().setInt("Cash", cash);
+        build();
+        open();
+        run(2.5f);
+        ButtonControl* locked = nullptr;
+        for (int i = 1; i < 9 && !locked; ++i) {
+            ButtonControl& b = button(0, i);
+            if (!b.isUnlocked && !b.isInstaButton && !b.isVideoButton) {
+                locked = &b;
+            }
+        }
+        ASSERT_NE(locked, nullptr);
+        RandomUnlockButtonControl& unlock = *garage().RandomUnLockButton;
+        const float rest = unlock.InitialScale;
+        const std::size_t taps = haptics->taps().size();
+        locked->OnButtonPressed();
+        run(0.15f);
+        EXPECT_GT(unlock.transform().localScale().x, rest * 1.15f);
+        EXPECT_GT(haptics->taps().size(), taps) << "a light tap answers the press";
+        run(0.3f);
+        EXPECT_LT(unlock.transform().localScale().x, rest * 1.06f);
+        EXPECT_EQ(engine::prefs().getInt("Cash"), cash) << "nothing is bought";
+    }
+}
+
 TEST_F(GarageControlTest, SelectingAnOwnedCarDressesTheTaxi) {
     engine::prefs().setInt("NormalCar12", 1);
     build();

@@ -7,6 +7,7 @@
 #include "engine/render/text_raster.h"
 #include "engine/services/ad_overlay.h"
 #include "engine/services/leaderboard_screen.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_walk.h"
 #include "engine/ui/graphic.h"
@@ -232,6 +233,46 @@ TEST_P(ScreenLayoutTest, CallPopUpOnTheScreenAndUncovered) {
     EXPECT_LE(call->bottom, h);
     EXPECT_GT(call->bottom - call->top, h / 20) << "popped up";
     EXPECT_TRUE(over.empty()) << over.front() << " stands over the call";
+}
+
+// The pause and sound-off marks go where no button of the home screen, the display or the garage is.
+TEST_P(ScreenLayoutTest, KeyMarkSpotCoversNoButton) {
+    ScreensScene scene(stored({{"Cash", 99999}}), width(), height());
+    ContentErrors errors;
+    const auto catalogue = CarCatalogue::load(kSourceRoot, errors);
+    ASSERT_TRUE(catalogue);
+    engine::GameObject& root = scene.world.createObject("Garage Canvas");
+    screenCanvas(root, 2);
+    const GarageArt art = GarageArt::load(kSourceRoot / "assets" / "art", errors);
+    ASSERT_TRUE(errors.empty());
+    const GarageScreens garage = BuildGarageScreens(scene.world, root.transform(), *catalogue, art);
+    scene.hud->ActivateGameCanvas();
+    for (const bool inGarage : {false, true}) {
+        SCOPED_TRACE(inGarage ? "garage" : "home screen");
+        garage.garagePanel->setActive(inGarage);
+        scene.run(0.6f);
+        const engine::Rect spot = scene.hud->keyMarkSpot();
+        EXPECT_GT(spot.width, 0.1f * static_cast<float>(engine::Screen::width()));
+        EXPECT_GT(spot.height, 0.02f * static_cast<float>(engine::Screen::height()));
+        EXPECT_GE(spot.x, 0.0f);
+        EXPECT_GE(spot.y, 0.0f);
+        EXPECT_LE(spot.xMax(), static_cast<float>(engine::Screen::width()));
+        int buttons = 0;
+        for (const engine::GameObject* o : scene.world.objects()) {
+            const auto* rt = o->getComponent<engine::RectTransform>();
+            if (!o->getComponent<engine::Button>() || !rt || !o->activeInHierarchy()) {
+                continue;
+            }
+            const Box b = screenBox(*rt);
+            if (b.right - b.left < 1 || b.bottom - b.top < 1) {
+                continue; // scaled down to nothing
+            }
+            ++buttons;
+            EXPECT_FALSE(b.left < spot.xMax() && spot.x < b.right && b.top < spot.yMax() && spot.y < b.bottom)
+                << path(*o) << " under the marks";
+        }
+        EXPECT_GT(buttons, 3);
+    }
 }
 
 TEST_P(ScreenLayoutTest, LevelEndViews) {
