@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 engine::Ref<SettingsPanelControl> SettingsPanelControl::Instance;
 
@@ -17,6 +18,8 @@ namespace {
 
 // Every tween of the panel carries this id, so a press can stop the previous animation.
 constexpr const char* kPanelTween = "SettingsPanelAnimation";
+// The fade of the line that says what restoring purchases found.
+constexpr const char* kRestoreTween = "RestoreFeedback";
 
 void playSound() {
     if (AudioManager::Instance) {
@@ -91,6 +94,24 @@ void SettingsPanelControl::OnGDPRButtonPressed() {
 
 void SettingsPanelControl::OnRestoreButtonPressed() {
     playSound();
+    engine::Text* line = RestoreText.get();
+    if (!line) {
+        return;
+    }
+    // The only purchase is the VIP membership, kept in the store: say whether there is one.
+    line->text =
+        LangMgr::word(engine::prefs().getInt("VIP") == 1 ? "PURCHASES RESTORED" : "NOTHING TO RESTORE");
+    engine::Tweens& tweens = world().tweens();
+    tweens.kill(kRestoreTween);
+    // The line and the backing it stands on, if any.
+    const engine::Transform* holder = line->transform().parent();
+    engine::Image* backing = holder ? holder->gameObject().getComponent<engine::Image>() : nullptr;
+    for (engine::Graphic* graphic : std::initializer_list<engine::Graphic*>{line, backing}) {
+        if (graphic) {
+            graphic->color.a = graphic == backing ? 0.85f : 1.0f;
+            tweens.play(engine::tweenFade(*graphic, 0, 0.3f)).setDelay(1.5f).setId(kRestoreTween);
+        }
+    }
 }
 
 void SettingsPanelControl::OnSettingsButtonPressed() {

@@ -25,6 +25,8 @@ public:
     engine::Ref<engine::Image> LanguageButton;
     /// The language button's word: the language it switches to.
     engine::Ref<engine::Text> LanguageText;
+    /// What restoring purchases found, shown for a moment after the press.
+    engine::Ref<engine::Text> RestoreText;
     /// The panel is open.
     bool CloseOrOpen = false;
     /// Sound effects and music may play.

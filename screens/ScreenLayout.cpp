@@ -463,6 +463,10 @@ SettingsPanelControl& buildSettingsPanel(GameCanvasControl& hud, const ScreenArt
     optionImages[3]->gameObject().addComponent<PrivacyButtonControl>();
     Text& language = text(element(optionImages[4]->gameObject(), "Text", kCenter, {0, 4}, {120, 60}),
                           LangMgr::word("LANGUAGE"), 30, kInk);
+    // Above the strip and the home screen's tap hint, on a backing of its own: what restoring found.
+    RectTransform& note = element(root, "RestoreNote", kCenter, {-330, 490}, {640, 84});
+    image(note, art.pill, faded(kInk, 0), true);
+    Text& restored = text(stretched(note.gameObject(), "RestoreText"), "", 40, faded(kWhite, 0));
 
     RectTransform& gear = element(root, "SettingsButton", kCenter, {0, 0}, {160, 160});
     Image& gearImage = image(gear, art.settingsButton);
@@ -481,6 +485,7 @@ SettingsPanelControl& buildSettingsPanel(GameCanvasControl& hud, const ScreenArt
     control.GDPRButton = *optionImages[3];
     control.LanguageButton = *optionImages[4];
     control.LanguageText = language;
+    control.RestoreText = restored;
     root.setActive(true);
     hud.SPC = control;
     return control;

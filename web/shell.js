@@ -45,6 +45,10 @@ var Module = (function() {
     if (only === 'cn') return w.cn;
     return w.cn + (/[。！？]$/.test(w.cn) ? '' : ' ') + w.eng;
   }
+  // A message's lines: the Chinese and the English one, or the English one only.
+  function lines(key) {
+    return english ? [word(key)] : [word(key, 'cn'), word(key, 'eng')];
+  }
   document.documentElement.lang = english ? 'en' : 'zh-CN';
   Array.prototype.forEach.call(document.querySelectorAll('[data-word]'), function(e) {
     var line = e.classList.contains('en');
@@ -171,6 +175,7 @@ var Module = (function() {
   canvas.focus();
   return Object.assign(module, {
     canvas: canvas,
+    pageLines: lines,
     print: function(text) { console.log(text); },
     printErr: printErr,
     setStatus: function(text) {

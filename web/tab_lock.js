@@ -22,8 +22,7 @@ Module['preRun'].push(function() {
     notice.style.cssText = 'position:fixed;inset:0;display:flex;flex-direction:column;justify-content:center;' +
       'align-items:center;gap:1em;padding:2em;background:#FFD34D;color:#2B2D42;font:bold 18px/1.5 sans-serif;' +
       'text-align:center;z-index:1';
-    ['游戏已在另一个标签页中打开。关闭那个标签页后，游戏会在这里开始。',
-     'Curbside is already open in another tab. Close that tab and the game starts here.'].forEach(function(text) {
+    Module['pageLines']('PAGE OPEN IN ANOTHER TAB').forEach(function(text) {
       var line = document.createElement('p');
       line.style.margin = '0';
       line.textContent = text;

@@ -1,6 +1,8 @@
 #include "audio/HapticFeedback.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "tests/audio/sound_scene.h"
+#include "text/LangMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,24 @@ TEST(SettingsPanel, DisableFadesEverythingThenRemovesThePanel) {
     EXPECT_TRUE(p.panel->gameObject().activeSelf());
     p.run(0.25f);
     EXPECT_FALSE(p.panel->gameObject().activeSelf());
+}
+
+// Restoring purchases says what it found (the VIP membership is the one purchase), then the line fades.
+TEST(SettingsPanel, RestoreSaysWhatItFound) {
+    for (const int vip : {0, 1}) {
+        SCOPED_TRACE(vip);
+        Panel p({{"VIP", vip}});
+        auto& line = p.world.createObject("RestoreText", &p.panel->transform()).addComponent<engine::Text>();
+        line.color.a = 0;
+        p.panel->RestoreText = engine::Ref<engine::Text>(line);
+        p.panel->OnRestoreButtonPressed();
+        p.run(0.5f);
+        EXPECT_EQ(line.text, LangMgr::word(vip ? "PURCHASES RESTORED" : "NOTHING TO RESTORE"));
+        EXPECT_FALSE(line.text.empty());
+        EXPECT_FLOAT_EQ(line.color.a, 1.0f);
+        p.run(1.5f);
+        EXPECT_NEAR(line.color.a, 0.0f, 1e-4f);
+    }
 }
 
 } // namespace
