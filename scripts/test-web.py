@@ -107,7 +107,6 @@ def check_home(args, browser, server, lang=None):
     colours = set(blocks(shot, 0, 0, 1, 1, 20).values())
     if len(colours) < 50:
         fail("the canvas is blank (%d distinct block colours)" % len(colours))
-    page.send("Page.close")  # its game holds the tab lock that another page of this browser waits for
     # The desktop build's home screen at the same size, its level left waiting as long.
     work = tempfile.mkdtemp(prefix="curbside-web-home-")
     try:
@@ -132,12 +131,10 @@ def check_home(args, browser, server, lang=None):
         if len(bad) > 0.1 * len(web):
             fail("%s: %d of %d blocks differ from the desktop's home screen" % (name, len(bad), len(web)))
     print("home screen drawn; buttons match the desktop layout; no console error")
-    return page
 
 
 def check_english(args, browser, server):
-    # Closed after its check: one tab holds the game at a time.
-    check_home(args, browser, server, lang="en").send("Page.close")
+    check_home(args, browser, server, lang="en")
     # The page's own words: a browser without WebAssembly is told in English only.
     page = browser.page(WIDTH, HEIGHT)
     page.send("Page.addScriptToEvaluateOnNewDocument", {"source": "delete window.WebAssembly;"})
