@@ -4,6 +4,7 @@
 #include "app/play.h"
 #include "audio/SoundLibrary.h"
 #include "core/AutoPlayer.h"
+#include "core/GameManager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -12,6 +13,7 @@
 #include "engine/services/scripted_host.h"
 #include "engine/store/pref_store.h"
 #include "engine/web/web_bindings.h"
+#include "taxi/TargetWalker.h"
 #include "text/LangMgr.h"
 
 #include <cstdio>
@@ -88,6 +90,12 @@ public:
 private:
     static bool soundOn() { return engine::prefs().getInt("Audio") == 0; }
 
+    // A level under way and not paused: the page keeps its buttons off the game's top band.
+    bool driving() {
+        const TargetWalker* car = GameManager::Instance ? GameManager::Instance->Car.get() : nullptr;
+        return car && car->TouchDetected && !car->LevelComplete && !car->GameOver && !game_->app().paused();
+    }
+
     // Starts the game; false after a fault.
     bool start() {
         if (failed_) {
@@ -138,6 +146,7 @@ private:
             std::snprintf(taxiAt, sizeof taxiAt, "[%.2f,%.2f]", at.x, at.y);
         }
         const std::string state = "{\"level\":" + std::to_string(level) + ",\"taxi\":" + taxiAt +
+                                  ",\"driving\":" + (driving() ? "true" : "false") +
                                   ",\"cash\":" + std::to_string(engine::prefs().getInt("Cash")) +
                                   ",\"scene\":" + std::to_string(scene_) +
                                   ",\"lang\":" + (LangMgr::Instance().chinese() ? "\"zh\"" : "\"en\"") +

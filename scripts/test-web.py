@@ -164,11 +164,16 @@ def check_hold(args, browser, server):
     # after, the first passenger boards and an interstitial advert covers the screen).
     road = (0.36, 0.13, 0.64, 0.5)
     waiting = cdp.read_png(page.screenshot())
+    # The page's buttons sit over the top band while a level is under way: they step aside.
+    aside = "document.getElementById('controls').classList.contains('aside')"
+    if page.evaluate(aside):
+        fail("the page's buttons are hidden on the home screen")
     start = page.state()["taxi"]
     page.touch("touchStart", WIDTH / 2, HEIGHT * 0.85)
     moved = page.wait_for(lambda: (lambda at: at and abs(at[1] - start[1]) + abs(at[0] - start[0]) > 1 and at)(
         page.state()["taxi"]), 30, "the taxi to drive a unit", poll=0.02)
     held = cdp.read_png(page.screenshot())
+    page.wait_for(lambda: page.evaluate(aside), 5, "the page's buttons to step aside while driving")
     page.touch("touchEnd", 0, 0)
     changed = differing(blocks(waiting, *road), blocks(held, *road), 25)
     total = len(blocks(waiting, *road))

@@ -239,6 +239,8 @@ var Module = (function() {
         byId('loading').hidden = true;
       }
       showSound();
+      // Over a level under way the buttons would cover the top band: they step aside until it ends.
+      byId('controls').classList.toggle('aside', !!state.driving);
     },
   });
 })();

@@ -321,6 +321,14 @@ TEST_P(ScreenLayoutTest, SettingsAndTheDesktopsOwnScreens) {
     settings.OnSettingsButtonPressed();
     scene.run(1.0f);
     EXPECT_GT(checkVisibleTexts(scene.world, "settings"), 0);
+    // The restore button's answer, the longer of its two.
+    for (const int vip : {0, 1}) {
+        engine::prefs().setInt("VIP", vip);
+        settings.OnRestoreButtonPressed();
+        scene.run(0.4f);
+        EXPECT_GT(checkVisibleTexts(scene.world, vip ? "purchases restored" : "nothing to restore"), 1);
+    }
+    engine::prefs().setInt("VIP", 0);
     struct Screen {
         const char* name;
         std::function<void()> open;
