@@ -149,12 +149,18 @@ private:
             const engine::Vec3 at = taxi->transform().position();
             std::snprintf(taxiAt, sizeof taxiAt, "[%.2f,%.2f]", at.x, at.y);
         }
+        // The splash covers the first seconds; once it has gone the home screen (or the level) shows.
+        if (splash_ != Splash::Gone) {
+            const bool up = game_->world().find("Splash") != nullptr;
+            splash_ = up ? Splash::Up : splash_ == Splash::Up ? Splash::Gone : Splash::NotYet;
+        }
         const std::string state = "{\"level\":" + std::to_string(level) + ",\"taxi\":" + taxiAt +
                                   ",\"driving\":" + (driving() ? "true" : "false") +
                                   ",\"cash\":" + std::to_string(engine::prefs().getInt("Cash")) +
                                   ",\"scene\":" + std::to_string(scene_) +
                                   ",\"lang\":" + (LangMgr::Instance().chinese() ? "\"zh\"" : "\"en\"") +
                                   ",\"frames\":" + std::to_string(game_->world().time().frameCount) +
+                                  ",\"splash\":" + (splash_ != Splash::Gone ? "true" : "false") +
                                   ",\"autoplay\":" +
                                   (bot_            ? "\"playing\""
                                    : autoplayDone_ ? "\"done\""
@@ -172,6 +178,7 @@ private:
     int scene_ = -1; // the scene last loaded
     double speed_ = 1;
     bool failed_ = false, autoplayDone_ = false, reopen_ = false;
+    enum class Splash { NotYet, Up, Gone } splash_ = Splash::NotYet;
     std::unique_ptr<WindowedGame> game_;
     std::unique_ptr<AutoPlayer> bot_;
     std::string lastState_;

@@ -21,7 +21,7 @@ dev=(
   sox xvfb xauth xdotool x11-apps hyperfine
   file man-db appstream desktop-file-utils lintian
   openjdk-17-jdk-headless
-  emscripten node-acorn nodejs chromium dpkg-dev
+  emscripten node-acorn nodejs chromium dpkg-dev brotli
 )
 
 by_hand() {
@@ -35,7 +35,7 @@ install-deps: this system has no apt. Install by hand, then run with SKIP_DEPS=1
               runtime, clang-format, clang-tidy, ccache, git, Python 3, the sqlite3 tool, sox, Xvfb
               with xauth, xdotool and xwd, hyperfine, file, man, appstreamcli, desktop-file-validate,
               lintian, a JDK 17 (javac and jni.h), and for the browser build Emscripten, Node.js
-              with acorn, Chromium and dpkg-dev.
+              with acorn, Chromium, dpkg-dev and brotli.
 EOF
 }
 
