@@ -4,7 +4,6 @@
 #include "app/play.h"
 #include "audio/SoundLibrary.h"
 #include "core/AutoPlayer.h"
-#include "core/GameManager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -12,8 +11,10 @@
 #include "engine/services/desktop_host.h"
 #include "engine/services/scripted_host.h"
 #include "engine/store/pref_store.h"
+#include "engine/ui/image.h"
 #include "engine/web/web_bindings.h"
-#include "taxi/TargetWalker.h"
+#include "screens/GameCanvasControl.h"
+#include "screens/ProgresBarControl.h"
 #include "text/LangMgr.h"
 
 #include <cstdio>
@@ -90,10 +91,13 @@ public:
 private:
     static bool soundOn() { return engine::prefs().getInt("Audio") == 0; }
 
-    // A level under way and not paused: the page keeps its buttons off the game's top band.
+    // The top band shows (a level under way) and the game is not paused: the page keeps its buttons
+    // off the band then.
     bool driving() {
-        const TargetWalker* car = GameManager::Instance ? GameManager::Instance->Car.get() : nullptr;
-        return car && car->TouchDetected && !car->LevelComplete && !car->GameOver && !game_->app().paused();
+        const GameCanvasControl* hud = GameCanvasControl::Instance;
+        const ProgresBarControl* bar = hud ? hud->PBC.get() : nullptr;
+        const auto* band = bar ? bar->gameObject().getComponent<engine::Image>() : nullptr;
+        return band && band->color.a > 0.01f && !game_->app().paused();
     }
 
     // Starts the game; false after a fault.

@@ -185,6 +185,10 @@ def check_hold(args, browser, server):
     held = cdp.read_png(page.screenshot())
     page.wait_for(lambda: page.evaluate(aside), 5, "the page's buttons to step aside while driving")
     page.touch("touchEnd", 0, 0)
+    # Let go, the taxi rolls on and the band stays: so do the buttons stay aside.
+    page.browser.pump(0.5)
+    if not page.evaluate(aside):
+        fail("the page's buttons came back over the top band when the press was let go")
     changed = differing(blocks(waiting, *road), blocks(held, *road), 25)
     total = len(blocks(waiting, *road))
     if len(changed) < 0.25 * total:
