@@ -4,7 +4,6 @@
 #include "app/play.h"
 #include "audio/SoundLibrary.h"
 #include "core/AutoPlayer.h"
-#include "core/GameManager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -12,8 +11,10 @@
 #include "engine/services/desktop_host.h"
 #include "engine/services/scripted_host.h"
 #include "engine/store/pref_store.h"
+#include "engine/ui/image.h"
 #include "engine/web/web_bindings.h"
-#include "taxi/TargetWalker.h"
+#include "screens/GameCanvasControl.h"
+#include "screens/ProgresBarControl.h"
 #include "text/LangMgr.h"
 
 #include <cstdio>
@@ -90,10 +91,13 @@ public:
 private:
     static bool soundOn() { return engine::prefs().getInt("Audio") == 0; }
 
-    // A level under way and not paused: the page keeps its buttons off the game's top band.
+    // The top band shows (a level under way) and the game is not paused: the page keeps its buttons
+    // off the band then.
     bool driving() {
-        const TargetWalker* car = GameManager::Instance ? GameManager::Instance->Car.get() : nullptr;
-        return car && car->TouchDetected && !car->LevelComplete && !car->GameOver && !game_->app().paused();
+        const GameCanvasControl* hud = GameCanvasControl::Instance;
+        const ProgresBarControl* bar = hud ? hud->PBC.get() : nullptr;
+        const auto* band = bar ? bar->gameObject().getComponent<engine::Image>() : nullptr;
+        return band && band->color.a > 0.01f && !game_->app().paused();
     }
 
     // Starts the game; false after a fault.
@@ -145,12 +149,18 @@ private:
             const engine::Vec3 at = taxi->transform().position();
             std::snprintf(taxiAt, sizeof taxiAt, "[%.2f,%.2f]", at.x, at.y);
         }
+        // The splash covers the first seconds; once it has gone the home screen (or the level) shows.
+        if (splash_ != Splash::Gone) {
+            const bool up = game_->world().find("Splash") != nullptr;
+            splash_ = up ? Splash::Up : splash_ == Splash::Up ? Splash::Gone : Splash::NotYet;
+        }
         const std::string state = "{\"level\":" + std::to_string(level) + ",\"taxi\":" + taxiAt +
                                   ",\"driving\":" + (driving() ? "true" : "false") +
                                   ",\"cash\":" + std::to_string(engine::prefs().getInt("Cash")) +
                                   ",\"scene\":" + std::to_string(scene_) +
                                   ",\"lang\":" + (LangMgr::Instance().chinese() ? "\"zh\"" : "\"en\"") +
                                   ",\"frames\":" + std::to_string(game_->world().time().frameCount) +
+                                  ",\"splash\":" + (splash_ != Splash::Gone ? "true" : "false") +
                                   ",\"autoplay\":" +
                                   (bot_            ? "\"playing\""
                                    : autoplayDone_ ? "\"done\""
@@ -168,6 +178,7 @@ private:
     int scene_ = -1; // the scene last loaded
     double speed_ = 1;
     bool failed_ = false, autoplayDone_ = false, reopen_ = false;
+    enum class Splash { NotYet, Up, Gone } splash_ = Splash::NotYet;
     std::unique_ptr<WindowedGame> game_;
     std::unique_ptr<AutoPlayer> bot_;
     std::string lastState_;

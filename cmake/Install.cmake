@@ -43,18 +43,17 @@ add_custom_command(OUTPUT ${man_page}
 add_custom_target(curbside_man_page ALL DEPENDS ${man_page})
 install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
-# Who answers for the package: its Maintainer field, the copyright file's contact and the changelog's
-# signature. Another packager sets their own with -DCURBSIDE_MAINTAINER="Name <address>".
+# Who answers for the CPack package: its Maintainer field. Another packager sets their own with
+# -DCURBSIDE_MAINTAINER="Name <address>".
 set(CURBSIDE_MAINTAINER "Curbside developers <maintainers@curbside.org>" CACHE STRING
   "Maintainer of the Debian package, as Name <address>")
 
-# The copyright file and the changelog, with the maintainer and version of this build.
+# The copyright file (DEP-5) and the changelog are the Debian source package's (debian/).
 set(CURBSIDE_DOC_DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/curbside)
-configure_file(${PROJECT_SOURCE_DIR}/dist/copyright ${CMAKE_BINARY_DIR}/doc/copyright @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/dist/changelog ${CMAKE_BINARY_DIR}/doc/changelog @ONLY)
 set(changelog_gz ${CMAKE_BINARY_DIR}/doc/changelog.gz)
 add_custom_command(OUTPUT ${changelog_gz}
-  COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/doc/changelog > ${changelog_gz}
-  DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog VERBATIM)
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+  COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/debian/changelog > ${changelog_gz}
+  DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog VERBATIM)
 add_custom_target(curbside_changelog ALL DEPENDS ${changelog_gz})
-install(FILES ${CMAKE_BINARY_DIR}/doc/copyright ${changelog_gz} DESTINATION ${CURBSIDE_DOC_DESTINATION})
+install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${changelog_gz} DESTINATION ${CURBSIDE_DOC_DESTINATION})

@@ -105,10 +105,10 @@ def peak_rss_mb(command):
     return usage.ru_maxrss / 1024.0
 
 
-def start_xvfb():
-    """A fresh Xvfb: its display name and process."""
+def start_xvfb(screen="1920x1080"):
+    """A fresh Xvfb with a screen of `screen` pixels: its display name and process."""
     display = free_display()
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", f"{screen}x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     for _ in range(50):
         if os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"):
@@ -126,19 +126,37 @@ def window_env(display, home, driver=None):
     return env
 
 
-def window_run(app, seconds, driver=None, level=60):
-    """The game in a 540x960 window under Xvfb for `seconds`, the bot playing from `level` on; the frame
-    stats it wrote (None when no window could be had)."""
+def area(size):
+    w, h = size.split("x")
+    return int(w) * int(h)
+
+
+def window_run(app, seconds, driver=None, level=60, size="540x960"):
+    """The game in a `size` window under Xvfb (a screen at least 1920x1080, and as large as the window)
+    for `seconds`, the bot playing from `level` on (or the levels "A-B"); the frame stats it wrote, with
+    the game's peak resident memory in MB as "rssMb" (None when no window could be had)."""
     with tempfile.TemporaryDirectory(prefix="curbside_window_") as home:
-        display, xvfb = start_xvfb()
+        display, xvfb = start_xvfb(max(size, "1920x1080", key=area))
         try:
             stats = os.path.join(home, "frames.json")
-            subprocess.run([app, "--bot", "--levels", str(level), "--frames", str(seconds * 60), "--size", "540x960",
-                            "--frame-stats", stats], env=window_env(display, home, driver), stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, cwd=ROOT, timeout=seconds * 4 + 60)
+            game = subprocess.Popen([app, "--bot", "--levels", str(level), "--frames", str(seconds * 60), "--size",
+                                     size, "--frame-stats", stats], env=window_env(display, home, driver),
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=ROOT)
+            deadline = time.monotonic() + seconds * 4 + 60
+            while True:
+                pid, _, usage = os.wait4(game.pid, os.WNOHANG)
+                if pid:
+                    break
+                if time.monotonic() > deadline:
+                    game.kill()
+                    _, _, usage = os.wait4(game.pid, 0)
+                    break
+                time.sleep(0.2)
+            game.returncode = 0  # reaped above
             if not os.path.exists(stats):
                 return None
             data = json.load(open(stats))
+            data["rssMb"] = usage.ru_maxrss / 1024.0
             return data if data["renderer"] != "none" else None
         finally:
             xvfb.terminate()
@@ -297,12 +315,37 @@ def linear_fit(points):
     return slope, intercept, 1 - ss_res / ss_tot if ss_tot else 1.0
 
 
+def large_windows(app, add, rows):
+    """Windows larger than 1080x1920 draw a frame of that many pixels: their memory stays under 400 MB
+    and their frame time within that of a 1080x1920 window (20 s of the bot on levels 1 to 3 each)."""
+    reference = window_run(app, 20, level="1-3", size="1080x1920")
+    if not reference:
+        rows.append(("window 1080x1920 under Xvfb", "no window", "-", "-", "(reference)", "FAIL"))
+        return
+    budget = reference["summary"]["total"]["p99"] * 1.25 + 1
+    for size in ("1080x1920", "3840x2160", "2160x3840", "8192x8192"):
+        run = reference if size == "1080x1920" else window_run(app, 20, level="1-3", size=size)
+        if not run:
+            rows.append((f"window {size} under Xvfb", "no window", "-", "-", "< 400 MB", "FAIL"))
+            continue
+        add(f"window {size} under Xvfb, 20 s of levels 1-3, bot, {run['renderer']}: peak resident memory",
+            run["rssMb"], "MB", "< 400 MB", run["rssMb"] < 400)
+        p99 = run["summary"]["total"]["p99"]
+        if size == "1080x1920":
+            add("  the same: frame time p99 (update, physics, draw, present)", p99, "ms", "(reference)", True)
+        else:
+            add("  the same: frame time p99", p99, "ms", f"<= {budget:.1f} ms (1080x1920's x 1.25 + 1)",
+                p99 <= budget)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
     parser.add_argument("--filter", help="only the Google Benchmark figures matching this regex")
     parser.add_argument("--first-build", metavar="CORES",
                         help="also time a fresh clone's `make play` and `make test` pinned to these cores (0,1)")
+    parser.add_argument("--windows", action="store_true",
+                        help="only the large windows' memory and frame time (3840x2160, 2160x3840, 8192x8192)")
     parser.add_argument("--evict", nargs="+", help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.evict:
@@ -312,7 +355,11 @@ def main():
     bench = os.path.join(args.build, "bench", "curbside_bench")
     app = os.path.join(args.build, "app", "curbside")
     extra = [f"--benchmark_filter={args.filter}"] if args.filter else []
-    context, m = run_benchmarks(bench, extra)
+    if args.windows:
+        args.filter = "^$"  # none of the other figures
+        context, m = {}, {}
+    else:
+        context, m = run_benchmarks(bench, extra)
     rows = []  # figure, median, floor, ratio, budget text, pass
 
     def add(figure, value, unit, budget, ok, floor=None):
@@ -448,6 +495,9 @@ def main():
                 "<= 16.7 ms (a frame)", rest["answer"] <= 1000 / 60)
         else:
             rows.append(("window at rest under Xvfb", "no window", "-", "-", "<= 3 %", "FAIL"))
+
+    if (args.windows or not args.filter) and os.path.exists(app) and shutil.which("Xvfb"):
+        large_windows(app, add, rows)
 
     if args.first_build:
         window, test_seconds, status = first_build(args.first_build)

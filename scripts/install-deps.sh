@@ -19,9 +19,9 @@ dev=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format clang-tidy
   sox xvfb xauth xdotool x11-apps hyperfine
-  file man-db appstream desktop-file-utils lintian
+  file man-db appstream desktop-file-utils lintian debhelper
   openjdk-17-jdk-headless
-  emscripten node-acorn nodejs chromium dpkg-dev
+  emscripten node-acorn nodejs chromium dpkg-dev brotli
 )
 
 by_hand() {
@@ -34,8 +34,8 @@ install-deps: this system has no apt. Install by hand, then run with SKIP_DEPS=1
   to develop: also GoogleTest and GoogleMock, Google Benchmark, clang with its sanitizer and libFuzzer
               runtime, clang-format, clang-tidy, ccache, git, Python 3, the sqlite3 tool, sox, Xvfb
               with xauth, xdotool and xwd, hyperfine, file, man, appstreamcli, desktop-file-validate,
-              lintian, a JDK 17 (javac and jni.h), and for the browser build Emscripten, Node.js
-              with acorn, Chromium and dpkg-dev.
+              lintian, debhelper, a JDK 17 (javac and jni.h), and for the browser build Emscripten,
+              Node.js with acorn, Chromium, dpkg-dev and brotli.
 EOF
 }
 

@@ -1,21 +1,36 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build folder, unpacks it into a scratch root with dpkg -x and runs
-# the unpacked game headless: it must find its data inside that root, not in the source tree.
-# usage: scripts/test-package.sh BUILD_DIR
+# Builds the Debian package from a build folder (or takes a built one: --deb, as the source package's
+# test does), checks what it holds, unpacks it into a scratch root with dpkg -x and runs the unpacked
+# game headless: it must find its data inside that root, not in the source tree.
+# usage: scripts/test-package.sh BUILD_DIR | --deb PACKAGE.deb
 set -euo pipefail
-build="$(cd "${1:?usage: test-package.sh BUILD_DIR}" && pwd)"
+usage="usage: test-package.sh BUILD_DIR | --deb PACKAGE.deb"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "test-package: $*" >&2; exit 1; }
 
-# A gzip package is quick to make; the release package uses CPack's default compression.
-cpack -G DEB -B "$scratch/pkg" --config "$build/CPackConfig.cmake" \
-  -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip >"$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log"; fail "cpack failed"; }
-deb="$(ls "$scratch"/pkg/*.deb)"
-echo "test-package: built $(basename "$deb")"
+if [ "${1:?$usage}" = --deb ]; then
+  deb="$(realpath "${2:?$usage}")"
+else
+  build="$(cd "$1" && pwd)"
+  # A gzip package is quick to make; the release package uses CPack's default compression.
+  cpack -G DEB -B "$scratch/pkg" --config "$build/CPackConfig.cmake" \
+    -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip >"$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log"; fail "cpack failed"; }
+  deb="$(ls "$scratch"/pkg/*.deb)"
+  echo "test-package: built $(basename "$deb")"
+fi
+src="$(cd "$(dirname "$0")/.." && pwd)"
+# One version: the project's, the changelog's and the package's.
+changelog_version="$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)"
+project_version="$(sed -n 's/^project(Curbside VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")"
+[ "$changelog_version" = "$project_version" ] ||
+  fail "debian/changelog is at $changelog_version, the project at $project_version"
+[ "$(dpkg-deb -f "$deb" Version)" = "$project_version" ] || fail "the package is $(dpkg-deb -f "$deb" Version)"
 
 root="$scratch/root"
 dpkg -x "$deb" "$root"
+cmp "$root/usr/share/doc/curbside/copyright" "$src/debian/copyright" || fail "the copyright file is not debian/copyright"
+grep -qx "License: Expat" "$root/usr/share/doc/curbside/copyright" || fail "the copyright file grants no licence"
 for f in usr/games/curbside usr/share/curbside/assets/art/taxi.svg \
          usr/share/doc/curbside/copyright usr/share/doc/curbside/changelog.gz \
          usr/share/applications/org.curbside.curbside.desktop \
@@ -25,7 +40,6 @@ for f in usr/games/curbside usr/share/curbside/assets/art/taxi.svg \
   [ -e "$root/$f" ] || fail "package lacks /$f"
 done
 # Every data file of the source tree is in the package.
-src="$(cd "$(dirname "$0")/.." && pwd)"
 (cd "$src" && find assets $( [ -d content ] && echo content ) -type f | sort) >"$scratch/source-files"
 (cd "$root/usr/share/curbside" && find . -type f | sed 's|^\./||' | sort) >"$scratch/package-files"
 diff "$scratch/source-files" "$scratch/package-files" >/dev/null ||

@@ -15,7 +15,8 @@
   quota     saved progress (in the format of earlier builds) is read with the storage quota full,
             and saved once space is freed, as one item in the current format
   node      `node curbside.js --autoplay --levels 1-3 --seed 7 --report` completes the same levels as
-            the desktop build, with the same report but for the process's memory figure
+            the desktop build, with the same report but for the process's memory figure, written
+            outside Node's folder; a path under no folder of the disk stops the run with its name
   sound     one tap (a touch, no mouse event) starts the sound; hidden, the sound stops, shown it runs
             again unless the game's sound switch is off; the page's sound button is that switch, and
             works before the game runs
@@ -28,18 +29,27 @@
             context comes back and the game is drawn again; a phone held sideways gets the
             turn-your-phone hint, a mouse's screen does not; at device ratio 3 the drawing buffer is
             capped at 1.5 CSS pixels
+  ship      one build named by its contents' hash, loaded by that name; .br and .gz beside each file;
+            the server sends the encoding a request accepts, and the page starts from the brotli files
+  offline   the manifest (name, portrait, standalone, theme colour, 192 and 512 px icons) and the
+            favicon; a next build on the server replaces the kept one on the next visit; offline, the
+            page starts the kept build with the player's progress
 
 Exits 77 (skipped) when the page or Chromium is missing."""
 
 import argparse
+import gzip
+import hashlib
 import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "web"))
 import cdp  # noqa: E402
@@ -175,6 +185,10 @@ def check_hold(args, browser, server):
     held = cdp.read_png(page.screenshot())
     page.wait_for(lambda: page.evaluate(aside), 5, "the page's buttons to step aside while driving")
     page.touch("touchEnd", 0, 0)
+    # Let go, the taxi rolls on and the band stays: so do the buttons stay aside.
+    page.browser.pump(0.5)
+    if not page.evaluate(aside):
+        fail("the page's buttons came back over the top band when the press was let go")
     changed = differing(blocks(waiting, *road), blocks(held, *road), 25)
     total = len(blocks(waiting, *road))
     if len(changed) < 0.25 * total:
@@ -271,6 +285,8 @@ def check_sound(args, browser, server):
     # Reloaded on a slow link, the button shows the stored switch before the game runs, and a press
     # then turns the sound on once it does.
     page.send("Network.enable")
+    # The network, not the service worker's copy of the build, so that the link is slow.
+    page.send("Network.setBypassServiceWorker", {"bypass": True})
     page.send("Network.emulateNetworkConditions", SLOW_LINK)
     page.navigate(server.url + "index.html")
     early = page.wait_for(lambda: page.evaluate(
@@ -615,18 +631,226 @@ def check_quota(args, browser, server):
           "saved them as one item (%d entries) and removed the earlier builds' items" % (filled, len(saved)))
 
 
+HASHED = re.compile(r"^curbside\.([0-9a-f]{12})\.(js|wasm|data)$")
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def build_file(web, ext):
+    """The path of the shipped build's script, wasm or data (curbside.<hash>.<ext>)."""
+    names = [n for n in os.listdir(web) if HASHED.match(n) and n.endswith("." + ext)]
+    if len(names) != 1:
+        fail("%s holds %d curbside.<hash>.%s files, not one: %s" % (web, len(names), ext, sorted(os.listdir(web))))
+    return os.path.join(web, names[0])
+
+
+def fetch(url, accept):
+    """(status, headers, body) of a GET with this Accept-Encoding."""
+    request = urllib.request.Request(url, headers={"Accept-Encoding": accept} if accept else {})
+    with urllib.request.urlopen(request, timeout=30) as response:
+        return response.status, response.headers, response.read()
+
+
+def check_ship(args, browser, server):
+    # One build, named by the hash of its files, and the page loading it by that name.
+    files = {ext: build_file(args.web, ext) for ext in ("js", "wasm", "data")}
+    digest = hashlib.sha256()
+    for ext in ("js", "wasm", "data"):
+        with open(files[ext], "rb") as f:
+            digest.update(f.read())
+    build = HASHED.match(os.path.basename(files["js"])).group(1)
+    if {HASHED.match(os.path.basename(f)).group(1) for f in files.values()} != {build}:
+        fail("the build's files carry different hashes: %s" % files)
+    if digest.hexdigest()[:12] != build:
+        fail("the files are named %s, their contents hash to %s" % (build, digest.hexdigest()[:12]))
+    with open(os.path.join(args.web, "index.html"), encoding="utf-8") as f:
+        page = f.read()
+    if ('src="curbside.%s.js"' % build) not in page or re.search(r'"curbside\.(js|wasm|data)"', page):
+        fail("index.html does not load the build by its hashed names")
+    # Every file but the PNGs lies beside its brotli and gzip copies, the same bytes.
+    shipped = [n for n in os.listdir(args.web) if not n.endswith((".br", ".gz"))]
+    for name in shipped:
+        path = os.path.join(args.web, name)
+        if name.endswith(".png"):
+            continue
+        with open(path, "rb") as f:
+            raw = f.read()
+        for suffix, unpack in ((".gz", lambda p: gzip.open(p).read()),
+                               (".br", lambda p: subprocess.run(["brotli", "-d", "-c", p], check=True,
+                                                                capture_output=True).stdout)):
+            if not os.path.exists(path + suffix) or unpack(path + suffix) != raw:
+                fail("%s%s is missing or does not unpack to %s" % (name, suffix, name))
+    # The server of make web-serve sends what the request accepts.
+    wasm_url = server.url + os.path.basename(files["wasm"])
+    with open(files["wasm"], "rb") as f:
+        wasm = f.read()
+    for accept, encoding in (("gzip, deflate, br", "br"), ("gzip", "gzip"), ("deflate", None), ("", None)):
+        status, headers, body = fetch(wasm_url, accept)
+        unpacked = {"br": lambda b: subprocess.run(["brotli", "-d"], input=b, check=True, capture_output=True).stdout,
+                    "gzip": gzip.decompress, None: lambda b: b}[encoding](body)
+        if (status, headers.get("Content-Encoding"), headers.get("Content-Type"), unpacked == wasm) != \
+                (200, encoding, "application/wasm", True):
+            fail("Accept-Encoding %r: status %d, Content-Encoding %s, Content-Type %s, body %s the wasm" %
+                 (accept, status, headers.get("Content-Encoding"), headers.get("Content-Type"),
+                  "is" if unpacked == wasm else "is not"))
+    # Chromium takes the compressed files and starts the game from them, the wasm compiled as it streams.
+    page = browser.page(WIDTH, HEIGHT)
+    page.send("Network.enable")
+    page.navigate(server.url + "index.html")
+    page.wait_for(lambda: (page.state() or {}).get("scene") == 1, 60, "the game scene")
+    responses = {e["params"]["response"]["url"].rsplit("/", 1)[-1]: e["params"]["response"]
+                 for e in browser.events if e.get("method") == "Network.responseReceived"}
+    for ext, mime in (("js", "text/javascript"), ("wasm", "application/wasm"), ("data", "application/octet-stream")):
+        got = responses.get(os.path.basename(files[ext]))
+        if not got or got["status"] != 200 or got["headers"].get("Content-Encoding") != "br" or got["mimeType"] != mime:
+            fail("the page's %s: %s" % (ext, got and (got["status"], got["headers"], got["mimeType"])))
+    warnings = [e for e in browser.events if e.get("method") == "Runtime.consoleAPICalled" and
+                any("streaming" in str(a.get("value", "")) for a in e["params"]["args"])]
+    if warnings or page.errors():
+        fail("console: %s %s" % (warnings, page.errors()))
+    print("build %s: hashed names, .br and .gz beside each file, served by Accept-Encoding; the page "
+          "started from the brotli files" % build)
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    return struct.unpack(">II", head[16:24]) if head[:8] == b"\x89PNG\r\n\x1a\n" else None
+
+
+def reload(page, url):
+    """Navigates; the page's state is read only from the new document (new_state)."""
+    page.evaluate("window.__left = true")
+    page.navigate(url)
+
+
+def new_state(page):
+    return page.evaluate("window.__left ? null : typeof Module !== 'undefined' && Module.curbside ? "
+                         "Module.curbside.state : null")
+
+
+def kept_builds(page):
+    return page.evaluate("caches.keys()", await_promise=True)
+
+
+def check_offline(args, browser, server):
+    # The page is served from a folder of its own, so that a next build can replace it.
+    site = tempfile.mkdtemp(prefix="curbside-web-site-")
+    server = cdp.Server(site)
+    try:
+        for name in os.listdir(args.web):
+            shutil.copy(os.path.join(args.web, name), site)
+        build = HASHED.match(os.path.basename(build_file(site, "js"))).group(1)
+        page = open_page(browser, server)
+        page.send("Network.enable")
+        # Installable: the manifest as the browser reads it, its icons and the favicon.
+        manifest = page.send("Page.getAppManifest")
+        if manifest.get("errors") or not manifest.get("data"):
+            fail("the manifest: %s" % manifest)
+        data = json.loads(manifest["data"])
+        theme = page.evaluate("document.querySelector('meta[name=theme-color]').content")
+        wanted = {"name": "Curbside", "display": "standalone", "orientation": "portrait", "theme_color": theme}
+        if any(data.get(k) != v for k, v in wanted.items()):
+            fail("the manifest has %s, not %s" % ({k: data.get(k) for k in wanted}, wanted))
+        icons = {i["sizes"]: i["src"] for i in data.get("icons", [])}
+        favicon = page.evaluate("document.querySelector('link[rel=icon]').getAttribute('href')")
+        for size, src in (("192x192", icons.get("192x192")), ("512x512", icons.get("512x512")), ("32x32", favicon)):
+            side = int(size.split("x")[0])
+            if not src or png_size(os.path.join(site, src)) != (side, side):
+                fail("no %s PNG icon (%s)" % (size, src))
+        # The first visit: the service worker keeps the build. The player's progress is put at level 5
+        # with 1234 in cash, in the browser's storage as the game keeps it.
+        page.wait_for(lambda: (page.state() or {}).get("scene") == 1, 60, "the game scene")
+        page.wait_for(lambda: page.evaluate("!!navigator.serviceWorker.controller") and
+                      kept_builds(page) == ["curbside-" + build], 60, "the service worker to keep the build")
+        if not page.evaluate("(function(name) { if (!name) return false; var store = JSON.parse(localStorage[name]);"
+                             " store.CurrentLevel = 'i:5'; store.Cash = 'i:1234';"
+                             " localStorage[name] = JSON.stringify(store); return true; })"
+                             "(Object.keys(localStorage).filter(function(k) {"
+                             " try { return 'CurrentLevel' in JSON.parse(localStorage[k]); } catch (e) { return false; }"
+                             " })[0])"):
+            fail("no saved progress in the browser's storage: %s" % page.evaluate("Object.keys(localStorage)"))
+        progress = (5, 1234)
+        # A next build on the server: the page in use keeps its build, the next visit replaces the kept
+        # one, and the visit after that starts the next build.
+        built = tempfile.mkdtemp(prefix="curbside-web-next-")
+        try:
+            for ext in ("js", "wasm", "data"):
+                shutil.copy(build_file(site, ext), os.path.join(built, "curbside." + ext))
+            with open(os.path.join(built, "curbside.js"), "a") as f:
+                f.write("\n// the next build\n")
+            # The page's own files as the build had them, its index.html naming the files unhashed.
+            pages = [n for n in os.listdir(site) if not n.endswith((".br", ".gz", ".png")) and
+                     not HASHED.match(n) and n != "sw.js"]
+            for name in pages:
+                with open(os.path.join(site, name), encoding="utf-8") as f:
+                    text = re.sub(r' data-wasm-bytes="\d+"', "", f.read().replace("curbside.%s." % build, "curbside."))
+                with open(os.path.join(built, name), "w", encoding="utf-8") as f:
+                    f.write(text)
+            shutil.copy(os.path.join(ROOT, "web", "sw.js"), built)
+            subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "web", "ship.py"), "--built", built,
+                            "--page", built, "--icon", os.path.join(ROOT, "dist", "curbside.svg"),
+                            "--out", site] + pages, check=True, stdout=subprocess.DEVNULL)
+        finally:
+            shutil.rmtree(built, ignore_errors=True)
+        following = HASHED.match(os.path.basename(build_file(site, "js"))).group(1)
+        reload(page, server.url + "index.html")
+        kept = page.wait_for(lambda: (lambda s: s and s.get("scene") == 1 and s)(new_state(page)), 60,
+                             "the game scene")
+        if (kept["level"], kept["cash"]) != progress:
+            fail("the player's progress reads level %d, cash %d, not %s" % (kept["level"], kept["cash"], progress))
+        # Chromium fetches the new sw.js up to a minute after the first build was installed.
+        page.wait_for(lambda: kept_builds(page) == ["curbside-" + following], 150,
+                      "the next build to replace the kept one", poll=1)
+        reload(page, server.url + "index.html")
+        updated = page.wait_for(lambda: (lambda s: s and s.get("scene") == 1 and s)(new_state(page)), 60,
+                                "the next build's game scene")
+        script = page.evaluate("document.querySelector('script[src^=curbside]').src")
+        if following not in script or (updated["level"], updated["cash"]) != progress:
+            fail("after the update: script %s, level %d, cash %d" % (script, updated["level"], updated["cash"]))
+        # Offline, a reload starts the kept build with its progress.
+        page.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0, "downloadThroughput": -1,
+                                                        "uploadThroughput": -1})
+        reload(page, server.url + "index.html")
+        offline = page.wait_for(lambda: (lambda s: s and s.get("scene") == 1 and s["frames"] > 60 and s)(
+            new_state(page)), 60, "the game offline")
+        script = page.evaluate("document.querySelector('script[src^=curbside]').src")
+        if (offline["level"], offline["cash"]) != progress or following not in script:
+            fail("offline: level %d, cash %d, script %s (the progress: level %d, cash %d)" %
+                 ((offline["level"], offline["cash"], script) + progress))
+    finally:
+        server.close()
+        shutil.rmtree(site, ignore_errors=True)
+    print("manifest, icons and favicon in place; build %s replaced %s on the next visit; offline the "
+          "reload started it at level %d with %d in cash" % ((following, build) + progress))
+
+
 def check_node(args):
     work = tempfile.mkdtemp(prefix="curbside-web-node-")
     try:
+        # Node runs in a folder of its own and writes its report outside it, by an absolute path.
+        here = os.path.join(work, "here")
+        os.mkdir(here)
         run = ["--autoplay", "--levels", "1-3", "--seed", "7", "--report"]
-        subprocess.run(["node", "--no-experimental-fetch", os.path.join(args.web, "curbside.js")] + run +
-                       ["node.json"], cwd=work, check=True, stdout=subprocess.DEVNULL, timeout=600)
+        subprocess.run(["node", "--no-experimental-fetch", build_file(args.web, "js")] + run +
+                       [os.path.join(work, "node.json")], cwd=here, check=True, stdout=subprocess.DEVNULL,
+                       timeout=600)
         subprocess.run([args.native] + run + ["native.json", "--data-dir", os.path.join(work, "data")],
                        cwd=work, check=True, stdout=subprocess.DEVNULL, timeout=600)
         reports = []
         for name in ("node.json", "native.json"):
+            if not os.path.exists(os.path.join(work, name)):
+                fail("no report was written to %s" % os.path.join(work, name))
             with open(os.path.join(work, name)) as f:
                 reports.append(json.load(f))
+        # A path under no folder of the disk stops the run with one line naming it, in both spellings.
+        lost = "/curbside-no-such-folder-%d/r.json" % os.getpid()
+        for spelling in (["--report", lost], ["--report=" + lost]):
+            out = subprocess.run(["node", "--no-experimental-fetch", build_file(args.web, "js"),
+                                  "--autoplay", "--levels", "1-1"] + spelling, cwd=here, capture_output=True,
+                                 text=True, timeout=600)
+            if out.returncode == 0 or lost not in out.stderr or out.stdout:
+                fail("%s under Node: exit %d, stdout %r, stderr %r" %
+                     (" ".join(spelling), out.returncode, out.stdout[-200:], out.stderr[-200:]))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     node, native = reports
@@ -644,13 +868,13 @@ def check_node(args):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("check", choices=["home", "english", "hold", "autoplay", "tabs", "quota", "node", "sound",
-                                          "frames", "loading", "keys"])
+                                          "frames", "loading", "keys", "ship", "offline"])
     parser.add_argument("--web", required=True, help="the page's folder (build/web)")
     parser.add_argument("--native", required=True, help="the desktop build's curbside")
     parser.add_argument("--chromium", default="chromium")
     args = parser.parse_args()
     args.web, args.native = os.path.abspath(args.web), os.path.abspath(args.native)
-    if not os.path.exists(os.path.join(args.web, "curbside.wasm")):
+    if not os.path.exists(os.path.join(args.web, "index.html")):
         print("skipped: no page in %s (make web)" % args.web)
         sys.exit(SKIP)
     if args.check == "node":
@@ -664,7 +888,8 @@ def main():
     try:
         {"home": check_home, "english": check_english, "hold": check_hold, "autoplay": check_autoplay,
          "tabs": check_tabs, "quota": check_quota, "sound": check_sound, "frames": check_frames,
-         "loading": check_loading, "keys": check_keys}[args.check](args, browser, server)
+         "loading": check_loading, "keys": check_keys, "ship": check_ship,
+         "offline": check_offline}[args.check](args, browser, server)
     except cdp.CdpError as e:
         fail(str(e))
     finally:

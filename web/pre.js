@@ -1,6 +1,6 @@
 // The page's half of the web backends: canvases, decoded SVG art, text layout, requests, and the
-// page's moments (hidden, shown, first touch). Under Node the current folder is mounted, so that paths
-// on the command line (a report, say) reach the disk.
+// page's moments (hidden, shown, first touch). Under Node the current folder and the folders of the
+// command line's paths are mounted, so that a report, say, reaches the disk.
 var CurbsideWeb = {
   canvases: {},
   images: {},
@@ -252,12 +252,7 @@ Module['onRuntimeInitialized'] = function() {
 };
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
-  if (typeof process === 'object' && process.versions && process.versions.node) {
-    var cwd = process.cwd();
-    FS.mkdirTree(cwd);
-    FS.mount(NODEFS, {root: cwd}, cwd);
-    FS.chdir(cwd);
-  }
+  if (typeof process === 'object' && process.versions && process.versions.node) curbsideMountNode();
   if (typeof document === 'undefined') return;
   var hidden = function(h) { if (Module['calledRun']) _curbside_page_hidden(h ? 1 : 0); };
   document.addEventListener('visibilitychange', function() {
@@ -273,3 +268,49 @@ Module['preRun'].push(function() {
     canvas.addEventListener('webglcontextrestored', function() { if (Module['calledRun']) _curbside_page_restored(); });
   }
 });
+
+// Under Node: mounts the current folder and, for each absolute path on the command line
+// (`--report /tmp/r.json` or `--report=/tmp/r.json`), the nearest folder of the disk that holds it, at
+// their own paths, so that what the game writes there reaches the disk. The runtime's own folders stay
+// its own. A path under no folder but the root would land in memory and be lost: the run stops on it.
+function curbsideMountNode() {
+  var fs = require('fs'), path = require('path');
+  var own = /^\/(dev|proc|curbside)(\/|$)/;
+  var folderOf = function(p) {
+    for (var at = path.resolve(p); at !== '/'; at = path.dirname(at)) {
+      try {
+        if (fs.statSync(at).isDirectory()) return at;
+      } catch (e) {}
+    }
+    return null;
+  };
+  var cwd = process.cwd(), folders = cwd === '/' ? [] : [cwd];
+  process.argv.slice(2).forEach(function(arg) {
+    var value = arg.replace(/^--[^=]*=/, '');
+    if (value.charAt(0) !== '/' || own.test(value)) return;
+    var folder = folderOf(value);
+    if (!folder) {
+      process.stderr.write('curbside: cannot reach ' + value + ': no folder of the disk holds it\n');
+      process.exit(2);
+    }
+    folders.push(folder);
+  });
+  // A folder inside another is reached through the other's mount.
+  folders.sort(function(a, b) { return a.length - b.length; }).forEach(function(folder, i) {
+    if (folders.slice(0, i).some(function(o) { return folder === o || folder.indexOf(o + '/') === 0; })) return;
+    FS.mkdirTree(folder);
+    FS.mount(NODEFS, {root: folder}, folder);
+  });
+  FS.chdir(cwd);
+}
+
+// In the page: the service worker that keeps this build for offline play (sw.js), registered once the
+// build's files are in, so that it copies them from the browser's cache rather than the network. A
+// visit that a kept build serves asks the server for a newer one, which the next visit then starts.
+if (typeof window === 'object' && navigator.serviceWorker && /^https?:$/.test(location.protocol)) {
+  Module['postRun'] = [].concat(Module['postRun'] || [], function() {
+    navigator.serviceWorker.register('sw.js')
+      .then(function(registration) { return registration.active && registration.update(); })
+      .catch(function(e) { console.log('curbside: no offline copy or update (' + e.message + ')'); });
+  });
+}

@@ -189,7 +189,11 @@ var Module = (function() {
       var url = module.locateFile ? module.locateFile('curbside.wasm', '') : 'curbside.wasm';
       fetch(url, {credentials: 'same-origin'}).then(function(response) {
         if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
-        var total = +response.headers.get('Content-Length') || 0;
+        // A compressed response's length counts its compressed bytes, the stream the wasm's own: the
+        // build writes the wasm's size on the script's tag.
+        var sized = document.querySelector('script[data-wasm-bytes]');
+        var total = response.headers.get('Content-Encoding') ? sized && +sized.getAttribute('data-wasm-bytes') || 0 :
+                                                                +response.headers.get('Content-Length') || 0;
         if (!response.body || !WebAssembly.instantiateStreaming) {
           return response.arrayBuffer().then(function(bytes) {
             received('wasm', bytes.byteLength, total);

@@ -126,6 +126,9 @@ bool SdlApp::createRenderer() {
     if (!renderer_) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
+    if (renderer_) {
+        fitDrawingSize();
+    }
     return renderer_ != nullptr;
 }
 
@@ -133,6 +136,7 @@ bool SdlApp::reopenRenderer() {
     if (!window_) {
         return renderer_ != nullptr;
     }
+    frame_ = nullptr; // the renderer's textures go with it
     SDL_DestroyRenderer(renderer_);
     if (!createRenderer()) {
         log::error(std::string("sdl: cannot create the renderer again: ") + SDL_GetError());
@@ -148,6 +152,9 @@ SdlApp::~SdlApp() {
     }
     if (controllerInit_) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    if (frame_) {
+        SDL_DestroyTexture(frame_);
     }
     if (renderer_) {
         SDL_DestroyRenderer(renderer_);
@@ -355,6 +362,7 @@ void SdlApp::handleWindowEvent(World& world, const SDL_Event& e) {
         exposed_ = true;
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        fitDrawingSize();
         exposed_ = true;
         rememberWindowPlacement();
         break;
@@ -458,8 +466,52 @@ bool SdlApp::saveConfig() {
     return true;
 }
 
+Vec2 cappedDrawingSize(int width, int height) {
+    const double pixels = static_cast<double>(width) * height;
+    if (pixels <= kMaxDrawPixels) {
+        return {static_cast<float>(width), static_cast<float>(height)};
+    }
+    const double scale = std::sqrt(kMaxDrawPixels / pixels);
+    return {static_cast<float>(std::max(1.0, std::floor(width * scale))),
+            static_cast<float>(std::max(1.0, std::floor(height * scale)))};
+}
+
+void SdlApp::fitDrawingSize() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const Vec2 size = cappedDrawingSize(w, h);
+    const int fw = static_cast<int>(size.x), fh = static_cast<int>(size.y);
+    int have = 0, haveH = 0;
+    if (frame_ &&
+        (SDL_QueryTexture(frame_, nullptr, nullptr, &have, &haveH) != 0 || have != fw || haveH != fh)) {
+        SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+    }
+    if (fw == w && fh == h) {
+        return;
+    }
+    if (!frame_ && SDL_RenderTargetSupported(renderer_)) {
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, fw, fh);
+        if (frame_) {
+            SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+        } else {
+            log::warning(std::string("sdl: cannot draw a smaller frame, drawing the whole window: ") +
+                         SDL_GetError());
+        }
+    }
+    if (frame_) {
+        SDL_SetRenderTarget(renderer_, frame_);
+    }
+}
+
 void SdlApp::present() {
-    if (window_) {
+    if (window_ && frame_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        SDL_SetRenderTarget(renderer_, frame_);
+    } else if (window_) {
         SDL_RenderPresent(renderer_);
     }
 }

@@ -12,12 +12,19 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 struct _SDL_GameController;
 union SDL_Event;
 
 namespace engine {
 
 class World;
+
+/// A 1080x1920 window's pixels: a larger window draws a frame of this many and stretches it, so that its
+/// art, memory and frame time stay those of such a window.
+constexpr int kMaxDrawPixels = 1080 * 1920;
+/// The drawing size for an output of `width` x `height` pixels: the same shape, at most `kMaxDrawPixels`.
+Vec2 cappedDrawingSize(int width, int height);
 
 /// The SDL shell of a front end: a resizable, high-DPI aware window with its renderer, or, without a
 /// display (or when asked), an offscreen surface drawn by the software renderer. It turns window and
@@ -55,7 +62,8 @@ public:
 
     bool headless() const { return window_ == nullptr; }
     SDL_Renderer* renderer() const { return renderer_; }
-    /// Drawing size in pixels.
+    /// Drawing size in pixels: a window's, or in a window of more pixels than a 1080x1920 one, a
+    /// frame of that many, shown stretched over the window.
     Vec2 outputSize() const;
     /// Destroys the window's renderer, with every texture made for it, and creates a new one (after a
     /// lost graphics context came back). False, with a log line, when none could be made.
@@ -99,6 +107,8 @@ private:
     void handleKey(World& world, const SDL_Event& e);
     void handleWindowEvent(World& world, const SDL_Event& e);
     void rememberWindowPlacement();
+    /// Draws into a frame of at most `kMaxDrawPixels` when the window has more, else into the window.
+    void fitDrawingSize();
     /// Fullscreen without a window manager: the borderless window covers its display, or goes back to
     /// the remembered placement.
     void coverDisplay(bool cover);
@@ -109,6 +119,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* frame_ = nullptr; // the capped frame drawn into, when the window is larger
     bool softwareRenderer_ = false;
     bool videoInit_ = false;
     bool controllerInit_ = false;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -131,9 +132,15 @@ SDL_Texture* TextureCache::upload(int width, int height, const std::vector<std::
 }
 
 const TextureCache::Entry* TextureCache::sprite(const SpriteSource& source, float width, float height) {
-    const int w = quantizeTextureSize(width), h = quantizeTextureSize(height);
-    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) {
+    int w = quantizeTextureSize(width), h = quantizeTextureSize(height);
+    if (w <= 0 || h <= 0) {
         return nullptr;
+    }
+    if (std::max(w, h) > kMaxTextureSide) {
+        // Drawn larger, it is stretched from a texture of this size.
+        const double scale = static_cast<double>(kMaxTextureSide) / std::max(w, h);
+        w = std::max(1, static_cast<int>(w * scale));
+        h = std::max(1, static_cast<int>(h * scale));
     }
     const SpriteKey key{source.id(), w, h};
     auto it = sprites_.find(key);
@@ -302,6 +309,42 @@ void TextureCache::endFrame(std::uint64_t keepFrames) {
     };
     sweep(sprites_, [](Entry& e) -> Entry& { return e; });
     sweep(texts_, [](TextEntry& t) -> Entry& { return t.entry; });
+    // Past the budget, the textures not drawn this frame go, the least recently drawn first (the list
+    // is made only then: a frame within the budget allocates nothing here).
+    auto bytesOf = [](const Entry& e) { return static_cast<std::size_t>(e.width) * e.height * 4; };
+    std::size_t bytes = 0;
+    for (const auto& [key, entry] : sprites_) {
+        bytes += bytesOf(entry);
+    }
+    for (const auto& [key, text] : texts_) {
+        bytes += bytesOf(text.entry);
+    }
+    if (bytes > kMaxTextureBytes) {
+        struct Idle {
+            std::uint64_t lastUsed;
+            std::size_t bytes;
+            std::function<void()> free;
+        };
+        std::vector<Idle> idle;
+        auto collect = [&](auto& map, auto entryOf) {
+            for (auto it = map.begin(); it != map.end(); ++it) {
+                if (const Entry& entry = entryOf(it->second); entry.lastUsed < frame_) {
+                    idle.push_back({entry.lastUsed, bytesOf(entry), [&map, it, texture = entry.texture] {
+                                        SDL_DestroyTexture(texture);
+                                        map.erase(it);
+                                    }});
+                }
+            }
+        };
+        collect(sprites_, [](Entry& e) -> Entry& { return e; });
+        collect(texts_, [](TextEntry& t) -> Entry& { return t.entry; });
+        std::sort(idle.begin(), idle.end(),
+                  [](const Idle& a, const Idle& b) { return a.lastUsed < b.lastUsed; });
+        for (std::size_t i = 0; i < idle.size() && bytes > kMaxTextureBytes; ++i) {
+            bytes -= idle[i].bytes;
+            idle[i].free();
+        }
+    }
     ++frame_;
     rasterSpent_ = 0;
     rastered_ = false;

@@ -26,8 +26,14 @@ struct Coverage {
 };
 Coverage coverageOf(const std::vector<std::uint8_t>& rgba, int width, int height);
 
-/// Textures of sprites rasterised at the pixel sizes they are drawn at, and of rendered texts. An
-/// entry not used for a while is freed at the end of a frame. With stand-ins allowed, a new size of art
+/// The longest side a sprite is rasterised at: one texture takes at most 16 MB.
+constexpr int kMaxTextureSide = 2048;
+/// The textures kept past a frame, in bytes: beyond this, what was not drawn in it goes.
+constexpr std::size_t kMaxTextureBytes = 96u << 20;
+
+/// Textures of sprites rasterised at the pixel sizes they are drawn at (at most `kMaxTextureSide` on a
+/// side), and of rendered texts. An entry not used for a while is freed at the end of a frame. With
+/// stand-ins allowed, a new size of art
 /// the cache holds at another size (a zoom asks for new sizes of everything on screen at once) is drawn
 /// from the nearest size held while a worker thread rasterises it, one at a time; art that cannot be
 /// painted off the main thread, and texts (a growing text asks for a new size every frame), are made on
@@ -54,7 +60,8 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     /// The source rasterised at about width x height pixels (sizes are rounded to steps of a few
-    /// percent so that animations reuse textures), or a stand-in (above). Null for an empty size.
+    /// percent so that animations reuse textures, and scaled down to `kMaxTextureSide` on its longer
+    /// side), or a stand-in (above). Null for an empty size.
     const Entry* sprite(const SpriteSource& source, float width, float height);
     /// Allows stand-ins from now on; a frame then spends at most `rasterBudget` wall seconds
     /// rasterising on the main thread before it draws them (the first one of a frame is always made).
@@ -71,7 +78,8 @@ public:
 
     /// Takes the worker's sprite if it is finished: a frame's lookups find it from then on.
     void beginFrame() { finishJob(false); }
-    /// Frees what was not used in the last `keepFrames` frames and starts a new frame.
+    /// Frees what was not used in the last `keepFrames` frames, and what was not used in this one while
+    /// the textures take more than `kMaxTextureBytes`, and starts a new frame.
     void endFrame(std::uint64_t keepFrames = 120);
     std::size_t size() const { return sprites_.size() + texts_.size(); }
 

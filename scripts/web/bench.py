@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Budgets of the game's page (build/web), measured in headless Chromium with SwiftShader WebGL:
 
-  download   every file of the page, gzip -9, at most 12 MB
+  slow link  a phone's slow link (1.6 Mbit/s down, 562 ms round trip, emulated), cold cache, the
+             precompressed files served as a static host serves them: page request to the first
+             frame at most 5 s, to the home screen (the splash's 4 s gone) at most 9 s, every byte
+             the page received at most 0.85 MB; median of --slow-runs
   start-up   page request to the first frame of the game scene (the level under the home screen),
-             under 3 s, from a local server with the browser's cache off; median of --runs
+             under 3 s, from a local server with a cold cache; median of --runs
   level 60   the bot plays level 60 with its traffic: p95 of the page's frame intervals under 16.7 ms;
              the game's own work per frame beside it, to tell what limits the frame rate; and again
              at device ratio 3 (a phone's dense screen, the drawing buffer capped by the page), p95 at
@@ -12,7 +15,6 @@
 Prints one line per figure with its budget and pass/fail; exits 1 when a budget is missed."""
 
 import argparse
-import gzip
 import os
 import statistics
 import sys
@@ -34,22 +36,61 @@ def line(name, value, unit, budget, ok, extra=""):
     return ok
 
 
-def download(folder):
-    total = 0
+# The slow link: 1.6 Mbit/s down, 750 kbit/s up, 562 ms round trip.
+SLOW_LINK = {"offline": False, "latency": 562, "downloadThroughput": 1.6e6 / 8, "uploadThroughput": 750e3 / 8}
+
+
+def sizes(folder):
+    """Each shipped file's size as it is and precompressed."""
     for name in sorted(os.listdir(folder)):
-        with open(os.path.join(folder, name), "rb") as f:
-            size = len(gzip.compress(f.read(), 9))
-        print("  %-20s %8.1f kB gzip" % (name, size / 1024))
-        total += size
-    return line("download (gzip)", total / 1e6, "MB", "12 MB", total <= 12e6)
+        if name.endswith((".br", ".gz")):
+            continue
+        path = os.path.join(folder, name)
+        packed = ["%8.1f" % (os.path.getsize(path + s) / 1024) if os.path.exists(path + s) else "       -"
+                  for s in (".gz", ".br")]
+        print("  %-32s %8.1f kB, gzip %s kB, brotli %s kB" % (name, os.path.getsize(path) / 1024, *packed))
+
+
+def cold(page, server):
+    """A first visit: nothing of the page in the browser's cache or storage, no service worker."""
+    page.send("Network.enable")
+    page.send("Network.clearBrowserCache")
+    page.send("Storage.clearDataForOrigin", {"origin": server.url.rstrip("/"), "storageTypes": "all"})
+
+
+def slow_link(browser, server, runs):
+    firsts, homes, received = [], [], []
+    for _ in range(runs):
+        page = browser.page(WIDTH, HEIGHT)
+        cold(page, server)
+        page.send("Network.emulateNetworkConditions", SLOW_LINK)
+        mark = len(browser.events)
+        began = time.monotonic()
+        page.navigate(server.url + "index.html")
+        page.wait_for(page.state, 120, "the first frame", poll=0.02)
+        firsts.append(page.evaluate("Module.curbside.marks.frame") / 1000)
+        page.wait_for(lambda: (lambda s: s and s.get("scene") == 1 and not s.get("splash"))(page.state()), 120,
+                      "the home screen", poll=0.02)
+        homes.append(time.monotonic() - began)
+        browser.pump(1)
+        received.append(sum(e["params"]["encodedDataLength"] for e in browser.events[mark:]
+                            if e.get("sessionId") == page.session and e["method"] == "Network.loadingFinished"))
+        page.send("Page.close")
+    print("  first frame %s s, home screen %s s, received %s MB" % (
+        ["%.2f" % t for t in firsts], ["%.2f" % t for t in homes], ["%.3f" % (b / 1e6) for b in received]))
+    ok = line("slow link: request to first frame", statistics.median(firsts), "s", "5 s",
+              statistics.median(firsts) <= 5)
+    ok = line("slow link: request to home screen", statistics.median(homes), "s", "9 s",
+              statistics.median(homes) <= 9) and ok
+    return line("slow link: bytes received", statistics.median(received) / 1e6, "MB", "0.85 MB",
+                statistics.median(received) <= 0.85e6) and ok
 
 
 def startup(browser, server, runs):
     firsts, scenes, marks = [], [], []
     for _ in range(runs):
         page = browser.page(WIDTH, HEIGHT)
-        page.send("Network.enable")
-        page.send("Network.setCacheDisabled", {"cacheDisabled": True})
+        cold(page, server)
         began = time.monotonic()
         page.navigate(server.url + "index.html")
         page.wait_for(page.state, 60, "the first frame", poll=0.01)
@@ -93,12 +134,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("folder", nargs="?", default="build/web")
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--slow-runs", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=20)
     args = parser.parse_args()
-    ok = download(args.folder)
+    sizes(args.folder)
     server = cdp.Server(args.folder)
     browser = cdp.Browser()
+    ok = True
     try:
+        ok = slow_link(browser, server, args.slow_runs) and ok
         ok = startup(browser, server, args.runs) and ok
         ok = level60(browser, server, args.seconds) and ok
         # A phone's dense screen (390x844 CSS pixels at device ratio 3).

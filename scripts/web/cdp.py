@@ -6,6 +6,7 @@ import functools
 import http.server
 import json
 import os
+import re
 import shutil
 import socketserver
 import struct
@@ -23,14 +24,47 @@ CHROMIUM_FLAGS = [
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    """Serves a file's precompressed .br or .gz beside it when the request accepts that encoding, as a
+    static host does; the build's hashed files may be cached for good, the rest is checked each time."""
+
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".js": "text/javascript", ".data": "application/octet-stream"}
+                      ".js": "text/javascript", ".data": "application/octet-stream",
+                      ".webmanifest": "application/manifest+json"}
 
     def log_message(self, *args):
         pass
 
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        accepted = {e.split(";")[0].strip() for e in self.headers.get("Accept-Encoding", "").split(",")}
+        for encoding, suffix in (("br", ".br"), ("gzip", ".gz")):
+            if encoding in accepted and os.path.isfile(path) and os.path.isfile(path + suffix):
+                f = open(path + suffix, "rb")
+                self.send_response(200)
+                self.send_header("Content-Type", self.guess_type(path))
+                self.send_header("Content-Encoding", encoding)
+                self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+                self.end_headers()
+                return f
+        return super().send_head()
+
+    def send_header(self, keyword, value):
+        if keyword == "Content-Length":
+            self.server.sent.append((self.path, int(value)))
+        super().send_header(keyword, value)
+
+    def send_response(self, code, message=None):
+        self.status = code
+        super().send_response(code, message)
+
     def end_headers(self):
-        self.send_header("Cache-Control", "no-store")
+        # A failure is never kept: the file may be there on the next try.
+        hashed = re.search(r"\.[0-9a-f]{12}\.[a-z]+$", self.path.split("?")[0])
+        self.send_header("Cache-Control", "no-store" if self.status >= 400 else
+                         "public, max-age=31536000, immutable" if hashed else "no-cache")
+        self.send_header("Vary", "Accept-Encoding")
         super().end_headers()
 
 
@@ -41,6 +75,8 @@ class Server:
         handler = functools.partial(Handler, directory=str(folder))
         socketserver.TCPServer.allow_reuse_address = True
         self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", port), handler)
+        # (path, bytes) of each response body sent, for the benchmark's transfer figure.
+        self.httpd.sent = []
         self.httpd.daemon_threads = True
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
@@ -169,8 +205,9 @@ class Page:
     def navigate(self, url):
         self.send("Page.navigate", {"url": url})
 
-    def evaluate(self, expression):
-        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True})
+    def evaluate(self, expression, await_promise=False):
+        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
+                                                "awaitPromise": await_promise})
         if "exceptionDetails" in result:
             raise CdpError("evaluate %s: %s" % (expression, result["exceptionDetails"].get("text")))
         return result["result"].get("value")

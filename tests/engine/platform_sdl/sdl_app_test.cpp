@@ -318,6 +318,45 @@ TEST(SdlAppConfig, TheWindowOpensFromTheConfigAndKeepsItsChanges) {
     EXPECT_FLOAT_EQ(written.masterVolume, 0.4f);
 }
 
+// A window of more pixels than a 1080x1920 one draws a frame of that many, in its shape, stretched
+// over the window when shown (the art was rasterised at the window's pixels: 16.6 GB at 8192x8192);
+// a resize fits the frame again.
+TEST(SdlAppConfig, AWindowLargerThan1080x1920DrawsACappedFrame) {
+    OffscreenWindows windows;
+    const struct {
+        int width, height;
+        float frameWidth, frameHeight;
+    } cases[] = {
+        {540, 960, 540, 960},     {1080, 1920, 1080, 1920}, {1920, 1080, 1920, 1080},
+        {3840, 2160, 1920, 1080}, {2160, 3840, 1080, 1920}, {4000, 4000, 1440, 1440},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        auto app =
+            SdlApp::open({.width = c.width, .height = c.height, .sizeWins = true, .softwareRenderer = true});
+        ASSERT_NE(app, nullptr);
+        ASSERT_FALSE(app->headless());
+        EXPECT_EQ(app->outputSize().x, c.frameWidth);
+        EXPECT_EQ(app->outputSize().y, c.frameHeight);
+        EXPECT_LE(app->outputSize().x * app->outputSize().y, kMaxDrawPixels);
+        app->present();
+        EXPECT_EQ(app->outputSize().x, c.frameWidth) << "still drawn in the frame after it was shown";
+    }
+    auto app = SdlApp::open({.width = 540, .height = 960, .sizeWins = true, .softwareRenderer = true});
+    ASSERT_NE(app, nullptr);
+    // The only window open: the app's.
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; !window && id < 1000; ++id) {
+        window = SDL_GetWindowFromID(id);
+    }
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 3840, 2160);
+    World world;
+    app->pumpEvents(world);
+    EXPECT_EQ(app->outputSize().x, 1920);
+    EXPECT_EQ(app->outputSize().y, 1080);
+}
+
 // A size asked for on the command line wins over the stored one.
 TEST(SdlAppConfig, AnAskedSizeWinsOverTheConfigs) {
     OffscreenWindows windows;

@@ -2,9 +2,12 @@
 #include "engine/render/texture_cache.h"
 
 #include <SDL2/SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -82,6 +85,53 @@ TEST_F(TextureCacheTest, SpritesAreKeptPerSourceAndSizeAndUnusedOnesAreFreed) {
     }
     EXPECT_EQ(cache_->size(), 1u);
     EXPECT_EQ(cache_->sprite(*a.source(), 16, 16)->width, 16);
+}
+
+// Art drawn larger than the largest texture is rasterised at that size, in its own shape (it took
+// the window's pixels: gigabytes at 8192x8192; past 8192 it was not drawn at all).
+TEST_F(TextureCacheTest, ArtDrawnHugeIsRasterisedAtMost2048OnASide) {
+    const engine::Sprite a = engine::Sprite::white();
+    const struct {
+        float width, height;
+        int texWidth, texHeight;
+    } cases[] = {
+        {2000, 100, 2000, 100},
+        {5000, 2500, 2048, 1024},
+        {2500, 8000, 640, 2048},
+        {9000, 9000, 2048, 2048},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const auto* entry = cache_->sprite(*a.source(), c.width, c.height);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_NEAR(entry->width, c.texWidth, c.texWidth * 0.04);
+        EXPECT_NEAR(entry->height, c.texHeight, c.texHeight * 0.04);
+        EXPECT_LE(std::max(entry->width, entry->height), 2048);
+    }
+}
+
+// The textures kept past a frame stay within their budget, the least recently drawn going first;
+// what a frame draws stays for that frame whatever it takes (a 1080x1920 window kept 800 MB).
+TEST_F(TextureCacheTest, TexturesNotDrawnInAFrameStayWithinTheirBudget) {
+    constexpr int kSide = 1024; // 4 MB a texture
+    const std::size_t fit = engine::kMaxTextureBytes / (kSide * kSide * 4);
+    const int many = static_cast<int>(fit) + 6;
+    std::vector<engine::Sprite> art;
+    for (int i = 0; i < many; ++i) {
+        art.push_back(engine::Sprite::fromPixels(1, 1, {255, 255, 255, 255}));
+    }
+    auto drawAt = [&](int i) {
+        return cache_->sprite(*art[static_cast<std::size_t>(i)].source(), kSide, kSide);
+    };
+    for (int i = 0; i < many; ++i) {
+        ASSERT_NE(drawAt(i), nullptr);
+    }
+    cache_->endFrame();
+    EXPECT_EQ(cache_->size(), static_cast<std::size_t>(many)) << "all were drawn in the frame";
+    const auto* last = drawAt(many - 1);
+    cache_->endFrame();
+    EXPECT_LE(cache_->size(), fit);
+    EXPECT_EQ(drawAt(many - 1), last) << "the texture drawn in the last frame is kept";
 }
 
 // Past the frame's time for rasterising, a new size of art the cache already holds is drawn from the
