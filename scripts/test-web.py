@@ -337,9 +337,9 @@ def check_frames(args, browser, server):
             def game():
                 frames = page.send("Page.getFrameTree")["frameTree"].get("childFrames", [])
                 context = frames and page.frame_context(frames[0]["frame"]["id"])
-                return context and page.evaluate_in(context, (
+                return context and page.evaluate(
                     "(function() { var s = window.Module && Module.curbside && Module.curbside.state;"
-                    " return s && s.frames >= 60; })()")) and context
+                    " return s && s.frames >= 60; })()", context=context) and context
 
             try:
                 context = page.wait_for(game, 40, "the game in the iframe")
@@ -347,7 +347,7 @@ def check_frames(args, browser, server):
                 failures.append("start %d%s: %s" % (run + 1, " (hidden first)" if hidden else "", e))
                 page.send("Page.close")
                 continue
-            size = page.evaluate_in(context, "[Module.canvas.width, Module.canvas.height]")
+            size = page.evaluate("[Module.canvas.width, Module.canvas.height]", context=context)
             if size != [360, 640]:
                 failures.append("start %d: the canvas draws %s, not the iframe's 360x640" % (run + 1, size))
             if run == 1:
@@ -356,8 +356,9 @@ def check_frames(args, browser, server):
                 page.evaluate("document.getElementById('game').width = 270;"
                               " document.getElementById('game').height = 480")
                 try:
-                    page.wait_for(lambda: page.evaluate_in(context, "[Module.canvas.width, Module.canvas.height]") ==
-                                  [270, 480], 5, "the canvas to follow the iframe to 270x480")
+                    size_is = "[Module.canvas.width, Module.canvas.height]"
+                    page.wait_for(lambda: page.evaluate(size_is, context=context) == [270, 480], 5,
+                                  "the canvas to follow the iframe to 270x480")
                 except cdp.CdpError as e:
                     failures.append(str(e))
             page.send("Page.close")

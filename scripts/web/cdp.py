@@ -205,9 +205,12 @@ class Page:
     def navigate(self, url):
         self.send("Page.navigate", {"url": url})
 
-    def evaluate(self, expression, await_promise=False):
-        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
-                                                "awaitPromise": await_promise})
+    def evaluate(self, expression, await_promise=False, context=None):
+        """The expression's value, in the page or in the script context `context` (a frame's)."""
+        params = {"expression": expression, "returnByValue": True, "awaitPromise": await_promise}
+        if context is not None:
+            params["contextId"] = context
+        result = self.send("Runtime.evaluate", params)
         if "exceptionDetails" in result:
             raise CdpError("evaluate %s: %s" % (expression, result["exceptionDetails"].get("text")))
         return result["result"].get("value")
@@ -250,13 +253,6 @@ class Page:
                and e["params"]["context"].get("auxData", {}).get("frameId") == frame_id
                and e["params"]["context"].get("auxData", {}).get("isDefault")]
         return ids[-1] if ids else None
-
-    def evaluate_in(self, context, expression):
-        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
-                                                "contextId": context})
-        if "exceptionDetails" in result:
-            raise CdpError("evaluate %s: %s" % (expression, result["exceptionDetails"].get("text")))
-        return result["result"].get("value")
 
     def warnings(self):
         """Console warnings of this page so far: its own, and the browser's about it (the browser's

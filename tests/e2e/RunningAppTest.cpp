@@ -38,6 +38,7 @@
 #include "tests/core/shipped_game_test.h"
 #include "tests/engine/store/temp_dir.h"
 #include "tests/platform/shown_advert.h"
+#include "tests/text/chinese_text.h"
 #include "text/LangMgr.h"
 
 #include <algorithm>
@@ -123,16 +124,6 @@ protected:
     /// Records the first text on screen that holds a Chinese character (the language button's word
     /// aside, which names the other language).
     void lookForChinese() {
-        const auto chinese = [](const std::string& text) {
-            for (std::size_t i = 0; i + 2 < text.size(); ++i) {
-                const auto b = static_cast<unsigned char>(text[i]);
-                const auto next = static_cast<unsigned char>(text[i + 1]);
-                if ((b >= 0xE3 && b <= 0xE9) || (b == 0xEF && next >= 0xBC && next <= 0xBF)) {
-                    return true;
-                }
-            }
-            return false;
-        };
         for (const engine::GameObject* o : world_->objects()) {
             if (!o->activeInHierarchy() || !untranslated_.empty()) {
                 continue;
@@ -142,11 +133,11 @@ protected:
                 continue;
             }
             if (const auto* t = o->getComponent<engine::Text>();
-                t && t->drawColor().a > 0.01f && chinese(t->text)) {
+                t && t->drawColor().a > 0.01f && text_test::hasChinese(t->text)) {
                 untranslated_ = t->text + " (" + o->name() + ")";
             }
             if (const auto* t = o->getComponent<engine::WorldText>();
-                t && t->color.a > 0.01f && chinese(t->text)) {
+                t && t->color.a > 0.01f && text_test::hasChinese(t->text)) {
                 untranslated_ = t->text + " (" + o->name() + ")";
             }
         }

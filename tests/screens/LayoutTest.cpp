@@ -19,12 +19,14 @@
 #include "garage/VIPPurchaseOverlay.h"
 #include "screens_fixture.h"
 #include "shared/ContentErrors.h"
+#include "tests/text/chinese_text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,19 +46,6 @@ struct Shape {
 };
 constexpr Shape kShapes[] = {{{540, 960}, false}, {{540, 1080}, false}, {{720, 960}, false},
                              {{540, 960}, true},  {{540, 1080}, true},  {{720, 960}, true}};
-
-/// Whether a text holds a Chinese character or full-width punctuation (U+3000 to U+9FFF, U+FF00 to
-/// U+FFEF).
-bool hasChinese(const std::string& text) {
-    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        const auto next = static_cast<unsigned char>(text[i + 1]);
-        if ((b >= 0xE3 && b <= 0xE9) || (b == 0xEF && next >= 0xBC && next <= 0xBF)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 /// Screen-pixel bounds.
 struct Box {
@@ -128,7 +117,7 @@ int checkVisibleTexts(const engine::World& world, const std::string& view) {
         EXPECT_EQ(image.unknownGlyphs, 0);
         if (english && o->transform().parent() &&
             o->transform().parent()->gameObject().name() != "LanguageButton") {
-            EXPECT_FALSE(hasChinese(text->text)) << "left untranslated";
+            EXPECT_FALSE(text_test::hasChinese(text->text)) << "left untranslated";
         }
         ++checked;
     }
@@ -145,6 +134,20 @@ protected:
     static int width() { return GetParam().size.width; }
     static int height() { return GetParam().size.height; }
     void TearDown() override { engine::Screen::setSize(540, 960); }
+
+    /// The garage and VIP screens of the real content, on a canvas of their own in the scene.
+    GarageScreens buildGarage(ScreensScene& scene) {
+        ContentErrors errors;
+        catalogue_ = CarCatalogue::load(kSourceRoot, errors);
+        const GarageArt art = GarageArt::load(kSourceRoot / "assets" / "art", errors);
+        EXPECT_TRUE(catalogue_ && errors.empty());
+        engine::GameObject& root = scene.world.createObject("Garage Canvas");
+        screenCanvas(root, 2);
+        return BuildGarageScreens(scene.world, root.transform(), *catalogue_, art);
+    }
+
+private:
+    std::unique_ptr<CarCatalogue> catalogue_;
 };
 
 } // namespace
@@ -238,14 +241,8 @@ TEST_P(ScreenLayoutTest, CallPopUpOnTheScreenAndUncovered) {
 // The pause and sound-off marks go where no button of the home screen, the display or the garage is.
 TEST_P(ScreenLayoutTest, KeyMarkSpotCoversNoButton) {
     ScreensScene scene(stored({{"Cash", 99999}}), width(), height());
-    ContentErrors errors;
-    const auto catalogue = CarCatalogue::load(kSourceRoot, errors);
-    ASSERT_TRUE(catalogue);
-    engine::GameObject& root = scene.world.createObject("Garage Canvas");
-    screenCanvas(root, 2);
-    const GarageArt art = GarageArt::load(kSourceRoot / "assets" / "art", errors);
-    ASSERT_TRUE(errors.empty());
-    const GarageScreens garage = BuildGarageScreens(scene.world, root.transform(), *catalogue, art);
+    const GarageScreens garage = buildGarage(scene);
+    ASSERT_FALSE(HasFailure());
     scene.hud->ActivateGameCanvas();
     for (const bool inGarage : {false, true}) {
         SCOPED_TRACE(inGarage ? "garage" : "home screen");
@@ -294,14 +291,8 @@ TEST_P(ScreenLayoutTest, LevelEndViews) {
 
 TEST_P(ScreenLayoutTest, GarageAndVIPPanels) {
     ScreensScene scene(stored({{"Cash", 99999}}), width(), height());
-    ContentErrors errors;
-    const auto catalogue = CarCatalogue::load(kSourceRoot, errors);
-    ASSERT_TRUE(catalogue);
-    engine::GameObject& root = scene.world.createObject("Garage Canvas");
-    screenCanvas(root, 2);
-    const GarageArt art = GarageArt::load(kSourceRoot / "assets" / "art", errors);
-    ASSERT_TRUE(errors.empty());
-    const GarageScreens screens = BuildGarageScreens(scene.world, root.transform(), *catalogue, art);
+    const GarageScreens screens = buildGarage(scene);
+    ASSERT_FALSE(HasFailure());
     screens.garagePanel->setActive(true);
     scene.run(0.6f);
     EXPECT_GT(checkVisibleTexts(scene.world, "garage"), 3);

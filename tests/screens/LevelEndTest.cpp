@@ -51,6 +51,15 @@ void tap(ScreensScene& s, const engine::GameObject& target) {
     s.run(1.0f / 60);
 }
 
+/// A level completed with `earned` cash in the run, the panel opened after its delay.
+void completeLevel(ScreensScene& s, std::int32_t earned) {
+    s.hud->ActivateGameCanvas();
+    s.hud->updateCashAmount(earned);
+    s.car->LevelComplete = true;
+    s.hud->CarDieOrFinishActivity();
+    s.run(3.0f);
+}
+
 std::string finalText(const ScreensScene& s) {
     return s.finalButton().transform().children().front()->gameObject().getComponent<engine::Text>()->text;
 }
@@ -288,11 +297,7 @@ TEST(GameOverPanelControl, WatchedSecondChanceStopsTheCountdown) {
 
 TEST(GameOverPanelControl, DoubleRewardButtonIsInertOnceTheVideoIsWatched) {
     ScreensScene scene({{"Cash", 1000}});
-    scene.hud->ActivateGameCanvas();
-    scene.hud->updateCashAmount(120);
-    scene.car->LevelComplete = true;
-    scene.hud->CarDieOrFinishActivity();
-    scene.run(3.0f);
+    completeLevel(scene, 120);
     engine::GameObject& button = scene.panel->DoubleEarningButton->gameObject();
     tap(scene, button);
     EXPECT_EQ(videosAsked(scene), 1);
@@ -329,11 +334,7 @@ TEST(GameOverPanelControl, DoubleRewardPaysTheRunsEarningsOnceMore) {
     } cases[] = {{120, "+$120"}, {75, "+$75"}};
     for (const auto& c : cases) {
         ScreensScene scene({{"Cash", 1000}});
-        scene.hud->ActivateGameCanvas();
-        scene.hud->updateCashAmount(c.earned);
-        scene.car->LevelComplete = true;
-        scene.hud->CarDieOrFinishActivity();
-        scene.run(3.0f);
+        completeLevel(scene, c.earned);
         auto* counter = scene.panel->CashEarnedText->gameObject().getComponent<CashAnimation>();
         EXPECT_EQ(counter->currentValue, c.earned);
         scene.panel->OnCollect2XbuttonPressed();
@@ -360,11 +361,7 @@ TEST(GameOverPanelControl, DoubleRewardPaysTheRunsEarningsOnceMore) {
 // Continuing during the wait between the watched video and the payment still pays the double.
 TEST(GameOverPanelControl, TapDuringTheDoubleRewardWaitStillPaysIt) {
     ScreensScene scene({{"Cash", 1000}});
-    scene.hud->ActivateGameCanvas();
-    scene.hud->updateCashAmount(120);
-    scene.car->LevelComplete = true;
-    scene.hud->CarDieOrFinishActivity();
-    scene.run(3.0f);
+    completeLevel(scene, 120);
     scene.panel->OnCollect2XbuttonPressed();
     scene.run(1.0f);
     ASSERT_FALSE(scene.panel->Money2XCollected) << "still inside the wait";
