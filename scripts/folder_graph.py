@@ -17,7 +17,7 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 GAME = ["core", "level", "taxi", "audio", "text", "traffic", "screens", "garage", "platform", "shared"]
-FRONT = ["app", "tools"]
+FRONT = ["app", "tools", "bot"]
 PINNED = ROOT / "docs" / "folder-edges.txt"
 SUFFIXES = (".h", ".cpp", ".inc")
 # The colour of an edge on a loop in docs/folders.svg.
