@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/LevelDump.h"
+#include "bot/LevelDump.h"
 #include "engine/core/paths.h"
 #include "engine/store/pref_store.h"
 #include "fuzz/log_check.h"

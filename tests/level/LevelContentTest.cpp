@@ -1,7 +1,7 @@
 #include "level/content/LevelContent.h"
 
+#include "bot/LevelDump.h"
 #include "core/GameManager.h"
-#include "core/LevelDump.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_raster.h"
