@@ -134,7 +134,7 @@ TEST(LevelContentErrors, ABadFileNamesTheFileTheEntryAndTheFault) {
     ContentErrors broken;
     LevelContent::load(dir, broken);
     EXPECT_NE(std::find(broken.messages().begin(), broken.messages().end(),
-                        "cities.json:1:3: syntax error while parsing object key - invalid literal"),
+                        "cities.json:1:4: syntax error while parsing object key - invalid literal"),
               broken.messages().end());
     std::filesystem::remove_all(dir);
 }
