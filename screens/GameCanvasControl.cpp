@@ -342,6 +342,7 @@ void GameCanvasControl::TouchDetected() {
     }
     if (TargetWalker* car = Car.get()) {
         car->TouchDetected = true;
+        car->PressedSinceStep = true;
     }
 }
 
