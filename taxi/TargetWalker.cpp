@@ -145,8 +145,7 @@ void TargetWalker::fixedUpdate() {
     const bool touching = TouchDetected || PressedSinceStep;
     PressedSinceStep = false;
     if (AudioManager* audio = AudioManager::Instance.get()) {
-        if (touching && !stopAction && !pickUpAction && m_speed > m_MinSpeed && !GameOver &&
-            !LevelComplete) {
+        if (touching && !stopAction && !pickUpAction && m_speed > m_MinSpeed && !GameOver && !LevelComplete) {
             audio->OnCarSpeedUp();
         } else {
             audio->OnCarSpeedDown();
