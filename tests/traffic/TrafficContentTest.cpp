@@ -304,8 +304,9 @@ TEST_F(TrafficContentTest, EveryLaneOfEveryLevelCrossesItsPieceAndEndsInADestroy
 
 // The game gets harder: from level 10 on every crossing's gaps shrink with the saved level, the same
 // share on each of its lanes, down to where they stay from level 60 on; a lane's shortest gap never
-// below 2.1 s (or its own when shorter); the hairpin streets, the commonest streets up the screen
-// and the railways across a road up the screen keep theirs.
+// below 2 s (or its own when shorter); the hairpin streets and the railways across a road up the
+// screen keep theirs. The one-lane streets of crossing codes 1 and 2 (templates 0 to 3), which a
+// taxi that waits for a car crawls across, keep at least 2.9 s between their cars.
 TEST_F(TrafficContentTest, GapsShrinkWithTheLevel) {
     /// Shortest and longest gap of each lane, or of the train line.
     struct Gaps {
@@ -337,7 +338,8 @@ TEST_F(TrafficContentTest, GapsShrinkWithTheLevel) {
             ASSERT_EQ(now.lines.size(), own.lines.size());
             for (std::size_t i = 0; i < own.lines.size(); ++i) {
                 EXPECT_LE(now.lines[i].first, before.lines[i].first + 1e-5f) << "level " << level;
-                EXPECT_GE(now.lines[i].first, std::min(own.lines[i].first, 2.1f) - 1e-4f)
+                const float floor = k <= 3 ? 2.9f : 2.0f;
+                EXPECT_GE(now.lines[i].first, std::min(own.lines[i].first, floor) - 1e-4f)
                     << "level " << level;
                 // The lane keeps the ratio of its gaps.
                 EXPECT_NEAR(now.lines[i].second * own.lines[i].first,
