@@ -89,7 +89,7 @@ protected:
         }
         app_ = engine::SdlApp::open({.width = width, .height = height, .headless = true});
         ASSERT_TRUE(app_);
-        world_ = std::make_unique<engine::World>(engine::World::Options{.seed = 3});
+        world_ = std::make_unique<engine::World>(engine::World::Options{.seed = 1});
         auto recording = std::make_unique<engine::RecordingAudio>(world_->time());
         audio_ = recording.get();
         installGameSystems(*world_, app_->renderer(), std::move(recording));
