@@ -11,6 +11,7 @@
 #include "core/GameSetup.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_audio.h"
+#include "engine/core/frame_pacer.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/world.h"
@@ -32,7 +33,6 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -393,12 +393,15 @@ int runWindowedGame(const CommandLine& options) {
         Rumble() { engine::installHaptics(std::make_unique<engine::ControllerRumble>()); }
         ~Rumble() { engine::installHaptics(nullptr); }
     } rumble;
+    engine::FramePacer pacer;
     for (double wait = 0; (wait = game->frame()) >= 0;) {
         if (game->resting()) {
             game->app().waitForEvents(wait);
         } else {
             // To the frame's time, closer than the millisecond an event wait keeps to.
-            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            pacer.waitUntil(engine::FramePacer::Clock::now() +
+                            std::chrono::duration_cast<engine::FramePacer::Clock::duration>(
+                                std::chrono::duration<double>(wait)));
         }
     }
     engine::prefs().flush();
