@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 void Cam::start() {
     thisCam = &transform();
@@ -128,14 +129,13 @@ engine::Vec3 Cam::WayAhead() {
         static_cast<std::size_t>(taxi.nextRoad) < roads->childCount()) {
         if (nextPiece_ != taxi.nextRoad) {
             nextPiece_ = taxi.nextRoad;
-            nextPoints_.clear();
             const auto* piece =
                 roads->getChild(static_cast<std::size_t>(nextPiece_)).gameObject().getComponent<PathPoints>();
-            if (FollowPath* path = piece ? piece->m_pathController.get() : nullptr) {
-                nextPoints_ = path->GetBerzierPoints(path->segmentsForCurve);
-            }
+            nextPath_ = piece ? piece->m_pathController : engine::Ref<FollowPath>();
         }
-        walk(nextPoints_, 0);
+        if (FollowPath* path = nextPath_.get()) {
+            walk(path->berzierPoints(), 0);
+        }
     }
     const engine::Vec3 way{at.x - from.x, at.y - from.y, 0};
     const float length = way.length();

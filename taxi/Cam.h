@@ -5,8 +5,8 @@
 #include "engine/core/ref.h"
 
 #include <cstdint>
-#include <vector>
 
+class FollowPath;
 class TargetWalker;
 
 /// The main camera's follower: once started, keeps the taxi where it was on screen. Until the first
@@ -80,7 +80,7 @@ private:
     /// Half the view's height before zooming.
     float unzoomedHalfHeight() const;
     bool followedOnce_ = false;
-    /// The sampled path of the piece after the taxi's, and which piece that is.
+    /// The path of the piece after the taxi's, and which piece that is.
     std::int32_t nextPiece_ = -1;
-    std::vector<engine::Vec3> nextPoints_;
+    engine::Ref<FollowPath> nextPath_;
 };
