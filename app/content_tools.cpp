@@ -1,8 +1,8 @@
 #include "app/content_tools.h"
 
 #include "app/options.h"
+#include "bot/LevelDump.h"
 #include "core/GameSetup.h"
-#include "core/LevelDump.h"
 #include "engine/core/paths.h"
 #include "engine/store/pref_store.h"
 #include "level/content/LevelContent.h"

@@ -3,7 +3,7 @@
 #include "app/options.h"
 #include "app/play.h"
 #include "audio/SoundLibrary.h"
-#include "core/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"

@@ -4,7 +4,7 @@
 // gets a fresh in-memory store. autoplaySplit plays the same level in the same way (bot, then world step,
 // each frame) from the game scene until the level is complete and times the bot and the game apart.
 #include "bench/bench_scene.h"
-#include "core/AutoplayRun.h"
+#include "bot/AutoplayRun.h"
 #include "core/GameManager.h"
 #include "engine/store/pref_store.h"
 #include "taxi/TargetWalker.h"

@@ -1,6 +1,6 @@
 #include "bench/bench_scene.h"
 
-#include "core/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 #include "core/GameManager.h"
 #include "core/GameScene.h"
 #include "core/GameSetup.h"

@@ -8,4 +8,4 @@ jobs="${2:-$(nproc)}"
 src="$(pwd)"
 # GCC-only warning flags in the compile commands mean nothing to clang.
 exec run-clang-tidy -quiet -p "$build" -j "$jobs" -extra-arg=-Wno-unknown-warning-option \
-  "^$src/(engine|shared|core|level|taxi|audio|text|traffic|screens|garage|platform|app|tools)/.*\.cpp$"
+  "^$src/(engine|shared|core|level|taxi|audio|text|traffic|screens|garage|platform|app|tools|bot)/.*\.cpp$"

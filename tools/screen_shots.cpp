@@ -7,7 +7,7 @@
 // Usage: curbside-screen-shots [--lang zh|en] OUTDIR [NAME...]; with names ("first-start-9x16") only those
 // are written. In English (--lang en) the names carry "-en" before the shape: "first-start-en-9x16".
 #include "audio/SettingsPanelControl.h"
-#include "core/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 #include "core/GameManager.h"
 #include "core/GameScene.h"
 #include "core/GameSetup.h"

@@ -2,7 +2,7 @@
 // fresh store, played by the perfect player (up to 5 attempts) and by a person's model (the first
 // attempt only), summed up side by side in a Markdown file. Skipped unless CURBSIDE_AUTOPLAY_LONG names
 // the range.
-#include "core/AutoplayRun.h"
+#include "bot/AutoplayRun.h"
 #include "core/GameSetup.h"
 #include "engine/services/native_host.h"
 #include "engine/services/scripted_host.h"
@@ -149,7 +149,7 @@ TEST(AutoplayLong, LevelsWithSeveralSeeds) {
        << "Reproduce: `make autoplay-long` (release build; levels " << first << " to " << last
        << ", `AUTOPLAY_LEVELS`, `AUTOPLAY_SEEDS`, `AUTOPLAY_HUMAN_SEEDS`).\n\n"
        << "Each level is played on a fresh store by two players. The perfect player (`--player perfect`, "
-          "core/AutoPlayer) sees every vehicle at once and acts at once; it has up to 5 attempts, with seeds";
+          "bot/AutoPlayer) sees every vehicle at once and acts at once; it has up to 5 attempts, with seeds";
     for (const std::uint64_t seed : seeds) {
         md << ' ' << seed;
     }

@@ -1,4 +1,4 @@
-#include "core/AutoplayRun.h"
+#include "bot/AutoplayRun.h"
 #include "engine/store/pref_store.h"
 #include "garage/VIPCommandLine.h"
 

@@ -2,7 +2,7 @@
 // host, a stored progress folder, sound recorded and frames drawn offscreen; one step after another.
 #include "audio/AudioManager.h"
 #include "audio/SettingsPanelControl.h"
-#include "core/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 #include "core/GameManager.h"
 #include "core/GameScene.h"
 #include "core/GameSetup.h"

@@ -2,7 +2,7 @@
 // another connection for two seconds and the remote switch endpoint answering after three, the game
 // (the bot driving the taxi) goes on stepping at 60 frames a second, the focus loss that asks for a commit
 // returns at once, and the progress and the answer arrive once the disk and the server let them.
-#include "core/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 #include "core/GameManager.h"
 #include "core/GameScene.h"
 #include "core/GameSetup.h"

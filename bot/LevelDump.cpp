@@ -1,4 +1,4 @@
-#include "core/LevelDump.h"
+#include "bot/LevelDump.h"
 
 #include "core/GameManager.h"
 #include "core/GameScene.h"

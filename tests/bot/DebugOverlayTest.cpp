@@ -1,4 +1,4 @@
-#include "core/DebugOverlay.h"
+#include "bot/DebugOverlay.h"
 
 #include "../level/level_fixture.h"
 #include "engine/debug/debug_draw.h"

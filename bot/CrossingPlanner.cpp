@@ -1,4 +1,4 @@
-#include "core/CrossingPlanner.h"
+#include "bot/CrossingPlanner.h"
 
 #include <algorithm>
 #include <array>

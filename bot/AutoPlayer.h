@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/CrossingPlanner.h"
-#include "core/PersonModel.h"
+#include "bot/CrossingPlanner.h"
+#include "bot/PersonModel.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"

@@ -1,4 +1,4 @@
-#include "core/DebugOverlay.h"
+#include "bot/DebugOverlay.h"
 
 #include "core/GameManager.h"
 #include "engine/core/game_object.h"

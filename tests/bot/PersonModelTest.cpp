@@ -1,4 +1,4 @@
-#include "core/PersonModel.h"
+#include "bot/PersonModel.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

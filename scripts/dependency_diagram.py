@@ -5,7 +5,7 @@ Every folder of the game, every engine/<part> folder, app/ and tools/ is a box; 
 folder to each folder whose headers it includes. Within each band the folders sit in the order with
 the fewest includes pointing up. Edges that lie on a loop (folders that include each other, directly
 or round several folders) are red; the others are grey.
-usage: scripts/dependency-diagram.py [OUT]   (default docs/folders.svg)
+usage: scripts/dependency_diagram.py [OUT]   (default docs/folders.svg)
 """
 import collections
 import importlib.util

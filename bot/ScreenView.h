@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 #include "engine/render/geometry.h"
 
 #include <vector>

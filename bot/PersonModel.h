@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CrossingPlanner.h"
+#include "bot/CrossingPlanner.h"
 #include "engine/core/random.h"
 
 #include <cstdint>

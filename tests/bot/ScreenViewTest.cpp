@@ -1,4 +1,4 @@
-#include "core/ScreenView.h"
+#include "bot/ScreenView.h"
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"

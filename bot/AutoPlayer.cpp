@@ -1,7 +1,7 @@
-#include "core/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 
+#include "bot/ScreenView.h"
 #include "core/GameManager.h"
-#include "core/ScreenView.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"

@@ -1,4 +1,4 @@
-#include "core/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
