@@ -33,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -346,6 +347,11 @@ double WindowedGame::frame(const std::function<void()>& beforeStep) {
     return std::max(0.0, kFrame - owed_ - (now() - t));
 }
 
+bool WindowedGame::onTime() const {
+    const auto* renderer = world_->system<engine::Renderer>();
+    return !renderer || renderer->smallChangeFrames() <= 1;
+}
+
 bool WindowedGame::reopenDrawing() {
     auto* renderer = world_->system<engine::Renderer>();
     // The textures go first: they belong to the renderer that is destroyed.
@@ -399,9 +405,14 @@ int runWindowedGame(const CommandLine& options) {
             game->app().waitForEvents(wait);
         } else {
             // To the frame's time, closer than the millisecond an event wait keeps to.
-            pacer.waitUntil(engine::FramePacer::Clock::now() +
-                            std::chrono::duration_cast<engine::FramePacer::Clock::duration>(
-                                std::chrono::duration<double>(wait)));
+            const auto time = engine::FramePacer::Clock::now() +
+                              std::chrono::duration_cast<engine::FramePacer::Clock::duration>(
+                                  std::chrono::duration<double>(wait));
+            if (game->onTime()) {
+                pacer.waitUntil(time);
+            } else {
+                std::this_thread::sleep_until(time);
+            }
         }
     }
     engine::prefs().flush();

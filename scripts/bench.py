@@ -487,8 +487,8 @@ def main():
                          "-", "<= 100 ms", "FAIL"))
         rest = rest_run(app)
         if rest:
-            add("window at rest under Xvfb: CPU of the home screen (its hint pulses), share of a core over 10 s",
-                rest["home"] * 100, "%", "(reported)", True)
+            add("window at rest under Xvfb: CPU of the home screen (its hint pulses, 15 frames a second), share of "
+                "a core over 10 s", rest["home"] * 100, "%", "<= 15 %", rest["home"] <= 0.15)
             add("  paused with P, share of a core over 10 s", rest["paused"] * 100, "%", "<= 3 %", rest["paused"] <= 0.03)
             add("  window hidden (minimised; Xvfb has no window manager), share of a core over 10 s",
                 rest["hidden"] * 100, "%", "<= 3 %", rest["hidden"] <= 0.03)
