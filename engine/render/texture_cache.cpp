@@ -296,6 +296,24 @@ const TextureCache::Entry* TextureCache::text(const TextRequest& r, float* drawS
 }
 
 void TextureCache::endFrame(std::uint64_t keepFrames) {
+    // A size of art that was not drawn lately while another size of it was in this frame (a zoom or
+    // a scale tween went past it) goes sooner than the keep window.
+    drawnSources_.clear();
+    for (const auto& [key, entry] : sprites_) {
+        if (entry.lastUsed == frame_) {
+            drawnSources_.push_back(key.source);
+        }
+    }
+    std::sort(drawnSources_.begin(), drawnSources_.end());
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        if (frame_ - it->second.lastUsed > std::min(keepFrames, kPassedSizeFrames) &&
+            std::binary_search(drawnSources_.begin(), drawnSources_.end(), it->first.source)) {
+            SDL_DestroyTexture(it->second.texture);
+            it = sprites_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     auto sweep = [&](auto& map, auto entryOf) {
         for (auto it = map.begin(); it != map.end();) {
             Entry& entry = entryOf(it->second);
