@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 DEPS ?= dev
 play: DEPS = play
 deps:
-	bash scripts/install-deps.sh $(DEPS)
+	bash scripts/install_deps.sh $(DEPS)
 
 build-release: deps
 	cmake --preset release
@@ -28,7 +28,7 @@ test: build-dev web
 
 # The game's page in build/web/ (Emscripten; its libraries from Debian's source packages, cached).
 web: deps
-	JOBS=$(JOBS) bash scripts/web-build.sh
+	JOBS=$(JOBS) bash scripts/web_build.sh
 
 # Serves build/web on http://127.0.0.1:8080/ for a browser.
 web-serve: web
@@ -56,7 +56,7 @@ soak-store: build-dev
 # resident memory that grows.
 SOAK_LEVELS ?= 1000
 soak-autoplay: deps
-	bash scripts/soak-autoplay.sh $(SOAK_LEVELS)
+	bash scripts/soak_autoplay.sh $(SOAK_LEVELS)
 
 # Every libFuzzer target for FUZZ_SECONDS (default 60) with the fuzz preset (clang).
 fuzz: deps

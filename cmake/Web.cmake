@@ -1,8 +1,8 @@
-# The browser build (Emscripten): the libraries that scripts/web-deps.sh built from Debian's source
+# The browser build (Emscripten): the libraries that scripts/web_deps.sh built from Debian's source
 # packages, and the compatibility headers of the web toolchain.
 set(CURBSIDE_WEB_DEPS "${PROJECT_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH "Prefix of the web libraries")
 if(NOT EXISTS "${CURBSIDE_WEB_DEPS}/lib/libSDL2.a")
-  message(FATAL_ERROR "no web libraries in ${CURBSIDE_WEB_DEPS}: run scripts/web-deps.sh")
+  message(FATAL_ERROR "no web libraries in ${CURBSIDE_WEB_DEPS}: run scripts/web_deps.sh")
 endif()
 add_library(curbside_web_deps INTERFACE)
 target_include_directories(curbside_web_deps SYSTEM INTERFACE "${PROJECT_SOURCE_DIR}/cmake/web/include"

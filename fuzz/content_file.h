@@ -68,7 +68,8 @@ private:
 inline void checkLoaderFaults(const ContentErrors& errors, const std::uint8_t* data, std::size_t size);
 
 /// Aborts unless every fault names a file (the content file, the level table or an art file), an
-/// entry and what is wrong: "<file>: <entry>: <fault>".
+/// entry and what is wrong: "<file>: <entry>: <fault>", or a syntax error's place and what is wrong:
+/// "<file>:<line>:<column>: <fault>".
 inline void checkFaultsNameFileAndFault(const ContentErrors& errors) {
     for (const std::string& message : errors.messages()) {
         const auto first = message.find(": ");
@@ -76,7 +77,11 @@ inline void checkFaultsNameFileAndFault(const ContentErrors& errors) {
         const bool namesFile = message.find(".json: ") != std::string::npos ||
                                message.rfind("level table: ", 0) == 0 ||
                                message.find(".svg: ") != std::string::npos;
-        if (!namesFile || second == std::string::npos || second + 2 >= message.size()) {
+        const auto place = message.find(".json:");
+        const bool namesPlace = place != std::string::npos && first != std::string::npos &&
+                                message.find_first_not_of("0123456789:", place + 6) == first &&
+                                first + 2 < message.size();
+        if (!namesPlace && (!namesFile || second == std::string::npos || second + 2 >= message.size())) {
             std::abort();
         }
     }

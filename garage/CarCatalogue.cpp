@@ -73,7 +73,7 @@ std::unique_ptr<CarCatalogue> CarCatalogue::load(const std::filesystem::path& ro
 std::unique_ptr<CarCatalogue> CarCatalogue::load(const std::filesystem::path& file, SpriteLibrary& sprites,
                                                  ContentErrors& errors) {
     auto catalogue = std::make_unique<CarCatalogue>();
-    const std::string name = file.string();
+    const std::string name = contentFileName(file);
     const json data = readContentFile(file, errors);
     if (data.is_null()) {
         return catalogue;

@@ -216,15 +216,15 @@ def faults(edges, pinned, svg_text=None, layers=()):
     for a, b in sorted(current - pinned):
         first = edges[a][b][0]
         out.append(f"new edge {a} -> {b} ({first[0]} includes {first[1]}): if it is meant, add it to "
-                   f"{PINNED.relative_to(ROOT)} and run scripts/dependency-diagram.py in the same change")
+                   f"{PINNED.relative_to(ROOT)} and run scripts/dependency_diagram.py in the same change")
     for a, b in sorted(pinned - current):
         out.append(f"edge {a} -> {b} is gone: remove it from {PINNED.relative_to(ROOT)} and run "
-                   "scripts/dependency-diagram.py")
+                   "scripts/dependency_diagram.py")
     if svg_text is not None:
         looped = in_loop(edges)
         want = {(a, b): (a, b) in looped for a in edges for b in edges[a]}
         if drawn_edges(svg_text) != want:
-            out.append("docs/folders.svg does not draw the current edges and loops: run scripts/dependency-diagram.py")
+            out.append("docs/folders.svg does not draw the current edges and loops: run scripts/dependency_diagram.py")
     return out
 
 

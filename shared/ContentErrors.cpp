@@ -3,6 +3,8 @@
 #include "engine/core/file_io.h"
 #include "engine/services/bounded_json.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -13,6 +15,21 @@ using nlohmann::json;
 
 void ContentErrors::add(const std::string& file, const std::string& entry, const std::string& fault) {
     messages_.push_back(file + ": " + entry + ": " + fault);
+}
+
+void ContentErrors::addAt(const std::string& file, std::string_view text, std::size_t offset,
+                          const std::string& fault) {
+    // Lines and columns count from 1, columns in characters (UTF-8 continuation bytes do not count).
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    messages_.push_back(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + fault);
 }
 
 const json* EntryReader::field(const char* key, const char* kind, bool (json::*test)() const noexcept) {
@@ -255,23 +272,109 @@ engine::Sprite readArtFile(const std::filesystem::path& path, const std::string&
     return sprite;
 }
 
+std::string contentFileName(const std::filesystem::path& path) {
+    return path.filename().string();
+}
+
+namespace {
+
+/// Where the token that ends just before `end` starts: a bracket, colon or comma, a string, or a
+/// number or literal.
+std::size_t tokenStart(std::string_view text, std::size_t end) {
+    if (end == 0 || end > text.size()) {
+        return std::min(end, text.size());
+    }
+    std::size_t start = end - 1;
+    if (text[start] == '"') {
+        // Back to the opening quote: one not escaped by an odd run of backslashes.
+        while (start > 0) {
+            --start;
+            std::size_t slashes = 0;
+            while (slashes < start && text[start - 1 - slashes] == '\\') {
+                ++slashes;
+            }
+            if (text[start] == '"' && slashes % 2 == 0) {
+                break;
+            }
+        }
+    } else if (std::string_view("{}[]:,").find(text[start]) == std::string_view::npos) {
+        auto inLiteral = [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+        };
+        while (start > 0 && inLiteral(text[start - 1])) {
+            --start;
+        }
+    }
+    return start;
+}
+
+/// The DOM parser, keeping where the first syntax error is instead of throwing.
+class PositionedParser : public nlohmann::detail::json_sax_dom_parser<json> {
+public:
+    PositionedParser(json& result, std::string_view text) : json_sax_dom_parser(result, false), text_(text) {}
+
+    bool parse_error(std::size_t position, const std::string& /*token*/,
+                     const nlohmann::detail::exception& ex) {
+        std::string what = ex.what();
+        what = what.substr(std::min(what.find("syntax error"), what.size()));
+        // A bad token ("tru", a raw tab in a string) ends its message with "; last read: '...'", and the
+        // position is just past the character that broke it; an unexpected token is whole, and the
+        // position is just past it.
+        if (const auto read = what.find("; last read: "); read != std::string::npos) {
+            what.erase(read);
+            offset = position > 0 ? position - 1 : 0;
+        } else if (what.find("unexpected end of input") != std::string::npos) {
+            // A NUL byte reads as the end, and the position is past it.
+            offset = position > 0 && position <= text_.size() && text_[position - 1] == '\0' ? position - 1
+                                                                                             : position;
+        } else {
+            offset = tokenStart(text_, position);
+        }
+        // After a value in an object or list a comma is as welcome as the closing bracket.
+        for (const char* close : {"'}'", "']'"}) {
+            const std::string expected = std::string("expected ") + close;
+            if (what.size() >= expected.size() &&
+                what.compare(what.size() - expected.size(), expected.size(), expected) == 0) {
+                what.replace(what.size() - expected.size(), expected.size(),
+                             "expected ',' or " + std::string(close));
+            }
+        }
+        fault = what;
+        return false;
+    }
+
+    std::size_t offset = 0; // where the fault is, in bytes from the file's start
+    std::string fault;
+
+private:
+    std::string_view text_;
+};
+
+} // namespace
+
 json readContentFile(const std::filesystem::path& path, ContentErrors& errors) {
     // The parser recurses once per nesting level: a file nested thousands deep would overflow the
     // stack, so depth (and size) are checked before it runs.
     constexpr engine::JsonLimits limits{.maxBytes = 16 * 1024 * 1024, .maxDepth = 64};
+    const std::string name = contentFileName(path);
     std::string text, problem;
     if (!engine::readRegularFile(path, limits.maxBytes, text, problem)) {
-        errors.add(path.string(), "file", problem);
+        errors.add(name, "file", problem);
         return nullptr;
     }
     if (!engine::withinJsonLimits(text, limits)) {
-        errors.add(path.string(), "file",
+        errors.add(name, "file",
                    "nests lists and objects deeper than " + std::to_string(limits.maxDepth) + " levels");
         return nullptr;
     }
-    json parsed = json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        errors.add(path.string(), "file", "is not a JSON object");
+    json parsed;
+    PositionedParser parser(parsed, text);
+    if (!json::sax_parse(text, &parser)) {
+        errors.addAt(name, text, parser.offset, parser.fault);
+        return nullptr;
+    }
+    if (!parsed.is_object()) {
+        errors.add(name, "file", "is not a JSON object");
         return nullptr;
     }
     return parsed;

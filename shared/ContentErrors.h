@@ -7,13 +7,16 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// Faults found while loading content, each naming its file, entry and fault.
 class ContentErrors {
 public:
-    /// Records one fault.
+    /// Records one fault: "<file>: <entry>: <fault>".
     void add(const std::string& file, const std::string& entry, const std::string& fault);
+    /// Records a fault at byte `offset` of the file's `text`: "<file>:<line>:<column>: <fault>".
+    void addAt(const std::string& file, std::string_view text, std::size_t offset, const std::string& fault);
     bool empty() const { return messages_.empty(); }
     const std::vector<std::string>& messages() const { return messages_; }
 
@@ -77,7 +80,11 @@ private:
     ContentErrors& errors_;
 };
 
-/// Parses a content file; records a fault and returns null when it cannot be read.
+/// How faults name a content file: relative to the content folder ("roads.json").
+std::string contentFileName(const std::filesystem::path& path);
+
+/// Parses a content file; records a fault and returns null when it cannot be read or is not a JSON
+/// object. A syntax error names its line and column.
 nlohmann::json readContentFile(const std::filesystem::path& path, ContentErrors& errors);
 
 /// An SVG art file as a sprite; one that gives none is a fault (`path`: `kind`: the reason).

@@ -52,7 +52,8 @@ void LangMgr::load(const std::filesystem::path& file, ContentErrors& errors) {
     if (words.is_null()) {
         return;
     }
-    EntryReader top(words, file.string(), "file", errors);
+    const std::string name = contentFileName(file);
+    EntryReader top(words, name, "file", errors);
     const nlohmann::json& list = top.child("words");
     if (!list.is_array()) {
         top.fault("\"words\" must be a list");
@@ -61,7 +62,7 @@ void LangMgr::load(const std::filesystem::path& file, ContentErrors& errors) {
     const bool fill = cn.empty();
     std::set<std::string> seen;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        EntryReader r(list[i], file.string(), "word " + std::to_string(i), errors);
+        EntryReader r(list[i], name, "word " + std::to_string(i), errors);
         const std::string key = r.text("key");
         const std::string chinese = r.text("cn"), english = r.text("eng");
         if (chinese.empty() || english.empty()) {

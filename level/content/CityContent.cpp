@@ -34,7 +34,7 @@ CityContent CityContent::load(const std::filesystem::path& citiesFile,
                               const std::filesystem::path& destinationsFile, SpriteLibrary& sprites,
                               ContentErrors& errors) {
     CityContent content;
-    const std::string citiesName = citiesFile.string();
+    const std::string citiesName = contentFileName(citiesFile);
     const json cities = readContentFile(citiesFile, errors);
     if (!cities.is_null()) {
         EntryReader top(cities, citiesName, "file", errors);
@@ -97,7 +97,7 @@ CityContent CityContent::load(const std::filesystem::path& citiesFile,
         }
     }
 
-    const std::string destinationsName = destinationsFile.string();
+    const std::string destinationsName = contentFileName(destinationsFile);
     const json destinations = readContentFile(destinationsFile, errors);
     if (!destinations.is_null()) {
         EntryReader top(destinations, destinationsName, "file", errors);

@@ -118,7 +118,7 @@ void LevelContent::makeTemplates() {
 }
 
 void LevelContent::check(ContentErrors& errors) const {
-    const std::string roadsFile = "content/roads.json";
+    const std::string roadsFile = "roads.json";
     const auto& pieces = roads.pieces();
     // Joints: a piece's path starts at -placeGap and ends at nextPlaceGap, so chained paths meet.
     for (const RoadContent::Piece& piece : pieces) {
@@ -193,16 +193,15 @@ void LevelContent::check(ContentErrors& errors) const {
                               {&points.DropLines, "DropLines"},
                               {&points.Decos, "Decos"}}) {
         if (list->size() < 5) {
-            errors.add("content/points.json", name, "needs templates 0 to 4");
+            errors.add("points.json", name, "needs templates 0 to 4");
         }
     }
     if (cities.locations.size() != 10) {
-        errors.add("content/cities.json", "cities", "needs ten cities");
+        errors.add("cities.json", "cities", "needs ten cities");
     }
     for (std::size_t i = 0; i < cities.locations.size(); ++i) {
         if (cities.locations[i].size() < 8) {
-            errors.add("content/cities.json", "city " + std::to_string(i),
-                       "needs at least eight place names");
+            errors.add("cities.json", "city " + std::to_string(i), "needs at least eight place names");
         }
     }
     sprites_->check(errors);

@@ -192,7 +192,7 @@ std::vector<engine::Template> readTemplates(const json& data, const char* key, s
 PointContent PointContent::load(const std::filesystem::path& file, SpriteLibrary& sprites,
                                 ContentErrors& errors) {
     PointContent content;
-    const std::string name = file.string();
+    const std::string name = contentFileName(file);
     const json data = readContentFile(file, errors);
     if (data.is_null()) {
         return content;

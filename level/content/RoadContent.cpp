@@ -66,7 +66,7 @@ void buildPiece(engine::GameObject& root, const RoadContent::Piece& piece, const
 RoadContent RoadContent::load(const std::filesystem::path& file, SpriteLibrary& sprites,
                               ContentErrors& errors) {
     RoadContent content;
-    const std::string name = file.string();
+    const std::string name = contentFileName(file);
     const json data = readContentFile(file, errors);
     if (data.is_null()) {
         return content;

@@ -50,7 +50,7 @@ def main():
     args = parser.parse_args()
     for tool in ("brotli", "rsvg-convert"):
         if not shutil.which(tool):
-            sys.exit("ship: %s is missing (scripts/install-deps.sh dev installs it)" % tool)
+            sys.exit("ship: %s is missing (scripts/install_deps.sh dev installs it)" % tool)
 
     build = build_hash(args.built)
     os.makedirs(args.out, exist_ok=True)

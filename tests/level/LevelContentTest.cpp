@@ -123,18 +123,18 @@ TEST(LevelContentErrors, ABadFileNamesTheFileTheEntryAndTheFault) {
     std::ofstream(dir / "content" / "roads.json") << roads.dump();
     ContentErrors errors;
     LevelContent::load(dir, errors);
-    const std::string file = (dir / "content" / "roads.json").string();
+    const std::string file = "roads.json";
     EXPECT_NE(std::find(errors.messages().begin(), errors.messages().end(),
                         file + ": piece 12: missing field \"placeGap\""),
               errors.messages().end());
     EXPECT_NE(std::find(errors.messages().begin(), errors.messages().end(),
                         file + ": piece 30: field \"FixedPoints\" is not a list"),
               errors.messages().end());
-    std::ofstream(dir / "content" / "cities.json") << "{ not json";
+    std::ofstream(dir / "content" / "cities.json") << "{ not json }";
     ContentErrors broken;
     LevelContent::load(dir, broken);
     EXPECT_NE(std::find(broken.messages().begin(), broken.messages().end(),
-                        (dir / "content" / "cities.json").string() + ": file: is not a JSON object"),
+                        "cities.json:1:4: syntax error while parsing object key - invalid literal"),
               broken.messages().end());
     std::filesystem::remove_all(dir);
 }

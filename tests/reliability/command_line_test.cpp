@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -122,7 +123,17 @@ TEST(CommandLine, TheContentCheckFailsWhatWouldStopTheGame) {
     const Case cases[] = {
         {"a car catalogue that is not JSON",
          [](const std::filesystem::path& root) { std::ofstream(root / "content" / "cars.json") << "{"; },
-         "content/cars.json: file: is not a JSON object"},
+         "cars.json:1:2: syntax error while parsing object key - unexpected end of input; expected string "
+         "literal"},
+        {"a comma deleted in the road templates",
+         [](const std::filesystem::path& root) {
+             std::fstream file(root / "content" / "roads.json");
+             std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+             text.erase(text.find(",\n", text.find("\"dash\":")), 1);
+             std::ofstream(root / "content" / "roads.json", std::ios::trunc) << text;
+         },
+         "roads.json:12:3: syntax error while parsing object - unexpected string literal; expected ',' or "
+         "'}'"},
         {"a car without its art",
          [](const std::filesystem::path& root) {
              std::filesystem::remove(root / "assets" / "art" / "cars" / "normal_03_lit.svg");

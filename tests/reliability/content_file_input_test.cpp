@@ -9,13 +9,18 @@
 #include "shared/ContentErrors.h"
 #include "tests/engine/store/temp_dir.h"
 #include "tests/level/content_fixture.h"
+#include "text/LangMgr.h"
 #include "traffic/content/CrossingContent.h"
 #include "traffic/content/TrafficCarContent.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 
@@ -63,13 +68,16 @@ TEST(ContentFileInput, EveryLoaderNamesTheFileAndTheFault) {
         std::string fault;
     };
     const Case cases[] = {
-        {"missing", "", "file: cannot be opened: No such file or directory"},
-        {"not JSON", "{ \"pieces\": [", "file: is not a JSON object"},
-        {"binary", std::string("\x00\xff\xfe{", 4), "file: is not a JSON object"},
-        {"an array", "[1, 2, 3]", "file: is not a JSON object"},
-        {"a string", "\"content\"", "file: is not a JSON object"},
+        {"missing", "", ": file: cannot be opened: No such file or directory"},
+        {"not JSON", "{ \"pieces\": [",
+         ":1:14: syntax error while parsing value - unexpected end of input; expected '[', '{', or a "
+         "literal"},
+        {"binary", std::string("\x00\xff\xfe{", 4),
+         ":1:1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        {"an array", "[1, 2, 3]", ": file: is not a JSON object"},
+        {"a string", "\"content\"", ": file: is not a JSON object"},
         {"nested 100 000 deep", std::string(100000, '['),
-         "file: nests lists and objects deeper than 64 levels"},
+         ": file: nests lists and objects deeper than 64 levels"},
         {"objects nested deep",
          [] {
              std::string text;
@@ -78,7 +86,7 @@ TEST(ContentFileInput, EveryLoaderNamesTheFileAndTheFault) {
              }
              return text + "1" + std::string(5000, '}');
          }(),
-         "file: nests lists and objects deeper than 64 levels"},
+         ": file: nests lists and objects deeper than 64 levels"},
         {"empty object", "{}", ""},
         {"wrong types everywhere",
          R"({"pieces": 1, "normal": "x", "video": {}, "vip": null, "cities": [1], "destinations": true,
@@ -98,17 +106,15 @@ TEST(ContentFileInput, EveryLoaderNamesTheFileAndTheFault) {
             const ContentErrors errors = loadAs(name, path);
             ASSERT_FALSE(errors.empty());
             for (const std::string& message : errors.messages()) {
-                // The file as opened, or as the content folder names it ("content/crossings.json").
-                const std::string file = message.rfind(path.string() + ": ", 0) == 0
-                                             ? path.string()
-                                             : std::string("content/") + name;
-                EXPECT_EQ(message.rfind(file + ": ", 0), 0u) << message;
+                // The file as the content folder names it, then a position or an entry, then the fault.
+                const std::string file = std::string(name);
+                EXPECT_EQ(message.rfind(file + ":", 0), 0u) << message;
                 const auto entryEnd = message.find(": ", file.size() + 2);
                 EXPECT_NE(entryEnd, std::string::npos) << "no entry named: " << message;
                 EXPECT_GT(message.size(), entryEnd + 2) << "no fault named: " << message;
             }
             if (!c.fault.empty()) {
-                EXPECT_EQ(errors.messages().front(), path.string() + ": " + c.fault);
+                EXPECT_EQ(errors.messages().front(), name + c.fault);
             }
         }
     }
@@ -226,6 +232,144 @@ TEST(ContentFileInput, NonsenseCountsAndSizesAreFaults) {
     }
 }
 
+/// The 1-based line and column of byte `offset` in `text`, as "line:column".
+std::string lineColumn(const std::string& text, std::size_t offset) {
+    const std::string before = text.substr(0, offset);
+    const auto line = 1 + std::count(before.begin(), before.end(), '\n');
+    const std::size_t lineStart = before.rfind('\n');
+    const std::size_t column = offset - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
+    return std::to_string(line) + ":" + std::to_string(column);
+}
+
+// One slip of the pen in a copy of a game file: the fault names the file, the line and the column of
+// the token where the parser stopped, and what it expected there.
+TEST(ContentFileInput, ASyntaxErrorNamesFileLineAndColumn) {
+    struct Case {
+        const char* file;
+        const char* what;
+        /// Spoils the text; returns the byte offset the fault must point at.
+        std::function<std::size_t(std::string&)> spoil;
+        std::string fault;
+    };
+    // Deletes the comma that ends the first line holding `mark`; the fault is at the next token.
+    auto deleteComma = [](const char* mark) {
+        return [mark](std::string& text) {
+            const std::size_t comma = text.find(",\n", text.find(mark));
+            text.erase(comma, 1);
+            return text.find_first_not_of(" \n", comma);
+        };
+    };
+    const Case cases[] = {
+        {"roads.json", "a comma deleted between two fields", deleteComma("\"dash\":"),
+         "syntax error while parsing object - unexpected string literal; expected ',' or '}'"},
+        {"roads.json", "a comma deleted in a list", deleteComma("\"placements\":"),
+         "syntax error while parsing array - unexpected number literal; expected ',' or ']'"},
+        {"points.json", "a comma deleted after a text", deleteComma("\"tag\":"),
+         "syntax error while parsing object - unexpected string literal; expected ',' or '}'"},
+        {"crossings.json", "a comma too many",
+         [](std::string& text) {
+             const std::size_t end = text.find("\n }", text.find("\"signLayouts\":"));
+             text.insert(end, ",");
+             return text.find('}', end + 1);
+         },
+         "syntax error while parsing object key - unexpected '}'; expected string literal"},
+        {"words.json", "a closing quote missing",
+         [](std::string& text) {
+             const std::size_t quote = text.find("\"LEVEL\"") + 6;
+             text.erase(quote, 1);
+             // The string runs on into the line's end.
+             return text.find('\n', quote);
+         },
+         "syntax error while parsing value - invalid string: control character U+000A (LF) must be escaped "
+         "to \\u000A or \\n"},
+        {"cars.json", "a literal misspelt",
+         [](std::string& text) {
+             text = "{\n  \"socialCar\": ture\n}\n";
+             return text.find("ture") + 1; // the "u" where true's "r" belongs
+         },
+         "syntax error while parsing value - invalid literal"},
+        {"traffic_cars.json", "the file cut short",
+         [](std::string& text) {
+             text.resize(text.rfind(']') + 1);
+             return text.size();
+         },
+         "syntax error while parsing object - unexpected end of input; expected ',' or '}'"},
+    };
+    engine::test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.what);
+        std::ifstream in(kSourceRoot / "content" / c.file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t at = c.spoil(text);
+        const std::filesystem::path path = dir.path() / c.file;
+        std::ofstream(path, std::ios::binary) << text;
+        const ContentErrors errors = c.file == std::string("words.json") ? [&] {
+            ContentErrors words;
+            LangMgr::Instance().load(path, words);
+            return words;
+        }()
+                                                                        : loadAs(c.file, path);
+        ASSERT_EQ(errors.messages().size(), 1u);
+        EXPECT_EQ(errors.messages().front(),
+                  std::string(c.file) + ":" + lineColumn(text, at) + ": " + c.fault);
+    }
+}
+
+// Field faults of each kind (a wrong type, a value out of range, a missing key) name the file as the
+// content folder does, the entry and the field.
+TEST(ContentFileInput, FieldFaultsNameFileEntryAndField) {
+    using nlohmann::json;
+    struct Case {
+        const char* file;
+        const char* pointer;
+        std::optional<json> value; // none: the key is deleted
+        std::string message;
+    };
+    const Case cases[] = {
+        {"roads.json", "/pieces/7/rotation", "90", "roads.json: piece 7: field \"rotation\" is not a number"},
+        {"roads.json", "/pieces/7/placeGap", std::nullopt, "roads.json: piece 7: missing field \"placeGap\""},
+        {"roads.json", "/pieces/7/path/segmentsForCurve", 101,
+         "roads.json: piece 7 path: field \"segmentsForCurve\" is 101, must be 1 to 100"},
+        {"points.json", "/StartLine/TimeToAnimate", std::nullopt,
+         "points.json: StartLine: missing field \"TimeToAnimate\""},
+        {"points.json", "/LocationPoint/textColour", 7,
+         "points.json: LocationPoint: field \"textColour\" is not a string"},
+        {"cities.json", "/cities/2/monument/monumentScale", 200,
+         "cities.json: city 2 monument: field \"monumentScale\" is 200, must be 0.01 to 100"},
+        {"cities.json", "/cities/2/locations", "Cairo",
+         "cities.json: city 2: field \"locations\" is not a list"},
+        {"destinations.json", "/destinations/3/NormalMonumentPosition", std::nullopt,
+         "destinations.json: destination 3: missing field \"NormalMonumentPosition\""},
+        {"traffic_cars.json", "/train/mass", "heavy",
+         "traffic_cars.json: train: field \"mass\" is not a number"},
+        {"traffic_cars.json", "/models/2/color", std::nullopt,
+         "traffic_cars.json: model 2: missing field \"color\""},
+        {"crossings.json", "/gapsAtShrinkTo", 1.5,
+         "crossings.json: file: field \"gapsAtShrinkTo\" is 1.5, must be 0.1 to 1"},
+        {"cars.json", "/vip/1/decorationPosition", true,
+         "cars.json: vip[1]: field \"decorationPosition\" is not a vector"},
+    };
+    engine::test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.pointer);
+        std::ifstream in(kSourceRoot / "content" / c.file);
+        json data = json::parse(in);
+        const json::json_pointer pointer(c.pointer);
+        ASSERT_TRUE(data.contains(pointer));
+        if (c.value) {
+            data[pointer] = *c.value;
+        } else {
+            data[pointer.parent_pointer()].erase(pointer.back());
+        }
+        const std::filesystem::path path = dir.path() / c.file;
+        std::ofstream(path) << data.dump(1);
+        const ContentErrors errors = loadAs(c.file, path);
+        EXPECT_NE(std::find(errors.messages().begin(), errors.messages().end(), c.message),
+                  errors.messages().end())
+            << (errors.empty() ? std::string("no fault") : errors.messages().front());
+    }
+}
+
 // A FIFO or a folder where a content file should be: refused at once, not waited on.
 TEST(ContentFileInput, WhatIsNotARegularFileIsRefusedAtOnce) {
     engine::test::TempDir dir;
@@ -235,7 +379,7 @@ TEST(ContentFileInput, WhatIsNotARegularFileIsRefusedAtOnce) {
         ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
         const ContentErrors errors = loadAs(name, fifo);
         ASSERT_FALSE(errors.empty());
-        EXPECT_EQ(errors.messages().front(), fifo.string() + ": file: is not a regular file");
+        EXPECT_EQ(errors.messages().front(), std::string(name) + ": file: is not a regular file");
     }
 }
 
@@ -281,7 +425,7 @@ TEST(ContentFileInput, AFaultOnlyTheCrossChecksSeeStopsTheGameAtStartUp) {
     const GameData data = GameData::load(root.path(), errors);
     ASSERT_FALSE(errors.empty());
     for (const std::string& message : errors.messages()) {
-        EXPECT_EQ(message.rfind("content/roads.json: level ", 0), 0u) << message;
+        EXPECT_EQ(message.rfind("roads.json: level ", 0), 0u) << message;
     }
     EXPECT_NE(errors.messages().front().find("after heading L"), std::string::npos)
         << errors.messages().front();

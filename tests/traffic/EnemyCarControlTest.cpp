@@ -39,6 +39,23 @@ protected:
         object.addComponent<engine::BoxCollider>(size).setTrigger(true);
         return object;
     }
+    /// Makes `crossing` a railway whose trains run right at 8 from x = -18 into the taxi at the origin,
+    /// solid from x = -6 on.
+    TrainSpwaner& railway(CrossingControl& crossing) {
+        GameObject& point = world->createObject("Trains", &crossing.transform());
+        point.transform().setPosition({-12, 0, 0});
+        point.transform().setRotation(-90);
+        auto& trains = point.addComponent<TrainSpwaner>();
+        trains.train = &train;
+        trains.rotation = -90;
+        trains.MinCarSpeed = 8;
+        trains.MaxCarSpeed = 8;
+        crossing.TS = trains;
+        hookUp(crossing);
+        taxi->transform().setPosition({0, 0, 0});
+        area("TrainCollisionEnabler", {-6, 0, 0}, {0.6f, 3, 0});
+        return trains;
+    }
 };
 
 TEST_F(CarScene, DrivesByVelocityInItsDirection) {
@@ -240,23 +257,39 @@ TEST_F(CarScene, ATrainPassesThroughUntilItsEnablerAndBlowsItsHornOnce) {
 TEST_F(CarScene, ATrainThatHitsTheTaxiStopsItsSpawner) {
     createWorld();
     CrossingControl& crossing = makeCrossing();
-    GameObject& point = world->createObject("Trains", &crossing.transform());
-    point.transform().setPosition({-12, 0, 0});
-    point.transform().setRotation(-90);
-    auto& trains = point.addComponent<TrainSpwaner>();
-    trains.train = &train;
-    trains.rotation = -90;
-    trains.MinCarSpeed = 8;
-    trains.MaxCarSpeed = 8;
-    crossing.TS = trains;
-    hookUp(crossing);
-    taxi->transform().setPosition({0, 0, 0});
-    area("TrainCollisionEnabler", {-6, 0, 0}, {0.6f, 3, 0});
+    TrainSpwaner& trains = railway(crossing);
     crossing.StartSpawningCar();
     step(200);
     EXPECT_TRUE(trains.newtrain->getComponent<EnemyCarControl>()->hitByCar);
     EXPECT_EQ(manager->DeadCrossing.get(), &crossing);
     EXPECT_FALSE(trains.isInvoking("SpawnTrain"));
+}
+
+// The second chance clears the crossing of the first vehicle that hit the taxi: a car of another
+// crossing running into the wreck after a train does not take the record over.
+TEST_F(CarScene, ACarHittingTheTaxiAfterATrainLeavesTheTrainsCrossingAsTheCrashCrossing) {
+    createWorld();
+    CrossingControl& trainCrossing = makeCrossing();
+    railway(trainCrossing);
+    CrossingControl& road = makeCrossing();
+    CarSpawner& lane = makeLane(road, {8, 0.4f, 0}, 90, 14, [](CarSpawner& s) {
+        s.MinCarSpeed = 4;
+        s.MaxCarSpeed = 4;
+    });
+    road.setCrossingParameters(*container, *taxi);
+    trainCrossing.StartSpawningCar();
+    for (int i = 0; i < 300 && manager->HitByCarEnemy.empty(); ++i) {
+        step();
+    }
+    ASSERT_EQ(manager->HitByCarEnemy.size(), 1u) << "the train hit the taxi";
+    lane.SpawnCar();
+    lane.stopSpawnCar();
+    GameObject& car = *lane.EnemyCar;
+    car.getComponent<engine::BoxCollider>()->setTrigger(false);
+    step(180);
+    ASSERT_EQ(manager->HitByCarEnemy.size(), 2u) << "then the car";
+    EXPECT_EQ(manager->HitByCarEnemy[1].get(), &car);
+    EXPECT_EQ(manager->DeadCrossing.get(), &trainCrossing);
 }
 
 class Horn : public CarScene {

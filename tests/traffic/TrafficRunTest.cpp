@@ -271,4 +271,63 @@ TEST_F(TrafficRunTest, WatchingTheTrafficGetsThroughEveryCrossingOfLevelOne) {
     }
 }
 
+// Cars come only around the taxi: once it passes the second pick-up line, the crossings behind it (the
+// first segment) send no more cars, while those of the stretch it drives into keep theirs coming.
+TEST_F(TrafficRunTest, CrossingsBehindTheTaxiSendNoCarsAfterTheSecondPickUp) {
+    startLevel(2, 1); // two passengers; three crossings before the first drop-off, three after it
+    GenerateRoad& road = *manager_->RG;
+    ASSERT_FALSE(road.FirstCrossings.empty());
+    ASSERT_FALSE(road.SeccondCrossings.empty());
+    auto secondPickUpPassed = [&] {
+        return taxi_->MenDropped == 1 && taxi_->pickUpAction && !taxi_->dropAction;
+    };
+    for (int i = 0; i < 60 * 240 && !taxi_->GameOver && !secondPickUpPassed(); ++i) {
+        taxi_->TouchDetected = decide();
+        step();
+    }
+    ASSERT_FALSE(taxi_->GameOver);
+    ASSERT_TRUE(secondPickUpPassed());
+
+    // A lane has sent a car when its latest car or its count changes.
+    struct Lane {
+        const CarSpawner* spawner;
+        const engine::GameObject* car;
+        std::int32_t count;
+        int sent = 0;
+    };
+    auto lanesOf = [](const std::vector<engine::Ref<CrossingControl>>& segment) {
+        std::vector<Lane> lanes;
+        for (const auto& crossing : segment) {
+            for (const auto& spawner : crossing->CarSpawners) {
+                lanes.push_back({spawner.get(), spawner->EnemyCar.get(), spawner->currentSpawnNumber});
+            }
+        }
+        return lanes;
+    };
+    std::vector<Lane> behind = lanesOf(road.FirstCrossings), ahead = lanesOf(road.SeccondCrossings);
+    for (int i = 0; i < 60 * 10; ++i) {
+        taxi_->TouchDetected = !taxi_->GameOver && decide();
+        step();
+        for (std::vector<Lane>* lanes : {&behind, &ahead}) {
+            for (Lane& lane : *lanes) {
+                if (lane.spawner->EnemyCar.get() != lane.car ||
+                    lane.spawner->currentSpawnNumber != lane.count) {
+                    ++lane.sent;
+                    lane.car = lane.spawner->EnemyCar.get();
+                    lane.count = lane.spawner->currentSpawnNumber;
+                }
+            }
+        }
+    }
+    int sentBehind = 0, sentAhead = 0;
+    for (const Lane& lane : behind) {
+        sentBehind += lane.sent;
+    }
+    for (const Lane& lane : ahead) {
+        sentAhead += lane.sent;
+    }
+    EXPECT_EQ(sentBehind, 0);
+    EXPECT_GT(sentAhead, 0);
+}
+
 } // namespace

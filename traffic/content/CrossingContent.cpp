@@ -497,7 +497,7 @@ CrossingContent CrossingContent::load(const std::filesystem::path& file, const T
                                       SpriteLibrary& sprites, ContentErrors& errors) {
     CrossingContent content;
     Data& data = *content.data_;
-    const std::string name = "content/" + file.filename().string();
+    const std::string name = contentFileName(file);
     const json root = readContentFile(file, errors);
     if (root.is_null()) {
         return content;

@@ -80,7 +80,7 @@ TrafficCarContent TrafficCarContent::load(const std::filesystem::path& file, Spr
                                           ContentErrors& errors) {
     TrafficCarContent content;
     Data& data = *content.data_;
-    const std::string name = "content/" + file.filename().string();
+    const std::string name = contentFileName(file);
     const json root = readContentFile(file, errors);
     if (root.is_null()) {
         return content;

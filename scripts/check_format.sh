@@ -8,7 +8,7 @@ while IFS= read -r -d '' f; do
   clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || bad+=("$f")
 done < <(git ls-files -z '*.cpp' '*.h')
 if [ ${#bad[@]} -gt 0 ]; then
-  echo "check-format: not as .clang-format lays it out: ${bad[*]}" >&2
+  echo "check_format: not as .clang-format lays it out: ${bad[*]}" >&2
   exit 1
 fi
-echo "check-format: $(git ls-files '*.cpp' '*.h' | wc -l) files as .clang-format lays them out"
+echo "check_format: $(git ls-files '*.cpp' '*.h' | wc -l) files as .clang-format lays them out"

@@ -81,4 +81,4 @@ cp "$root/src/SDL2_mixer/include/SDL_mixer.h" "$prefix/include/SDL2/"
 # nlohmann/json is header-only: Debian's headers serve as they are.
 ln -sfn /usr/include/nlohmann "$prefix/include/nlohmann"
 touch "$stamp"
-echo "web-deps: built SDL2, Box2D and SDL2_mixer into $prefix"
+echo "web_deps: built SDL2, Box2D and SDL2_mixer into $prefix"

@@ -4,10 +4,10 @@
 # home screen leaves and that the taxi speeds up; then that F11 fills the screen with the game and gives
 # the window back (Xvfb runs no window manager) and that the window's own size is what gets stored.
 # Exits 77 (skipped) when Xvfb cannot start or the game opens no window.
-# Usage: test-xvfb.sh GAME_BINARY
+# Usage: test_xvfb.sh GAME_BINARY
 set -euo pipefail
 
-app=${1:?usage: test-xvfb.sh GAME_BINARY}
+app=${1:?usage: test_xvfb.sh GAME_BINARY}
 width=540
 height=960
 screen_width=900
@@ -16,7 +16,7 @@ screen_height=1200
 if [ "${2:-}" != "--inner" ]; then
   for tool in xvfb-run Xvfb xauth xdotool xwd python3; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-      echo "test-xvfb: skipped: $tool is not installed (scripts/install-deps.sh)"
+      echo "test_xvfb: skipped: $tool is not installed (scripts/install_deps.sh)"
       exit 77
     fi
   done
@@ -26,7 +26,7 @@ if [ "${2:-}" != "--inner" ]; then
   CURBSIDE_XVFB_WORK=$work xvfb-run -a -s "-screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp" \
     bash "$0" "$app" --inner || status=$?
   if [ ! -e "$work/started" ]; then
-    echo "test-xvfb: skipped: Xvfb could not start"
+    echo "test_xvfb: skipped: Xvfb could not start"
     exit 77
   fi
   exit "$status"
@@ -62,7 +62,7 @@ while [ "$SECONDS" -lt "$deadline" ]; do
   sleep 0.3
 done
 if [ -z "$window" ]; then
-  echo "test-xvfb: skipped: $app opened no window (it printed: $(head -c 300 "$work/game.log" | tr '\n' ' '))"
+  echo "test_xvfb: skipped: $app opened no window (it printed: $(head -c 300 "$work/game.log" | tr '\n' ' '))"
   exit 77
 fi
 
@@ -126,7 +126,7 @@ xdotool mouseup 1
 sleep 0.5
 shot released
 if ! kill -0 "$pid" 2>/dev/null; then
-  echo "test-xvfb: the game ended during the run:"
+  echo "test_xvfb: the game ended during the run:"
   cat "$work/game.log"
   exit 1
 fi
@@ -140,15 +140,15 @@ road=0.2,0.2,0.8,0.8
 home_gone=$(moved_since before1 before2 "$column" held)
 road_before=$(changed before1 before2 "$road")
 road_held=$(changed before2 held "$road")
-echo "test-xvfb: $home_gone of the home column's still picture changed half a second after the touch;" \
+echo "test_xvfb: $home_gone of the home column's still picture changed half a second after the touch;" \
   "road view changed $road_before before the touch, $road_held while held"
 failed=0
 if ! above "$home_gone" 0.3; then
-  echo "test-xvfb: the home screen did not leave after the press"
+  echo "test_xvfb: the home screen did not leave after the press"
   failed=1
 fi
 if ! above "$road_held" "$(python3 -c "print($road_before * 1.5 + 0.05)")"; then
-  echo "test-xvfb: the taxi did not speed up while the screen was held"
+  echo "test_xvfb: the taxi did not speed up while the screen was held"
   failed=1
 fi
 
@@ -176,13 +176,13 @@ read -r back_w back_h _ < <(python3 "$work/picture.py" "$work/windowed.xwd")
 key Escape
 for _ in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
 stored=$(grep -E '^window\.(width|height) = ' "$XDG_CONFIG_HOME/curbside/player.conf" | awk '{printf "%s ", $3}')
-echo "test-xvfb: fullscreen ${full_w}x${full_h} with $full_colours colours, then ${back_w}x${back_h}; stored $stored"
+echo "test_xvfb: fullscreen ${full_w}x${full_h} with $full_colours colours, then ${back_w}x${back_h}; stored $stored"
 if [ "$full_w $full_h" != "$screen_width $screen_height" ] || [ "$full_colours" -lt 20 ]; then
-  echo "test-xvfb: F11 did not fill the screen with the game"
+  echo "test_xvfb: F11 did not fill the screen with the game"
   failed=1
 fi
 if [ "$back_w $back_h" != "$width $height" ] || [ "$stored" != "$width $height " ]; then
-  echo "test-xvfb: the second F11 did not give the window back its size, or another size was stored"
+  echo "test_xvfb: the second F11 did not give the window back its size, or another size was stored"
   failed=1
 fi
 exit "$failed"

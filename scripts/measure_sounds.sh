@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Renders every game sound to WAV and measures it with sox: length, peak and RMS amplitude.
-# usage: scripts/measure-sounds.sh [BUILD_DIR] [OUT_DIR]   (defaults: build/dev, build/sounds)
+# usage: scripts/measure_sounds.sh [BUILD_DIR] [OUT_DIR]   (defaults: build/dev, build/sounds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/dev}"

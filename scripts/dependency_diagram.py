@@ -6,7 +6,7 @@ an arrow runs from a folder to each folder whose headers it includes. The game's
 layers that docs/folder-edges.txt declares; within the other bands the folders sit in the order with
 the fewest includes pointing up. Edges that lie on a loop (folders that include each other, directly
 or round several folders) are red; the others are grey.
-usage: scripts/dependency-diagram.py [OUT]   (default docs/folders.svg)
+usage: scripts/dependency_diagram.py [OUT]   (default docs/folders.svg)
 """
 import collections
 import importlib.util

@@ -6,6 +6,6 @@ cd "$(dirname "$0")/.."
 NODE_PATH=$(dirname "$(dpkg -L node-acorn | grep -m1 '/acorn$')")
 export NODE_PATH
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
-bash scripts/web-deps.sh
+bash scripts/web_deps.sh
 cmake --preset web >/dev/null
 cmake --build --preset web -j "${JOBS:-6}"

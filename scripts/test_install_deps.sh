@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Runs scripts/install-deps.sh against stand-in apt-get, dpkg-query and clang that log their calls:
+# Runs scripts/install_deps.sh against stand-in apt-get, dpkg-query and clang that log their calls:
 # which packages each set asks for, the wait for apt's lock, the clang runtime of the installed clang,
 # SKIP_DEPS=1 and a system without apt.
 set -euo pipefail
-script="$(cd "$(dirname "$0")" && pwd)/install-deps.sh"
+script="$(cd "$(dirname "$0")" && pwd)/install_deps.sh"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-fail() { echo "test-install-deps: $*" >&2; exit 1; }
+fail() { echo "test_install_deps: $*" >&2; exit 1; }
 # CI runs the tests under SKIP_DEPS=1; the cases below set it themselves.
 unset SKIP_DEPS
 
@@ -122,4 +122,4 @@ rm "$bin/apt-get"
 if deps play 2>"$scratch/by-hand.txt"; then fail "no apt, yet success"; fi
 grep -q "SKIP_DEPS=1" "$scratch/by-hand.txt" && grep -q "SDL2_mixer" "$scratch/by-hand.txt" ||
   fail "no apt: unclear message: $(cat "$scratch/by-hand.txt")"
-echo "test-install-deps: passed"
+echo "test_install_deps: passed"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Curbside needs. Safe to run again.
-# usage: scripts/install-deps.sh [play|dev]   (default dev: everything)
-#        scripts/install-deps.sh --list play|dev   prints the packages of a set, one a line
+# usage: scripts/install_deps.sh [play|dev]   (default dev: everything)
+#        scripts/install_deps.sh --list play|dev   prints the packages of a set, one a line
 # play: what building and playing the game needs (`make play`); dev: that and what the tests, the
 # benchmarks, fuzzing, clang-tidy, the package checks and the native bridge's test need.
 # SKIP_DEPS=1 skips the step (a machine set up by hand, or without apt).
@@ -26,7 +26,7 @@ dev=(
 
 by_hand() {
   cat >&2 <<'EOF'
-install-deps: this system has no apt. Install by hand, then run with SKIP_DEPS=1:
+install_deps: this system has no apt. Install by hand, then run with SKIP_DEPS=1:
   to play:    a C++20 compiler (GCC 12 or clang 14 or later), CMake 3.25 or later, Ninja, pkg-config,
               the development files of SQLite 3, SDL2, SDL2_mixer, SDL2_image, Box2D 2.4, librsvg 2
               (and its rsvg-convert tool), Pango and Cairo, nlohmann-json 3 and libcurl, and the Noto
@@ -43,18 +43,18 @@ if [ "${1:-}" = --list ]; then
   case "${2:-}" in
     play) printf '%s\n' "${play[@]}" ;;
     dev) printf '%s\n' "${play[@]}" "${dev[@]}" ;;
-    *) echo "usage: install-deps.sh --list play|dev" >&2; exit 2 ;;
+    *) echo "usage: install_deps.sh --list play|dev" >&2; exit 2 ;;
   esac
   exit 0
 fi
 if [ "${SKIP_DEPS:-0}" = 1 ]; then
-  echo "install-deps: skipped (SKIP_DEPS=1)"
+  echo "install_deps: skipped (SKIP_DEPS=1)"
   exit 0
 fi
 case "${1:-dev}" in
   play) packages=("${play[@]}") ;;
   dev) packages=("${play[@]}" "${dev[@]}") ;;
-  *) echo "usage: install-deps.sh [play|dev]" >&2; exit 2 ;;
+  *) echo "usage: install_deps.sh [play|dev]" >&2; exit 2 ;;
 esac
 if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
   by_hand
@@ -85,11 +85,11 @@ apt_waiting() {
       return 0
     fi
     if ! grep -q 'Could not get lock' <<<"$out" || [ $tries -ge 60 ]; then
-      echo "install-deps: apt-get $1 failed (exit $status)" >&2
+      echo "install_deps: apt-get $1 failed (exit $status)" >&2
       exit $status
     fi
     tries=$((tries + 1))
-    echo "install-deps: apt is busy elsewhere; waiting for its lock"
+    echo "install_deps: apt is busy elsewhere; waiting for its lock"
     sleep 5
   done
 }
@@ -98,10 +98,10 @@ updated=0
 install() {
   [ $# -gt 0 ] || return 0
   if [ ${#run[@]} -gt 0 ] && ! command -v sudo >/dev/null 2>&1; then
-    echo "install-deps: need root or sudo to install: $*" >&2
+    echo "install_deps: need root or sudo to install: $*" >&2
     exit 1
   fi
-  echo "install-deps: installing $*"
+  echo "install_deps: installing $*"
   # Another apt (an unattended upgrade on a fresh machine) may hold a lock: wait for it.
   if [ $updated -eq 0 ]; then
     apt_waiting update -qq

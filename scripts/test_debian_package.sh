@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the Debian source package (debian/) as a packager does, `dpkg-buildpackage -us -uc -b`, in a
 # scratch copy of the tracked tree (its results go to the folder above the tree), checks that the game
-# was built with Debian's hardening flags, then runs the package checks of test-package.sh on it.
-# usage: scripts/test-debian-package.sh [JOBS]
+# was built with Debian's hardening flags, then runs the package checks of test_package.sh on it.
+# usage: scripts/test_debian_package.sh [JOBS]
 set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${1:-$(nproc)}"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-fail() { echo "test-debian-package: $*" >&2; exit 1; }
+fail() { echo "test_debian_package: $*" >&2; exit 1; }
 
 tree="$scratch/curbside"
 mkdir "$tree"
@@ -22,7 +22,7 @@ started=$SECONDS
 (cd "$tree" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc -b) >"$scratch/build.log" 2>&1 ||
   { tail -50 "$scratch/build.log"; fail "dpkg-buildpackage failed"; }
 deb="$(ls "$scratch"/curbside_*.deb)"
-echo "test-debian-package: built $(basename "$deb") in $((SECONDS - started)) s"
+echo "test_debian_package: built $(basename "$deb") in $((SECONDS - started)) s"
 
 # Debian's flags (hardening=+all) reached every compile and the link: the build log shows them, the
 # binary has what they make.
@@ -48,6 +48,6 @@ grep -q GNU_RELRO <<<"$segments" || fail "the game has no read-only relocations 
 grep -q 'BIND_NOW\|FLAGS.*NOW' <<<"$dynamic" || fail "the game does not bind now"
 grep -q '__stack_chk_fail' <<<"$symbols" || fail "the game has no stack protector"
 grep -q '__[a-z]*_chk@' <<<"$symbols" || fail "the game calls no fortified function"
-echo "test-debian-package: hardened (PIE, relro, bind now, stack protector, fortify)"
+echo "test_debian_package: hardened (PIE, relro, bind now, stack protector, fortify)"
 
-bash "$src/scripts/test-package.sh" --deb "$deb"
+bash "$src/scripts/test_package.sh" --deb "$deb"

@@ -2,12 +2,12 @@
 # Builds the Debian package from a build folder (or takes a built one: --deb, as the source package's
 # test does), checks what it holds, unpacks it into a scratch root with dpkg -x and runs the unpacked
 # game headless: it must find its data inside that root, not in the source tree.
-# usage: scripts/test-package.sh BUILD_DIR | --deb PACKAGE.deb
+# usage: scripts/test_package.sh BUILD_DIR | --deb PACKAGE.deb
 set -euo pipefail
-usage="usage: test-package.sh BUILD_DIR | --deb PACKAGE.deb"
+usage="usage: test_package.sh BUILD_DIR | --deb PACKAGE.deb"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-fail() { echo "test-package: $*" >&2; exit 1; }
+fail() { echo "test_package: $*" >&2; exit 1; }
 
 if [ "${1:?$usage}" = --deb ]; then
   deb="$(realpath "${2:?$usage}")"
@@ -17,7 +17,7 @@ else
   cpack -G DEB -B "$scratch/pkg" --config "$build/CPackConfig.cmake" \
     -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip >"$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log"; fail "cpack failed"; }
   deb="$(ls "$scratch"/pkg/*.deb)"
-  echo "test-package: built $(basename "$deb")"
+  echo "test_package: built $(basename "$deb")"
 fi
 src="$(cd "$(dirname "$0")/.." && pwd)"
 # One version: the project's, the changelog's and the package's.
@@ -102,4 +102,4 @@ run --screenshot "$scratch/shot.png" --size 90x160 >"$scratch/shot.log" 2>&1 || 
 grep -q "game data from $root/usr/share/curbside" "$scratch/shot.log" ||
   { cat "$scratch/shot.log"; fail "the unpacked game did not take its data from the package"; }
 file "$scratch/shot.png" | grep -q "PNG image data, 90 x 160" || fail "bad screenshot: $(file "$scratch/shot.png")"
-echo "test-package: the unpacked package runs"
+echo "test_package: the unpacked package runs"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Retakes the screenshots that README.md and docs/ show, and only those, into docs/screenshots/.
-# usage: scripts/docs-screenshots.sh [BUILD_DIR]   (default build/dev)
+# usage: scripts/docs_screenshots.sh [BUILD_DIR]   (default build/dev)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/dev}"
