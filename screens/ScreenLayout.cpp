@@ -262,7 +262,11 @@ void buildLevelEndPanel(GameObject& root, GameCanvasControl& hud, const ScreenAr
     control.CashTextPanel = lines.gameObject();
 
     auto& tick = panel.addComponent<engine::AudioSource>();
-    tick.clip = SoundLibrary::get().clip("Beep");
+    SoundLibrary::whenBuilt([to = engine::Ref<engine::AudioSource>(tick)](const SoundLibrary& sounds) {
+        if (engine::AudioSource* source = to.get()) {
+            source->clip = sounds.clip("Beep");
+        }
+    });
     tick.loop = true;
     tick.playOnAwake = true;
     tick.setEnabled(false);
