@@ -30,8 +30,6 @@ class TargetWalker : public TaxiState {
 public:
     /// Current speed, units per second.
     float m_speed = 5;
-    /// Top speed while the screen is held.
-    float m_MaxSpeed = 20;
     /// Speed at which braking ends.
     float m_MinSpeed = 2;
     /// Path of the current road piece.
@@ -40,10 +38,6 @@ public:
     bool m_running = false;
     /// The heading is never changed while set.
     bool m_keepRotation = false;
-    /// Index in the point list of the point being approached.
-    std::int32_t m_currentNode = 0;
-    /// Sampled path of the current road piece.
-    std::vector<engine::Vec3> m_list;
     /// Position and heading at which the current leg began.
     engine::Vec3 m_lastStartPoint;
     float m_lastStartRotation = 0;
@@ -85,10 +79,6 @@ public:
     /// The body lit and unlit.
     engine::Sprite LightOnSprite;
     engine::Sprite LightOffSprite;
-    /// The road builder's transform; its children are the road pieces in driving order.
-    engine::Ref<engine::Transform> Roads;
-    /// Index of the next road piece to take.
-    std::int32_t nextRoad = 0;
     /// Speed gained per second while held.
     float accelarateRate = 10;
     /// Speed-proportional part of braking.
