@@ -1,6 +1,7 @@
 #include "core/GameScene.h"
 
 #include "audio/AudioManager.h"
+#include "audio/CarEngineSimulator.h"
 #include "audio/SoundLibrary.h"
 #include "core/GameManager.h"
 #include "core/GameSetup.h"
@@ -26,24 +27,31 @@
 #include "screens/ScreenArt.h"
 #include "screens/ScreenLayout.h"
 #include "taxi/Cam.h"
-#include "taxi/CarEngineSimulator.h"
 #include "taxi/TargetWalker.h"
 #include "text/LangMgr.h"
 
 #include <algorithm>
 #include <utility>
 
-AudioManager& buildSoundManager(engine::World& world, engine::Ref<TargetWalker> car) {
+AudioManager& buildSoundManager(engine::World& world, engine::Ref<TaxiState> car) {
     engine::GameObject& sound = world.createObject("AudioManager");
     sound.setActive(false);
     auto& manager = sound.addComponent<AudioManager>();
-    SoundLibrary::get().fill(manager);
     manager.AS = sound.addComponent<engine::AudioSource>();
     auto& music = sound.addComponent<engine::AudioSource>();
-    music.clip = SoundLibrary::get().clip("Music");
     music.loop = true;
     music.playOnAwake = true;
     manager.ASBG = music;
+    // Silent until the sounds are built (the page builds them after its first frame).
+    SoundLibrary::whenBuilt([to = engine::Ref<AudioManager>(manager)](const SoundLibrary& sounds) {
+        if (AudioManager* m = to.get()) {
+            sounds.fill(*m);
+            if (engine::AudioSource* loop = m->ASBG.get()) {
+                loop->clip = sounds.clip("Music");
+                loop->play();
+            }
+        }
+    });
     auto& engineSound = sound.addComponent<engine::EngineSoundPlayer>();
     engineSound.setEnabled(false);
     manager.resm = engineSound;

@@ -20,7 +20,7 @@
 #include "screens/GameOverPanelControl.h"
 #include "screens/HomePanelControl.h"
 #include "screens/ProgresBarControl.h"
-#include "taxi/TargetWalker.h"
+#include "shared/TaxiState.h"
 #include "text/LangMgr.h"
 
 #include <algorithm>
@@ -46,20 +46,6 @@ template <class T> void shuffle(engine::World& world, std::vector<T>& list) {
         const int j = world.random().range(i, n);
         std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(j)]);
     }
-}
-
-/// The screen rectangle around a canvas element.
-engine::Rect screenRect(const engine::RectTransform& rt) {
-    const engine::Rect r = rt.rect();
-    const engine::Affine2 m = rt.localToScreen();
-    engine::Vec2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
-    for (const engine::Vec2 corner : {engine::Vec2{r.x, r.y}, engine::Vec2{r.xMax(), r.y},
-                                      engine::Vec2{r.x, r.yMax()}, engine::Vec2{r.xMax(), r.yMax()}}) {
-        const engine::Vec2 p = m.apply(corner);
-        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
-        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
-    }
-    return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
 void playSound(const char* name) {
@@ -117,14 +103,14 @@ void GameCanvasControl::onEnable() {
 void GameCanvasControl::onApplicationPause(bool paused) {
     if (paused) {
         permitTouching = false;
-        if (TargetWalker* car = Car.get()) {
+        if (TaxiState* car = Car.get()) {
             car->TouchDetected = false;
         }
     } else {
         permitTouching = true;
         // A finger still on the screen drives on after the pause.
         auto* input = world().system<engine::Input>();
-        if (TargetWalker* car = Car.get(); car && input && input->pointerHeld()) {
+        if (TaxiState* car = Car.get(); car && input && input->pointerHeld()) {
             car->TouchDetected = true;
         }
     }
@@ -280,13 +266,13 @@ float GameCanvasControl::pickUpFontSize(const std::string& message) {
 }
 
 void GameCanvasControl::showPickUpPanel(float delay) {
-    TargetWalker* car = Car.get();
+    TaxiState* car = Car.get();
     engine::GameObject* panel = PickUpPanel.get();
     if (!car || !panel) {
         return;
     }
     const std::int32_t m = car->menPicked;
-    if (m <= 0 || m >= static_cast<std::int32_t>(car->MenToPickUpList.size()) || m >= 5) {
+    if (m <= 0 || m >= static_cast<std::int32_t>(car->PassengerCount()) || m >= 5) {
         return;
     }
     const auto i = static_cast<std::size_t>(m);
@@ -340,8 +326,9 @@ void GameCanvasControl::TouchDetected() {
     if (!permitTouching) {
         return;
     }
-    if (TargetWalker* car = Car.get()) {
+    if (TaxiState* car = Car.get()) {
         car->TouchDetected = true;
+        car->PressedSinceStep = true;
     }
 }
 
@@ -349,7 +336,7 @@ void GameCanvasControl::NotTouching() {
     if (!permitTouching) {
         return;
     }
-    if (TargetWalker* car = Car.get()) {
+    if (TaxiState* car = Car.get()) {
         car->TouchDetected = false;
     }
 }
@@ -382,25 +369,15 @@ void GameCanvasControl::OnGarageButtonpressed() {
 
 engine::Rect GameCanvasControl::keyMarkSpot() const {
     const engine::RectTransform* band = TopPanel.get();
-    if (!band) {
+    const auto* cash = band && band->transform().childCount() > 0
+                           ? band->transform().getChild(0).gameObject().getComponent<engine::RectTransform>()
+                           : nullptr;
+    if (!cash) {
         return {};
     }
-    const engine::Rect whole = screenRect(*band);
-    float left = whole.x, right = whole.xMax();
-    const float middle = whole.center().x;
-    for (const engine::Transform* child : band->transform().children()) {
-        const auto* part = child->gameObject().getComponent<engine::RectTransform>();
-        if (!part || !child->gameObject().activeSelf()) {
-            continue;
-        }
-        const engine::Rect r = screenRect(*part);
-        if (r.center().x < middle) {
-            left = std::max(left, r.xMax());
-        } else {
-            right = std::min(right, r.x);
-        }
-    }
-    return {left, whole.y, std::max(0.0f, right - left), whole.height};
+    // Under the cash, in the band's corner beside the road.
+    const engine::Rect r = cash->screenRect();
+    return {r.x, r.yMax() + r.height * 0.2f, r.width, r.height};
 }
 
 void GameCanvasControl::ReshuffleInspireEmoji() {

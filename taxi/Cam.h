@@ -3,10 +3,8 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "shared/RoadAhead.h"
 
-#include <cstdint>
-
-class FollowPath;
 class TargetWalker;
 
 /// The main camera's follower: once started, keeps the taxi where it was on screen. Until the first
@@ -80,7 +78,5 @@ private:
     /// Half the view's height before zooming.
     float unzoomedHalfHeight() const;
     bool followedOnce_ = false;
-    /// The path of the piece after the taxi's, and which piece that is.
-    std::int32_t nextPiece_ = -1;
-    engine::Ref<FollowPath> nextPath_;
+    RoadAhead road_;
 };
