@@ -296,8 +296,9 @@ const TextureCache::Entry* TextureCache::text(const TextRequest& r, float* drawS
 }
 
 void TextureCache::endFrame(std::uint64_t keepFrames) {
-    // A size of art that was not drawn lately while another size of it was in this frame (a zoom or
-    // a scale tween went past it) goes sooner than the keep window.
+    // A large size of art that was not drawn lately while another size of it was in this frame (a
+    // zoom went past it) goes sooner than the keep window; small art (puffs that grow, icons that
+    // pulse) comes back to its sizes and keeps them.
     drawnSources_.clear();
     for (const auto& [key, entry] : sprites_) {
         if (entry.lastUsed == frame_) {
@@ -306,9 +307,11 @@ void TextureCache::endFrame(std::uint64_t keepFrames) {
     }
     std::sort(drawnSources_.begin(), drawnSources_.end());
     for (auto it = sprites_.begin(); it != sprites_.end();) {
-        if (frame_ - it->second.lastUsed > std::min(keepFrames, kPassedSizeFrames) &&
+        const Entry& entry = it->second;
+        if (frame_ - entry.lastUsed > std::min(keepFrames, kPassedSizeFrames) &&
+            static_cast<std::size_t>(entry.width) * entry.height * 4 >= kPassedSizeBytes &&
             std::binary_search(drawnSources_.begin(), drawnSources_.end(), it->first.source)) {
-            SDL_DestroyTexture(it->second.texture);
+            SDL_DestroyTexture(entry.texture);
             it = sprites_.erase(it);
         } else {
             ++it;

@@ -31,8 +31,10 @@ Coverage coverageOf(const std::vector<std::uint8_t>& rgba, int width, int height
 constexpr int kMaxTextureSide = 2048;
 /// The textures kept past a frame, in bytes: beyond this, what was not drawn in it goes.
 constexpr std::size_t kMaxTextureBytes = 48u << 20;
-/// The frames a size of art is kept undrawn while another size of it is drawn.
+/// The frames a size of art of at least `kPassedSizeBytes` is kept undrawn while another size of it
+/// is drawn.
 constexpr std::uint64_t kPassedSizeFrames = 30;
+constexpr std::size_t kPassedSizeBytes = 256u << 10;
 
 /// Textures of sprites rasterised at the pixel sizes they are drawn at (at most `kMaxTextureSide` on a
 /// side), and of rendered texts. An entry not used for a while is freed at the end of a frame. With
@@ -81,8 +83,8 @@ public:
 
     /// Takes the worker's sprite if it is finished: a frame's lookups find it from then on.
     void beginFrame() { finishJob(false); }
-    /// Frees what was not used in the last `keepFrames` frames, a size of art not used in the last
-    /// `kPassedSizeFrames` while another size of it was used in this one, and what was not used in this
+    /// Frees what was not used in the last `keepFrames` frames, a large size of art not used in the
+    /// last `kPassedSizeFrames` while another size of it was used in this one, and what was not used in this
     /// one while the textures take more than `kMaxTextureBytes`, and starts a new frame.
     void endFrame(std::uint64_t keepFrames = 120);
     std::size_t size() const { return sprites_.size() + texts_.size(); }
