@@ -41,6 +41,8 @@ engine::Ref<T> create(engine::World& world, const engine::Template* source, cons
 
 void GameManager::awake() {
     Instance = this;
+    GameSession::Instance = this;
+    CrashRecord::Instance = this;
 
     engine::PrefStore& store = engine::prefs();
     store.setInt("NormalCar0", 1);
@@ -104,6 +106,12 @@ void GameManager::start() {
 void GameManager::onDestroy() {
     if (Instance == this) {
         Instance = nullptr;
+    }
+    if (GameSession::Instance == this) {
+        GameSession::Instance = nullptr;
+    }
+    if (CrashRecord::Instance == this) {
+        CrashRecord::Instance = nullptr;
     }
 }
 
