@@ -1,6 +1,11 @@
 #include "core/ContentSchema.h"
 
+#include "garage/CarCatalogue.h"
+#include "level/content/CityContent.h"
+#include "level/content/PointContent.h"
 #include "level/content/RoadContent.h"
+#include "text/LangMgr.h"
+#include "traffic/content/CrossingContent.h"
 #include "traffic/content/TrafficCarContent.h"
 
 #include <set>
@@ -14,7 +19,9 @@ constexpr const char* kBlockEnd = "<!-- end fields -->";
 
 std::vector<SchemaSection> contentSchema() {
     std::vector<SchemaSection> out;
-    for (auto&& file : {RoadContent::schema(), TrafficCarContent::schema()}) {
+    for (auto&& file :
+         {RoadContent::schema(), PointContent::schema(), CityContent::schema(), TrafficCarContent::schema(),
+          CrossingContent::schema(), CarCatalogue::schema(), LangMgr::schema()}) {
         out.insert(out.end(), file.begin(), file.end());
     }
     return out;
@@ -56,7 +63,8 @@ std::string withFieldTables(const std::string& doc, std::vector<std::string>& fa
     }
     for (const SchemaSection& s : sections) {
         if (shown.count(s.name) == 0) {
-            faults.push_back("no block \"" + std::string(kBlockStart) + s.name + " -->\" shows the table " + s.name);
+            faults.push_back("no block \"" + std::string(kBlockStart) + s.name + " -->\" shows the table " +
+                             s.name);
         }
     }
     return out;

@@ -28,8 +28,8 @@ std::string schemaValue(const std::string& value) {
 std::string schemaTable(const std::vector<FieldDoc>& fields) {
     std::string out = "| field | kind | range | default | meaning |\n|---|---|---|---|---|\n";
     for (const FieldDoc& field : fields) {
-        out += "| `" + field.key + "` | " + field.kind + " | " + field.range + " | " + field.fallback + " | " +
-               field.meaning + " |\n";
+        out += "| `" + field.key + "` | " + field.kind + " | " + field.range + " | " + field.fallback +
+               " | " + field.meaning + " |\n";
     }
     return out;
 }

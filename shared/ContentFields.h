@@ -35,8 +35,7 @@ std::string schemaTable(const std::vector<FieldDoc>& fields);
 /// The fields of one kind of content entry, each written once: its key, the member of `T` it fills,
 /// its range and its default (the member's initial value, for a field that may be left out). The loader
 /// reads entries with it, the range checks included, and the schema document lists it.
-template <class T>
-class FieldTable {
+template <class T> class FieldTable {
 public:
     /// Whether an entry must give the field; one left out keeps the member's initial value.
     enum Need { Required, Optional };
@@ -62,8 +61,9 @@ public:
 
     FieldTable& number(const char* key, float T::*member, float min, float max, const char* meaning,
                        Need need = Required) {
-        return add({key, "number", schemaValue(min) + " to " + schemaValue(max), fallback(member, need), meaning},
-                   need, [=](EntryReader& r, T& out) { out.*member = r.number(key, out.*member, min, max); });
+        return add(
+            {key, "number", schemaValue(min) + " to " + schemaValue(max), fallback(member, need), meaning},
+            need, [=](EntryReader& r, T& out) { out.*member = r.number(key, out.*member, min, max); });
     }
     /// A number of any size a float holds (an angle, an offset).
     FieldTable& number(const char* key, float T::*member, const char* meaning, Need need = Required) {
@@ -72,8 +72,9 @@ public:
     }
     FieldTable& integer(const char* key, int T::*member, int min, int max, const char* meaning,
                         Need need = Required) {
-        return add({key, "integer", schemaValue(min) + " to " + schemaValue(max), fallback(member, need), meaning},
-                   need, [=](EntryReader& r, T& out) { out.*member = r.integer(key, out.*member, min, max); });
+        return add(
+            {key, "integer", schemaValue(min) + " to " + schemaValue(max), fallback(member, need), meaning},
+            need, [=](EntryReader& r, T& out) { out.*member = r.integer(key, out.*member, min, max); });
     }
     /// An integer of any size an int holds (a drawing order).
     FieldTable& integer(const char* key, int T::*member, const char* meaning, Need need = Required) {
@@ -96,20 +97,24 @@ public:
     /// A position or offset `[x, y]` or `[x, y, z]`, each coordinate from -`limit` to `limit`.
     FieldTable& position(const char* key, engine::Vec3 T::*member, const char* meaning, Need need = Required,
                          float limit = EntryReader::kMaxCoordinate) {
-        return add({key, "vector", schemaValue(-limit) + " to " + schemaValue(limit), fallback(member, need), meaning}, need,
-                   [=](EntryReader& r, T& out) { out.*member = r.vec3(key, limit); });
+        return add({key, "vector", schemaValue(-limit) + " to " + schemaValue(limit), fallback(member, need),
+                    meaning},
+                   need, [=](EntryReader& r, T& out) { out.*member = r.vec3(key, limit); });
     }
     /// A width and height `[w, h]`, each from `min` to `max`.
     FieldTable& size(const char* key, engine::Vec3 T::*member, float min, float max, const char* meaning,
                      Need need = Required) {
-        return add({key, "vector", schemaValue(min) + " to " + schemaValue(max), fallback(member, need), meaning},
-                   need, [=](EntryReader& r, T& out) { out.*member = r.size(key, min, max); });
+        return add(
+            {key, "vector", schemaValue(min) + " to " + schemaValue(max), fallback(member, need), meaning},
+            need, [=](EntryReader& r, T& out) { out.*member = r.size(key, min, max); });
     }
     FieldTable& positions(const char* key, std::vector<engine::Vec3> T::*member, const char* meaning,
                           Need need = Required) {
-        return add({key, "list of vectors", schemaValue(-EntryReader::kMaxCoordinate) + " to " + schemaValue(EntryReader::kMaxCoordinate),
-                    need == Required ? "required" : "[]", meaning},
-                   need, [=](EntryReader& r, T& out) { out.*member = r.vec3List(key); });
+        return add(
+            {key, "list of vectors",
+             schemaValue(-EntryReader::kMaxCoordinate) + " to " + schemaValue(EntryReader::kMaxCoordinate),
+             need == Required ? "required" : "[]", meaning},
+            need, [=](EntryReader& r, T& out) { out.*member = r.vec3List(key); });
     }
     /// A list of integers, each from `min` to `max`.
     FieldTable& integers(const char* key, std::vector<int> T::*member, int min, int max, const char* meaning,
@@ -123,7 +128,8 @@ public:
                        }
                    });
     }
-    FieldTable& integers(const char* key, std::vector<int> T::*member, const char* meaning, Need need = Required) {
+    FieldTable& integers(const char* key, std::vector<int> T::*member, const char* meaning,
+                         Need need = Required) {
         return add({key, "list of integers", "", need == Required ? "required" : "[]", meaning}, need,
                    [=](EntryReader& r, T& out) { out.*member = r.intList(key); });
     }
@@ -146,28 +152,41 @@ public:
     /// in a file's top level).
     template <class U>
     FieldTable& list(const char* key, std::vector<U> T::*member, const FieldTable<U>& table, const char* item,
-                     const char* meaning) {
-        return add({key, "list of " + table.name(), "", "required", meaning}, Required,
+                     const char* meaning, Need need = Required) {
+        return add({key, "list of " + table.name(), "", need == Required ? "required" : "[]", meaning}, need,
                    [=, &table](EntryReader& r, T& out) {
-                       const nlohmann::json& items = r.child(key);
+                       const nlohmann::json& items = r.child(key); // a fault when missing
                        if (!items.is_array()) {
-                           r.fault(std::string("field \"") + key + "\" is not a list");
+                           if (!items.is_null()) {
+                               r.fault(std::string("field \"") + key + "\" is not a list");
+                           }
                            return;
                        }
                        for (std::size_t k = 0; k < items.size(); ++k) {
-                           EntryReader entry(items[k], r.file(), partName(r, item + (" " + std::to_string(k))),
-                                             r.errors());
+                           EntryReader entry(items[k], r.file(),
+                                             partName(r, item + (" " + std::to_string(k))), r.errors());
+                           if (table.checksIndex()) {
+                               entry.checkIndex(k);
+                           }
                            (out.*member).push_back(table.read(entry));
                        }
                    });
     }
     /// The fields of `table`, given in this entry's own object, filling `member`.
-    template <class U>
-    FieldTable& inlined(U T::*member, const FieldTable<U>& table) {
+    template <class U> FieldTable& inlined(U T::*member, const FieldTable<U>& table) {
         docs_.insert(docs_.end(), table.fields().begin(), table.fields().end());
         reads_.push_back([member, &table](EntryReader& r, T& out) { table.read(r, out.*member); });
         return *this;
     }
+    /// An "index" that, where given, must be the entry's position in its list.
+    FieldTable& listIndex() {
+        checksIndex_ = true;
+        docs_.push_back(
+            {"index", "integer", "", "its position", "the entry's position in its list (0, 1, ...)"});
+        reads_.push_back([](EntryReader&, T&) {});
+        return *this;
+    }
+    bool checksIndex() const { return checksIndex_; }
     /// A field whose reading or check a row cannot say (`doc` says what it is).
     FieldTable& custom(FieldDoc doc, std::function<void(EntryReader&, T&)> read) {
         docs_.push_back(std::move(doc));
@@ -181,8 +200,7 @@ public:
     }
 
 private:
-    template <class M>
-    static std::string fallback(M T::*member, Need need) {
+    template <class M> static std::string fallback(M T::*member, Need need) {
         if (need == Required) {
             return "required";
         }
@@ -206,6 +224,7 @@ private:
     }
 
     std::string name_;
+    bool checksIndex_ = false;
     std::vector<FieldDoc> docs_;
     std::vector<std::function<void(EntryReader&, T&)>> reads_;
 };

@@ -12,9 +12,10 @@ const FieldTable<PathPointsData>& PathPointsData::fields() {
                       "`PathPoints` joint: position(new) = position(previous) + `nextPlaceGap`(previous) + "
                       "`placeGap`(new)")
             .position("nextPlaceGap", &D::nextPlaceGap, "offset from the piece's origin to the next joint")
-            .position("PointerPositionLeft", &D::PointerPositionLeft,
-                      "location marker offset from the piece's origin, left of the road (where the marker's origin "
-                      "goes; its badge is drawn 0.95 right of it)")
+            .position(
+                "PointerPositionLeft", &D::PointerPositionLeft,
+                "location marker offset from the piece's origin, left of the road (where the marker's origin "
+                "goes; its badge is drawn 0.95 right of it)")
             .position("PointerPositionRight", &D::PointerPositionRight, "the same, right of the road")
             .position("PointerPositionLeftCrossing", &D::PointerPositionLeftCrossing,
                       "the same, left, on a piece with a crossing code")

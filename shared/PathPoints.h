@@ -9,8 +9,7 @@
 
 class FollowPath;
 
-template <class T>
-class FieldTable;
+template <class T> class FieldTable;
 
 /// Joining and marker data of a road piece, as its template gives it.
 struct PathPointsData {

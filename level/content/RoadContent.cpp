@@ -56,23 +56,27 @@ void buildPiece(engine::GameObject& root, const RoadContent::Piece& piece, const
 using R = RoadContent;
 
 const FieldTable<R::Node>& nodeFields() {
-    static const auto table = FieldTable<R::Node>("roads.json node")
-                                  .position("position", &R::Node::position,
-                                            "offset from the piece's origin in world axes; the node's world "
-                                            "position is the piece's position plus this")
-                                  .position("in", &R::Node::in, "`NodePath.handler1`, relative to the node")
-                                  .position("out", &R::Node::out, "`NodePath.handler2`, relative to the node");
+    static const auto table =
+        FieldTable<R::Node>("roads.json node")
+            .position("position", &R::Node::position,
+                      "offset from the piece's origin in world axes; the node's world "
+                      "position is the piece's position plus this")
+            .position("in", &R::Node::in, "`NodePath.handler1`, relative to the node")
+            .position("out", &R::Node::out, "`NodePath.handler2`, relative to the node");
     return table;
 }
 
 const FieldTable<R::Path>& pathFields() {
     static const auto table =
         FieldTable<R::Path>("roads.json path")
-            .integer("segmentsForCurve", &R::Path::segmentsForCurve, 1, 100,
-                     "`FollowPath.segmentsForCurve`: sample points per curve (4 on straight pieces, 10 on bends)")
-            .boolean("loop", &R::Path::loop, "must be false: a road path is open", FieldTable<R::Path>::Optional)
+            .integer(
+                "segmentsForCurve", &R::Path::segmentsForCurve, 1, 100,
+                "`FollowPath.segmentsForCurve`: sample points per curve (4 on straight pieces, 10 on bends)")
+            .boolean("loop", &R::Path::loop, "must be false: a road path is open",
+                     FieldTable<R::Path>::Optional)
             .list("nodes", &R::Path::nodes, nodeFields(), "node",
-                  "the `FollowPath` nodes in driving order, at least two; the first at -`placeGap`, the last at "
+                  "the `FollowPath` nodes in driving order, at least two; the first at -`placeGap`, the last "
+                  "at "
                   "`nextPlaceGap`");
     return table;
 }
@@ -81,24 +85,29 @@ const FieldTable<R::Art>& artFields() {
     static const auto table =
         FieldTable<R::Art>("roads.json art")
             .unread("svg", "text", "the drawing's SVG file, for the design tools")
-            .text("sprite", &R::Art::sprite, "art under `assets/art/`: asphalt, kerbs, pavement, verge, lane marks")
-            .custom({"bounds", "list of 4 numbers", "-1000 to 1000", "required",
-                     "left, bottom, right, top of the drawing from the piece's origin in world axes, with a width "
-                     "and height above 0; neighbouring pieces overlap by 0.03 at each joint"},
-                    [](EntryReader& r, R::Art& art) {
-                        const nlohmann::json& bounds = r.child("bounds");
-                        bool numbers = bounds.is_array() && bounds.size() == 4;
-                        for (std::size_t k = 0; numbers && k < 4; ++k) {
-                            numbers = bounds[k].is_number() && std::abs(bounds[k].get<double>()) <= 1000;
-                            art.bounds[k] = numbers ? bounds[k].get<float>() : 0.0f;
-                        }
-                        if (!numbers) {
-                            r.fault("\"bounds\" is not a list of four numbers from -1000 to 1000");
-                        } else if (const float w = art.bounds[2] - art.bounds[0], h = art.bounds[3] - art.bounds[1];
-                                   !(w >= 0.01f && h >= 0.01f)) {
-                            r.fault("\"bounds\" must be left, bottom, right, top with a width and height above 0");
-                        }
-                    })
+            .text("sprite", &R::Art::sprite,
+                  "art under `assets/art/`: asphalt, kerbs, pavement, verge, lane marks")
+            .custom(
+                {"bounds", "list of 4 numbers", "-1000 to 1000", "required",
+                 "left, bottom, right, top of the drawing from the piece's origin in world axes, with a "
+                 "width "
+                 "and height above 0; neighbouring pieces overlap by 0.03 at each joint"},
+                [](EntryReader& r, R::Art& art) {
+                    const nlohmann::json& bounds = r.child("bounds");
+                    bool numbers = bounds.is_array() && bounds.size() == 4;
+                    for (std::size_t k = 0; numbers && k < 4; ++k) {
+                        numbers = bounds[k].is_number() && std::abs(bounds[k].get<double>()) <= 1000;
+                        art.bounds[k] = numbers ? bounds[k].get<float>() : 0.0f;
+                    }
+                    if (!numbers) {
+                        r.fault("\"bounds\" is not a list of four numbers from -1000 to 1000");
+                    } else if (const float w = art.bounds[2] - art.bounds[0],
+                               h = art.bounds[3] - art.bounds[1];
+                               !(w >= 0.01f && h >= 0.01f)) {
+                        r.fault(
+                            "\"bounds\" must be left, bottom, right, top with a width and height above 0");
+                    }
+                })
             .unread("pivot", "vector", "the piece's origin as a fraction of the drawing from its lower left")
             .integer("sortingOrder", &R::Art::sortingOrder, "drawing order", FieldTable<R::Art>::Optional);
     return table;
@@ -112,8 +121,9 @@ const FieldTable<R::Crossing>& crossingFields() {
             .unread("axis", "vector", "unit direction of the cross traffic")
             .unread("halfLength", "number", "half the length of the cross street or track")
             .unread("width", "number", "width of the cross street or track bed")
-            .unread("lanes", "list", "start and end of each lane (a railway has one track); the traffic itself "
-                                     "comes from crossings.json `ownCrossings`");
+            .unread("lanes", "list",
+                    "start and end of each lane (a railway has one track); the traffic itself "
+                    "comes from crossings.json `ownCrossings`");
     return table;
 }
 
@@ -121,16 +131,19 @@ const FieldTable<R::Piece>& pieceFields() {
     using P = R::Piece;
     static const auto table =
         FieldTable<P>("roads.json piece")
-            .integer("type", &P::type, 0, kRoadTypes - 1, "road type (index in `Roads`), the entry's position")
+            .integer("type", &P::type, 0, kRoadTypes - 1,
+                     "road type (index in `Roads`), the entry's position")
             .unread("kind", "text", "`straight`, `connector`, `turn`, `hairpin` or `crossing` (46, 47, 48)")
             .text("entry", &P::entry, "heading when the taxi enters the piece: `U`, `D`, `R` or `L`")
             .text("exit", &P::exit, "heading when it leaves")
-            .unread("unused", "true or false", "true for the spare variants no table level uses (18, 30, 35, 36, "
-                                               "39, 45)")
+            .unread("unused", "true or false",
+                    "true for the spare variants no table level uses (18, 30, 35, 36, "
+                    "39, 45)")
             .position("templatePosition", &P::templatePosition,
                       "the template's own world position; only `Roads[0]` has one, (0, 1.82)")
             .number("rotation", &P::rotation,
-                    "rotation of the piece's root: 180 for down, -90 for right, 90 for left straights and connectors "
+                    "rotation of the piece's root: 180 for down, -90 for right, 90 for left straights and "
+                    "connectors "
                     "and 46/47, else 0; the path and the art are in world axes and do not turn with it")
             .inlined(&P::points, PathPointsData::fields())
             .object("path", &P::path, pathFields(), "the piece's `FollowPath`")
@@ -153,11 +166,13 @@ const FieldTable<GenerateRoad::Bridge>& bridgeDataFields() {
     using B = GenerateRoad::Bridge;
     static const auto table =
         FieldTable<B>("GenerateRoad.Bridge")
-            .integer("level", &B::tableLevel, 1, 60, "the table level it happens in (also in the levels that "
-                                                     "repeat it: 90, 130, ...)")
+            .integer("level", &B::tableLevel, 1, 60,
+                     "the table level it happens in (also in the levels that "
+                     "repeat it: 90, 130, ...)")
             .integers("placements", &B::placements, "the endings it happens with")
-            .integer("under", &B::under, "the piece below: index in the builder's child order, start pieces not "
-                                         "counted")
+            .integer("under", &B::under,
+                     "the piece below: index in the builder's child order, start pieces not "
+                     "counted")
             .integer("over", &B::over, "the piece over it, after `under`")
             .position("position", &B::position, "the deck's world position")
             .number("rotation", &B::rotation, "the deck's world rotation (0: heading up)");
@@ -169,8 +184,9 @@ const FieldTable<R::BridgeEntry>& bridgeFields() {
     static const auto table =
         FieldTable<B>("roads.json bridge")
             .inlined(&B::bridge, bridgeDataFields())
-            .text("sprite", &B::sprite, "the deck's art, drawn over the road while the taxi is on the stretch "
-                                        "over it, and over the traffic of the stretch below before that")
+            .text("sprite", &B::sprite,
+                  "the deck's art, drawn over the road while the taxi is on the stretch "
+                  "over it, and over the traffic of the stretch below before that")
             .integer("sortingOrder", &B::sortingOrder, "the deck's drawing order", FieldTable<B>::Optional);
     return table;
 }
@@ -184,21 +200,27 @@ const FieldTable<R::File>& fileFields() {
             .unread("kerbWidth", "number", "kerb line width")
             .unread("pavementWidth", "number", "pavement width each side")
             .unread("vergeWidth", "number", "verge (grass) width beyond the pavement")
-            .unread("clearance", "number", "the smallest distance kept between the centrelines of two stretches "
-                                           "of road that are not neighbours")
-            .number("initialGapY", &F::initialGapY, 0, 100, "the lift of the first level piece (`initialGapY`)")
-            .unread("lanes", "object", "lane marks: dashed centre line (`dash`, `period`, `width`), solid edge "
-                                       "lines `edgeInset` inside the kerb (`edgeWidth`)")
-            .list("bridges", &F::bridges, bridgeFields(), "bridge", "places where a level's road runs over itself")
-            .list("pieces", &F::pieces, pieceFields(), "piece", "the 49 road templates, entry n is road type n");
+            .unread("clearance", "number",
+                    "the smallest distance kept between the centrelines of two stretches "
+                    "of road that are not neighbours")
+            .number("initialGapY", &F::initialGapY, 0, 100,
+                    "the lift of the first level piece (`initialGapY`)")
+            .unread("lanes", "object",
+                    "lane marks: dashed centre line (`dash`, `period`, `width`), solid edge "
+                    "lines `edgeInset` inside the kerb (`edgeWidth`)")
+            .list("bridges", &F::bridges, bridgeFields(), "bridge",
+                  "places where a level's road runs over itself")
+            .list("pieces", &F::pieces, pieceFields(), "piece",
+                  "the 49 road templates, entry n is road type n");
     return table;
 }
 
 } // namespace
 
 std::vector<SchemaSection> RoadContent::schema() {
-    return {fileFields().section(), bridgeFields().section(), pieceFields().section(), pathFields().section(),
-            nodeFields().section(), artFields().section(), crossingFields().section()};
+    return {fileFields().section(),    bridgeFields().section(), pieceFields().section(),
+            pathFields().section(),    nodeFields().section(),   artFields().section(),
+            crossingFields().section()};
 }
 
 RoadContent RoadContent::load(const std::filesystem::path& file, SpriteLibrary& sprites,
@@ -220,7 +242,8 @@ RoadContent RoadContent::load(const std::filesystem::path& file, SpriteLibrary& 
         BridgeEntry& entry = written.bridges[i];
         GenerateRoad::Bridge& bridge = entry.bridge;
         if (bridge.over <= bridge.under) {
-            errors.add(name, "bridge " + std::to_string(i), "\"over\" must come after \"under\" along the road");
+            errors.add(name, "bridge " + std::to_string(i),
+                       "\"over\" must come after \"under\" along the road");
         }
         const engine::Sprite art = sprites.get(entry.sprite);
         const int order = entry.sortingOrder;
@@ -234,13 +257,15 @@ RoadContent RoadContent::load(const std::filesystem::path& file, SpriteLibrary& 
     }
     if (written.pieces.size() != kRoadTypes) {
         errors.add(name, "pieces",
-                   "holds " + std::to_string(written.pieces.size()) + " entries, not " + std::to_string(kRoadTypes));
+                   "holds " + std::to_string(written.pieces.size()) + " entries, not " +
+                       std::to_string(kRoadTypes));
     }
     for (std::size_t i = 0; i < written.pieces.size(); ++i) {
         const Piece& piece = written.pieces[i];
         const std::string entry = "piece " + std::to_string(i);
         if (piece.type != static_cast<int>(i)) {
-            errors.add(name, entry, "type " + std::to_string(piece.type) + " stands at position " + std::to_string(i));
+            errors.add(name, entry,
+                       "type " + std::to_string(piece.type) + " stands at position " + std::to_string(i));
         }
         if (piece.points.FixedPoints.size() != piece.points.FixedPointTypeIndex.size()) {
             errors.add(name, entry, "\"FixedPoints\" and \"FixedPointTypeIndex\" differ in length");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -20,7 +21,17 @@ TEST(ContentSchema, TheDocumentShowsEveryFieldTableAsItIs) {
     for (const std::string& fault : faults) {
         ADD_FAILURE() << fault;
     }
-    EXPECT_EQ(filled, doc) << "docs/content-schema.md differs from the field tables: run make content-schema";
+    if (filled != doc) {
+        std::istringstream want(filled), have(doc);
+        std::string wanted, had;
+        int line = 0;
+        while (std::getline(want, wanted) && std::getline(have, had) && wanted == had) {
+            ++line;
+        }
+        ADD_FAILURE() << "docs/content-schema.md differs from the field tables at line " << line + 1
+                      << ":\n  " << had << "\nshould be\n  " << wanted
+                      << "\n(make content-schema fills them in)";
+    }
 }
 
 TEST(ContentSchema, EveryContentFileHasItsTables) {
@@ -29,8 +40,10 @@ TEST(ContentSchema, EveryContentFileHasItsTables) {
         files.insert(section.name.substr(0, section.name.find(' ')));
         EXPECT_FALSE(section.fields.empty()) << section.name;
     }
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(CURBSIDE_SOURCE_DIR) / "content")) {
-        EXPECT_EQ(files.count(entry.path().filename().string()), 1u) << entry.path().filename() << " has no field table";
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(CURBSIDE_SOURCE_DIR) / "content")) {
+        EXPECT_EQ(files.count(entry.path().filename().string()), 1u)
+            << entry.path().filename() << " has no field table";
     }
 }
 

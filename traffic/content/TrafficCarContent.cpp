@@ -42,11 +42,11 @@ const FieldTable<Fields::Shadow>& shadowFields() {
 }
 
 const FieldTable<Fields::Model>& modelFields() {
-    static const auto table =
-        FieldTable<Fields::Model>("traffic_cars.json model")
-            .text("name", &Fields::Model::name, "the model's name, used once; the pools name their models by it")
-            .text("sprite", &Fields::Model::sprite, "the body's art, drawn in `color`")
-            .colour("color", &Fields::Model::color, "the body's colour");
+    static const auto table = FieldTable<Fields::Model>("traffic_cars.json model")
+                                  .text("name", &Fields::Model::name,
+                                        "the model's name, used once; the pools name their models by it")
+                                  .text("sprite", &Fields::Model::sprite, "the body's art, drawn in `color`")
+                                  .colour("color", &Fields::Model::color, "the body's colour");
     return table;
 }
 
@@ -60,14 +60,15 @@ const FieldTable<Fields::Pool>& poolFields() {
 }
 
 const FieldTable<Fields::Train>& trainFields() {
-    static const auto table =
-        FieldTable<Fields::Train>("traffic_cars.json train")
-            .text("name", &Fields::Train::name, "the train's template name")
-            .texts("looks", &Fields::Train::looks, "exactly two art names (`TrainSprite`), one drawn at random")
-            .integer("sortingOrder", &Fields::Train::sortingOrder, "drawing order")
-            .number("mass", &Fields::Train::mass, 0.01f, 10000, "physics mass")
-            .text("running", &Fields::Train::running, "the looping sound while it runs (a sound library name)")
-            .text("horn", &Fields::Train::horn, "the horn sound (`TrainHorn`)");
+    static const auto table = FieldTable<Fields::Train>("traffic_cars.json train")
+                                  .text("name", &Fields::Train::name, "the train's template name")
+                                  .texts("looks", &Fields::Train::looks,
+                                         "exactly two art names (`TrainSprite`), one drawn at random")
+                                  .integer("sortingOrder", &Fields::Train::sortingOrder, "drawing order")
+                                  .number("mass", &Fields::Train::mass, 0.01f, 10000, "physics mass")
+                                  .text("running", &Fields::Train::running,
+                                        "the looping sound while it runs (a sound library name)")
+                                  .text("horn", &Fields::Train::horn, "the horn sound (`TrainHorn`)");
     return table;
 }
 
@@ -150,7 +151,8 @@ TrafficCarContent TrafficCarContent::load(const std::filesystem::path& file, Spr
     const int order = written.sortingOrder;
     const float mass = written.carMass;
     const float damping = written.carDamping;
-    const ShadowArt shadow{sprites.get(written.shadow.sprite), written.shadow.offset, written.shadow.sortingOrder};
+    const ShadowArt shadow{sprites.get(written.shadow.sprite), written.shadow.offset,
+                           written.shadow.sortingOrder};
     std::map<std::string, std::size_t> byName;
     data.models.reserve(written.models.size());
     for (std::size_t i = 0; i < written.models.size(); ++i) {
@@ -174,7 +176,8 @@ TrafficCarContent TrafficCarContent::load(const std::filesystem::path& file, Spr
         std::vector<std::string> names = pool.models;
         if (names.size() < 10) {
             errors.add(name, entry,
-                       "\"models\": a lane pool needs at least ten models, it has " + std::to_string(names.size()));
+                       "\"models\": a lane pool needs at least ten models, it has " +
+                           std::to_string(names.size()));
         }
         names.push_back(pool.truck);
         for (const std::string& member : names) {
@@ -201,7 +204,8 @@ TrafficCarContent TrafficCarContent::load(const std::filesystem::path& file, Spr
     engine::ClipPtr running = sounds.clip(trainData.running);
     engine::ClipPtr horn = sounds.clip(trainData.horn);
     if (!running || !horn) {
-        errors.add(name, "train", "\"running\" or \"horn\" names a sound that the sound library does not have");
+        errors.add(name, "train",
+                   "\"running\" or \"horn\" names a sound that the sound library does not have");
     }
     data.train = {trainData.name,
                   [trainLooks, trainOrder, trainMass, damping, running, horn](engine::GameObject& train) {
