@@ -743,7 +743,9 @@ def check_offline(args, browser, server):
         build = HASHED.match(os.path.basename(build_file(site, "js"))).group(1)
         page = open_page(browser, server)
         page.send("Network.enable")
-        # Installable: the manifest as the browser reads it, its icons and the favicon.
+        # Installable: the manifest as the browser reads it (the page adds it once the game runs), its
+        # icons and the favicon.
+        page.wait_for(page.state, 60, "the game's first frame")
         manifest = page.send("Page.getAppManifest")
         if manifest.get("errors") or not manifest.get("data"):
             fail("the manifest: %s" % manifest)

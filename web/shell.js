@@ -239,6 +239,7 @@ var Module = (function() {
     onGameState: function(state, first) {
       if (first) {
         started = true;
+        document.head.appendChild(byId('later').content);
         if (soundWish !== null && soundWish !== state.sound) module._curbside_page_sound(soundWish ? 1 : 0);
         byId('loading').hidden = true;
       }

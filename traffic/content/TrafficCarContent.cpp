@@ -10,6 +10,7 @@
 #include "traffic/EnemyCarControl.h"
 #include "traffic/EnemyCarFollowScript.h"
 
+#include <algorithm>
 #include <map>
 
 using engine::Vec3;
@@ -200,10 +201,10 @@ TrafficCarContent TrafficCarContent::load(const std::filesystem::path& file, Spr
     }
     const int trainOrder = trainData.sortingOrder;
     const float trainMass = trainData.mass;
-    const SoundLibrary& sounds = SoundLibrary::get();
-    engine::ClipPtr running = sounds.clip(trainData.running);
-    engine::ClipPtr horn = sounds.clip(trainData.horn);
-    if (!running || !horn) {
+    const std::string running = trainData.running, horn = trainData.horn;
+    const std::vector<std::string> clips = SoundLibrary::clipNames();
+    if (std::find(clips.begin(), clips.end(), running) == clips.end() ||
+        std::find(clips.begin(), clips.end(), horn) == clips.end()) {
         errors.add(name, "train",
                    "\"running\" or \"horn\" names a sound that the sound library does not have");
     }
@@ -211,7 +212,6 @@ TrafficCarContent TrafficCarContent::load(const std::filesystem::path& file, Spr
                   [trainLooks, trainOrder, trainMass, damping, running, horn](engine::GameObject& train) {
                       buildVehicle(train, trainLooks[0], {}, trainOrder, trainMass, damping);
                       auto& source = train.addComponent<engine::AudioSource>();
-                      source.clip = running;
                       source.loop = true;
                       source.playOnAwake = true;
                       source.setVolume(0);
@@ -219,7 +219,17 @@ TrafficCarContent TrafficCarContent::load(const std::filesystem::path& file, Spr
                       control.isTrain = true;
                       control.TrainSprite = trainLooks;
                       control.ASTrain = source;
-                      control.TrainHorn = horn;
+                      // Silent until the sounds are built.
+                      SoundLibrary::whenBuilt([to = engine::Ref<EnemyCarControl>(control), running,
+                                               horn](const SoundLibrary& sounds) {
+                          EnemyCarControl* c = to.get();
+                          engine::AudioSource* loop = c ? c->ASTrain.get() : nullptr;
+                          if (loop) {
+                              c->TrainHorn = sounds.clip(horn);
+                              loop->clip = sounds.clip(running);
+                              loop->play();
+                          }
+                      });
                   }};
     return content;
 }
