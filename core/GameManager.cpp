@@ -16,6 +16,7 @@
 #include "level/LevelGenerator.h"
 #include "level/LocationGenerator.h"
 #include "level/ManSpawner.h"
+#include "level/OpeningMarkers.h"
 #include "platform/DeviceSupport.h"
 #include "platform/SysString.h"
 #include "screens/CanvasSplash.h"
@@ -40,6 +41,8 @@ engine::Ref<T> create(engine::World& world, const engine::Template* source, cons
 
 void GameManager::awake() {
     Instance = this;
+    GameSession::Instance = this;
+    CrashRecord::Instance = this;
 
     engine::PrefStore& store = engine::prefs();
     store.setInt("NormalCar0", 1);
@@ -67,6 +70,8 @@ void GameManager::awake() {
     RG->LDC = LDC;
     RG->Car = Car;
     RG->LoGe = LoGe;
+    auto& opening = LoGe->gameObject().addComponent<OpeningMarkers>();
+    opening.GCC = GCC;
     MS->GCC = GCC;
     MS->Car = Car;
     MS->LDC = LDC;
@@ -101,6 +106,12 @@ void GameManager::start() {
 void GameManager::onDestroy() {
     if (Instance == this) {
         Instance = nullptr;
+    }
+    if (GameSession::Instance == this) {
+        GameSession::Instance = nullptr;
+    }
+    if (CrashRecord::Instance == this) {
+        CrashRecord::Instance = nullptr;
     }
 }
 

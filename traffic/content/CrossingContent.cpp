@@ -10,6 +10,7 @@
 #include "shared/RoadTypes.h"
 #include "traffic/CarSpawner.h"
 #include "traffic/CrossingControl.h"
+#include "traffic/RailwayLights.h"
 #include "traffic/TrainSpwaner.h"
 #include "traffic/content/TrafficCarContent.h"
 
@@ -39,6 +40,8 @@ constexpr std::pair<float, float> kSpeeds{0.1f, 100};
 constexpr std::pair<float, float> kGaps{0.1f, 1000};
 /// How deep a cross street's end mound is: it covers the street's last stretch, up to its end.
 constexpr float kEndDepth = 2.2f;
+/// The sign sprite of a railway's warning lights.
+constexpr const char* kWarningLights = "crossings/warning_lights";
 
 /// A drawing placed in the crossing's axes.
 struct Prop {
@@ -174,6 +177,7 @@ void buildCrossing(engine::GameObject& root, const Layout& layout, const Setting
             trains.spawnRateMin = layout.railMinGap * gaps;
             trains.SpawnRateMax = layout.railMaxGap * gaps;
             control.TS = trains;
+            root.addComponent<RailwayLights>().trains = trains;
             continue;
         }
         auto& spawner = spawnPoint.addComponent<CarSpawner>();
@@ -678,8 +682,12 @@ struct Parser {
         }
         const float rotation = written.sign.rotation;
         for (const SignPart& part : parts->second) {
-            layout.sign.push_back(prop(part.sprite, engine::rotateZ(part.at, rotation),
-                                       rotation + part.rotation, settings.signOrder));
+            Prop p = prop(part.sprite, engine::rotateZ(part.at, rotation), rotation + part.rotation,
+                          settings.signOrder);
+            if (part.sprite == kWarningLights) {
+                p.name = "Warning Lights"; // flashed by RailwayLights while a train comes
+            }
+            layout.sign.push_back(p);
         }
     }
 
