@@ -39,7 +39,7 @@ engine::Ref<T> create(engine::World& world, const engine::Template* source, cons
 } // namespace
 
 void GameManager::awake() {
-    Instance = this;
+    Instance.publish(*this);
 
     engine::PrefStore& store = engine::prefs();
     store.setInt("NormalCar0", 1);
@@ -99,9 +99,7 @@ void GameManager::start() {
 }
 
 void GameManager::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }
 
 void GameManager::ActivateVIPGiftPanel() {
