@@ -68,6 +68,11 @@ public:
         });
         curbside_report_frame(emscripten_get_now() - began);
         report();
+        // The sounds are synthesised one per frame once the first frame is on screen.
+        if (shown_) {
+            SoundLibrary::buildNext();
+        }
+        shown_ = true;
     }
 
     /// The page was hidden (or shown again): the game's pause moment, which commits the progress.
@@ -177,7 +182,7 @@ private:
     int first_ = 0, last_ = 0;
     int scene_ = -1; // the scene last loaded
     double speed_ = 1;
-    bool failed_ = false, autoplayDone_ = false, reopen_ = false;
+    bool failed_ = false, autoplayDone_ = false, reopen_ = false, shown_ = false;
     enum class Splash { NotYet, Up, Gone } splash_ = Splash::NotYet;
     std::unique_ptr<WindowedGame> game_;
     std::unique_ptr<AutoPlayer> bot_;
@@ -193,7 +198,7 @@ bool inPage() {
 }
 
 int runPageGame(const CommandLine& options) {
-    SoundLibrary::buildInBackground();
+    SoundLibrary::buildStepwise();
     page = new PageGame(options);
     emscripten_set_main_loop([] { page->frame(); }, 0, 1);
     return 0;

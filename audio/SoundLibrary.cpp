@@ -7,35 +7,68 @@
 #include "engine/core/paths.h"
 #include "engine/core/threads.h"
 
+#include <atomic>
 #include <future>
+#include <utility>
 
 namespace {
 
 // A hash of the recipes' sources and of the compiler and flags that render them (set by the build).
 constexpr const char* kRecipes = CURBSIDE_SOUND_RECIPES;
 
-std::vector<engine::ClipPtr> render() {
+constexpr std::size_t kEffects = std::size(SoundRecipes::kEffectNames);
+constexpr std::size_t kClips = kEffects + 3;
+
+/// Clip `i` of the library's order: the effects, then the music, the train's horn and its running.
+engine::ClipPtr renderClip(std::size_t i) {
+    if (i < kEffects) {
+        return SoundRecipes::effect(SoundRecipes::kEffectNames[i]);
+    }
+    if (i == kEffects) {
+        return SoundRecipes::music();
+    }
+    return i == kEffects + 1 ? SoundRecipes::trainHorn() : SoundRecipes::trainRunning();
+}
+
+/// The clips after those already built.
+std::vector<engine::ClipPtr> render(std::vector<engine::ClipPtr> clips) {
     // The recipes share nothing, so they are rendered side by side: start-up waits for the longest
     // one (the music) rather than for all of them in turn.
     std::vector<std::future<engine::ClipPtr>> pending;
-    for (const char* name : SoundRecipes::kEffectNames) {
-        pending.push_back(std::async(engine::kWorkerLaunch, [name] { return SoundRecipes::effect(name); }));
+    for (std::size_t i = clips.size(); i < kClips; ++i) {
+        pending.push_back(std::async(engine::kWorkerLaunch, renderClip, i));
     }
-    pending.push_back(std::async(engine::kWorkerLaunch, SoundRecipes::music));
-    pending.push_back(std::async(engine::kWorkerLaunch, SoundRecipes::trainHorn));
-    pending.push_back(std::async(engine::kWorkerLaunch, SoundRecipes::trainRunning));
-    std::vector<engine::ClipPtr> clips;
-    clips.reserve(pending.size());
+    clips.reserve(kClips);
     for (auto& clip : pending) {
         clips.push_back(clip.get());
     }
     return clips;
 }
 
+/// A stepwise build: the clips built so far, and who waits for the whole library.
+struct Steps {
+    bool on = false;
+    std::vector<engine::ClipPtr> clips;
+    std::vector<std::function<void(const SoundLibrary&)>> waiting;
+};
+
+Steps& steps() {
+    static Steps s;
+    return s;
+}
+
+std::atomic<bool> built{false};
+
 } // namespace
 
 const SoundLibrary& SoundLibrary::get() {
     static const SoundLibrary library;
+    if (!built.exchange(true)) {
+        // Only a stepwise build (one thread) has callers waiting.
+        for (auto& use : std::exchange(steps().waiting, {})) {
+            use(library);
+        }
+    }
     return library;
 }
 
@@ -44,8 +77,35 @@ void SoundLibrary::buildInBackground() {
     static std::future<void> building = std::async(engine::kWorkerLaunch, [] { get(); });
 }
 
+void SoundLibrary::buildStepwise() {
+    steps().on = true;
+}
+
+bool SoundLibrary::buildNext() {
+    Steps& s = steps();
+    if (built || !s.on) {
+        return false;
+    }
+    s.clips.push_back(renderClip(s.clips.size()));
+    if (s.clips.size() < kClips) {
+        return true;
+    }
+    get();
+    return false;
+}
+
+void SoundLibrary::whenBuilt(std::function<void(const SoundLibrary&)> use) {
+    if (built || !steps().on) {
+        use(get());
+    } else {
+        steps().waiting.push_back(std::move(use));
+    }
+}
+
 SoundLibrary::SoundLibrary()
-    : clips_(loadOrRender(engine::userDir("XDG_CACHE_HOME", ".cache") / CURBSIDE_SOUND_CACHE_FILE)) {}
+    : clips_(steps().on
+                 ? render(std::move(steps().clips))
+                 : loadOrRender(engine::userDir("XDG_CACHE_HOME", ".cache") / CURBSIDE_SOUND_CACHE_FILE)) {}
 
 std::string SoundLibrary::recipesKey() {
     return kRecipes;
@@ -64,7 +124,7 @@ std::vector<engine::ClipPtr> SoundLibrary::loadOrRender(const std::filesystem::p
             return std::move(*clips);
         }
     }
-    std::vector<engine::ClipPtr> clips = render();
+    std::vector<engine::ClipPtr> clips = render({});
     if (!cache.empty() && !SoundCache::write(cache, kRecipes, clips)) {
         engine::log::warning("sounds: cannot write the sound cache " + cache.string());
     }

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,15 @@ public:
     /// Starts building the library on a worker thread, so that it overlaps the rest of start-up; a
     /// later `get()` waits for it.
     static void buildInBackground();
+    /// Without threads: the clips are synthesised one per `buildNext()` between frames (no cache), so
+    /// that the first frame need not wait for them; `whenBuilt` callers wait until the last one.
+    static void buildStepwise();
+    /// Synthesises the next clip of a stepwise build; after the last one the waiting callers run.
+    /// False once every clip is built.
+    static bool buildNext();
+    /// Runs `use` with the whole library: at once when it is built or can be waited for, else (a
+    /// stepwise build under way) after its last clip, on the same thread.
+    static void whenBuilt(std::function<void(const SoundLibrary&)> use);
 
     /// The clip of that name ("Music", "TrainHorn", "TrainRunning" or an effect name), or null.
     engine::ClipPtr clip(const std::string& name) const;

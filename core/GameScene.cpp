@@ -37,13 +37,21 @@ AudioManager& buildSoundManager(engine::World& world, engine::Ref<TargetWalker> 
     engine::GameObject& sound = world.createObject("AudioManager");
     sound.setActive(false);
     auto& manager = sound.addComponent<AudioManager>();
-    SoundLibrary::get().fill(manager);
     manager.AS = sound.addComponent<engine::AudioSource>();
     auto& music = sound.addComponent<engine::AudioSource>();
-    music.clip = SoundLibrary::get().clip("Music");
     music.loop = true;
     music.playOnAwake = true;
     manager.ASBG = music;
+    // Silent until the sounds are built (the page builds them after its first frame).
+    SoundLibrary::whenBuilt([to = engine::Ref<AudioManager>(manager)](const SoundLibrary& sounds) {
+        if (AudioManager* m = to.get()) {
+            sounds.fill(*m);
+            if (engine::AudioSource* loop = m->ASBG.get()) {
+                loop->clip = sounds.clip("Music");
+                loop->play();
+            }
+        }
+    });
     auto& engineSound = sound.addComponent<engine::EngineSoundPlayer>();
     engineSound.setEnabled(false);
     manager.resm = engineSound;

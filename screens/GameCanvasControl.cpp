@@ -48,20 +48,6 @@ template <class T> void shuffle(engine::World& world, std::vector<T>& list) {
     }
 }
 
-/// The screen rectangle around a canvas element.
-engine::Rect screenRect(const engine::RectTransform& rt) {
-    const engine::Rect r = rt.rect();
-    const engine::Affine2 m = rt.localToScreen();
-    engine::Vec2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
-    for (const engine::Vec2 corner : {engine::Vec2{r.x, r.y}, engine::Vec2{r.xMax(), r.y},
-                                      engine::Vec2{r.x, r.yMax()}, engine::Vec2{r.xMax(), r.yMax()}}) {
-        const engine::Vec2 p = m.apply(corner);
-        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
-        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
-    }
-    return {low.x, low.y, high.x - low.x, high.y - low.y};
-}
-
 void playSound(const char* name) {
     if (AudioManager::Instance) {
         AudioManager::Instance->playSFX(name, 0.5f);
@@ -340,6 +326,7 @@ void GameCanvasControl::TouchDetected() {
     }
     if (TargetWalker* car = Car.get()) {
         car->TouchDetected = true;
+        car->PressedSinceStep = true;
     }
 }
 
@@ -380,25 +367,15 @@ void GameCanvasControl::OnGarageButtonpressed() {
 
 engine::Rect GameCanvasControl::keyMarkSpot() const {
     const engine::RectTransform* band = TopPanel.get();
-    if (!band) {
+    const auto* cash = band && band->transform().childCount() > 0
+                           ? band->transform().getChild(0).gameObject().getComponent<engine::RectTransform>()
+                           : nullptr;
+    if (!cash) {
         return {};
     }
-    const engine::Rect whole = screenRect(*band);
-    float left = whole.x, right = whole.xMax();
-    const float middle = whole.center().x;
-    for (const engine::Transform* child : band->transform().children()) {
-        const auto* part = child->gameObject().getComponent<engine::RectTransform>();
-        if (!part || !child->gameObject().activeSelf()) {
-            continue;
-        }
-        const engine::Rect r = screenRect(*part);
-        if (r.center().x < middle) {
-            left = std::max(left, r.xMax());
-        } else {
-            right = std::min(right, r.x);
-        }
-    }
-    return {left, whole.y, std::max(0.0f, right - left), whole.height};
+    // Under the cash, in the band's corner beside the road.
+    const engine::Rect r = cash->screenRect();
+    return {r.x, r.yMax() + r.height * 0.2f, r.width, r.height};
 }
 
 void GameCanvasControl::ReshuffleInspireEmoji() {

@@ -152,8 +152,8 @@ public:
     void ReshuffleInspireText();
     /// Font size of the call pop-up for a message (70 below 19 characters, else 60).
     static float pickUpFontSize(const std::string& message);
-    /// Where marks over the game (pause, sound off) cover no button and no road: the stretch of the top
-    /// band between its two ends, in screen pixels; empty without a top band.
+    /// Where marks over the game (pause, sound off) cover no button and no road: under the cash in the
+    /// top band's corner, in screen pixels; empty without a top band.
     engine::Rect keyMarkSpot() const;
 
 private:

@@ -27,6 +27,7 @@
 #include "screens/HomePanelCanvasControl.h"
 #include "screens/HomePanelControl.h"
 #include "screens/ProgresBarControl.h"
+#include "screens/RoadAheadClearance.h"
 #include "screens/ScreenArt.h"
 #include "screens/StartSceneControl.h"
 #include "shared/MoneyEffect.h"
@@ -78,24 +79,42 @@ void setScale(GameObject& o, float s) {
     o.transform().setLocalScale({s, s, s});
 }
 
-void buildProgressBar(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
-    RectTransform& panel = element(root, "ProgressPanel", kTop, {0, 160}, {900, 120});
-    RectTransform& startRing =
-        element(panel.gameObject(), "StartLevelIndicator", {0, 0.5f}, {70, 0}, {124, 124});
-    Image& startIndicator = image(startRing, art.disc, Color::hex(0xC9C3B3));
-    RectTransform& endRing =
-        element(panel.gameObject(), "EndLevelIndicator", {1, 0.5f}, {-70, 0}, {124, 124});
-    Image& endIndicator = image(endRing, art.disc, Color::hex(0xC9C3B3));
+/// The top band keeps to the screen's two top corners, beside the road the taxi drives up: the
+/// progress in the left corner with the city's name under it, the cash in the right corner.
+constexpr float kBandMargin = 14;
+/// How large the corner parts are drawn (the progress bar's own scale comes on top).
+constexpr float kProgressScale = 0.56f, kBannerScale = 0.62f;
+
+/// A holder in the top left corner at `scale`, its top left corner `at` from the screen's.
+RectTransform& cornerHolder(GameObject& root, const std::string& name, Vec2 at, Vec2 size, float scale) {
+    RectTransform& holder = element(root, name, {0, 1}, at, size);
+    holder.pivot = {0, 1};
+    setScale(holder.gameObject(), scale);
+    return holder;
+}
+
+RectTransform& buildProgressBar(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
+    // The level numbers above the two ends of the bar; the panel's top edge is its place.
+    RectTransform& holder =
+        cornerHolder(root, "ProgressHolder", {kBandMargin, -kBandMargin}, {520, 300}, kProgressScale);
+    RectTransform& panel = element(holder.gameObject(), "ProgressPanel", kTop, {0, 420}, {520, 190});
+    panel.pivot = {0.5f, 1};
+    Image* rings[2];
     Image* badges[2];
     Text* numbers[2];
     for (int i = 0; i < 2; ++i) {
-        RectTransform& badge =
-            element(panel.gameObject(), i == 0 ? "NumberPanel1" : "NumberPanel2",
-                    {i == 0 ? 0.0f : 1.0f, 0.5f}, {i == 0 ? 70.0f : -70.0f, 0}, {100, 100});
+        const float side = i == 0 ? 0.0f : 1.0f;
+        const float x = i == 0 ? 62.0f : -62.0f;
+        RectTransform& ring =
+            element(panel.gameObject(), i == 0 ? "StartLevelIndicator" : "EndLevelIndicator", {side, 1},
+                    {x, -62}, {124, 124});
+        rings[i] = &image(ring, art.disc, Color::hex(0xC9C3B3));
+        RectTransform& badge = element(panel.gameObject(), i == 0 ? "NumberPanel1" : "NumberPanel2",
+                                       {side, 1}, {x, -62}, {100, 100});
         badges[i] = &image(badge, art.disc, kWhite);
         numbers[i] = &text(stretched(badge.gameObject(), "Number"), "1", 54, kInk);
     }
-    RectTransform& bar = element(panel.gameObject(), "ProgressBar", kCenter, {0, 0}, {600, 77});
+    RectTransform& bar = element(panel.gameObject(), "ProgressBar", kBottom, {0, 38}, {520, 77});
     Image& barImage = image(bar, art.pill, faded(kInk, 0), true);
     barImage.pixelsPerUnitMultiplier = 1.5f;
     auto& grid = bar.gameObject().addComponent<engine::GridLayout>();
@@ -112,30 +131,41 @@ void buildProgressBar(GameObject& root, GameCanvasControl& hud, const ScreenArt&
     control.idleColor = Color::hex(0x8A90A6);
     control.PickUpColor = kYellow;
     control.DropColor = kGreen;
-    control.startLevelIndicator = startIndicator;
-    control.EndLevelIndicator = endIndicator;
+    control.startLevelIndicator = *rings[0];
+    control.EndLevelIndicator = *rings[1];
     control.NumberPanel1 = *badges[0];
     control.NumberPanel2 = *badges[1];
     control.ProgressPanel = panel;
     hud.PBC = control;
     hud.currentLevelText = *numbers[0];
     hud.nexLevelText = *numbers[1];
+    return holder;
 }
 
-void buildTopPanel(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
-    RectTransform& top = element(root, "TopPanel", kTop, {0, -190}, {1080, 120});
-    // First child: the cash counter on the right.
-    RectTransform& cash = element(top.gameObject(), "Cash", {1, 0.5f}, {-190, 0}, {320, 104});
+/// The band's parts in the two corners: the cash (the band's first child) and the city's name.
+struct BandParts {
+    RectTransform *cash, *banner;
+};
+
+BandParts buildTopPanel(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
+    // A row level with the level numbers; the city's name hangs below the progress bar in the left corner.
+    RectTransform& top = element(root, "TopPanel", kTop, {0, -kBandMargin - 72}, {0, 76});
+    top.anchorMin = {0, 1}; // across the whole width, so that its parts stand in the corners
+    top.anchorMax = {1, 1};
+    // First child: the cash counter in the right corner.
+    RectTransform& cash = element(top.gameObject(), "Cash", {1, 0.5f}, {-kBandMargin - 125, 0}, {250, 76});
     image(cash, art.pill, faded(kInk, 0.78f), true);
-    image(element(cash.gameObject(), "Coin", {0, 0.5f}, {52, 0}, {92, 92}), art.iconCoin);
-    RectTransform& amountRect = element(cash.gameObject(), "Amount", kCenter, {36, 2}, {220, 90});
-    Text& amount = text(amountRect, std::to_string(engine::prefs().getInt("Cash")), 56, kWhite);
+    image(element(cash.gameObject(), "Coin", {0, 0.5f}, {38, 0}, {64, 64}), art.iconCoin);
+    RectTransform& amountRect = element(cash.gameObject(), "Amount", kCenter, {30, 2}, {170, 70});
+    Text& amount = text(amountRect, std::to_string(engine::prefs().getInt("Cash")), 44, kWhite);
     hud.CashAmountText = amount;
-    // The city banner on the left.
-    RectTransform& banner = element(top.gameObject(), "CityBanner", {0, 0.5f}, {250, 0}, {420, 104});
+    RectTransform& banner = element(top.gameObject(), "CityBanner", {0, 0.5f},
+                                    {kBandMargin + 210 * kBannerScale, -111}, {420, 104});
+    setScale(banner.gameObject(), kBannerScale);
     hud.cityNameBG = image(banner, art.pill, kCities[0].banner, true);
     hud.CityNameTextUI = text(stretched(banner.gameObject(), "CityName"), "", 56, kWhite, faded(kInk, 0.35f));
     hud.TopPanel = top;
+    return {&cash, &banner};
 }
 
 void buildCityIntro(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
@@ -151,9 +181,9 @@ void buildCityIntro(GameObject& root, GameCanvasControl& hud, const ScreenArt& a
                               faded(kInk, 0.85f));
 }
 
-void buildPickUpPanel(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
-    // Over the top band, so that the call never covers the road ahead.
-    RectTransform& panel = element(root, "PickUpPanel", kTop, {0, -125}, {940, 250});
+RectTransform& buildPickUpPanel(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
+    // At the foot of the screen, over the road the taxi has left behind.
+    RectTransform& panel = element(root, "PickUpPanel", kBottom, {0, 175}, {940, 250});
     image(panel, art.panel, kWhite, true);
     RectTransform& faceRing = element(panel.gameObject(), "Face", {0, 0.5f}, {150, 0}, {180, 180});
     image(faceRing, art.disc, Color::hex(0xFFE9A8));
@@ -167,6 +197,7 @@ void buildPickUpPanel(GameObject& root, GameCanvasControl& hud, const ScreenArt&
     }
     setScale(panel.gameObject(), 0);
     panel.gameObject().setActive(false);
+    return panel;
 }
 
 void buildLevelEndPanel(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
@@ -262,7 +293,11 @@ void buildLevelEndPanel(GameObject& root, GameCanvasControl& hud, const ScreenAr
     control.CashTextPanel = lines.gameObject();
 
     auto& tick = panel.addComponent<engine::AudioSource>();
-    tick.clip = SoundLibrary::get().clip("Beep");
+    SoundLibrary::whenBuilt([to = engine::Ref<engine::AudioSource>(tick)](const SoundLibrary& sounds) {
+        if (engine::AudioSource* source = to.get()) {
+            source->clip = sounds.clip("Beep");
+        }
+    });
     tick.loop = true;
     tick.playOnAwake = true;
     tick.setEnabled(false);
@@ -306,9 +341,12 @@ GameCanvasControl& buildGameCanvas(engine::World& world, const ScreenArt& art) {
     };
 
     buildCityIntro(root, hud, art);
-    buildProgressBar(root, hud, art);
-    buildTopPanel(root, hud, art);
-    buildPickUpPanel(root, hud, art);
+    RectTransform& progress = buildProgressBar(root, hud, art);
+    const BandParts band = buildTopPanel(root, hud, art);
+    RectTransform& call = buildPickUpPanel(root, hud, art);
+    auto& clearance = root.addComponent<RoadAheadClearance>();
+    clearance.GCC = hud;
+    clearance.Kept = {progress, *band.cash, *band.banner, call};
     for (std::size_t i = 0; i < 10; ++i) {
         hud.cityNameSprites[i] = art.badges[i];
         hud.cityNameColor[i] = kCities[i].text;

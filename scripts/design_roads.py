@@ -11,7 +11,8 @@ Usage (from the repository root):
   python3 scripts/design_roads.py search [--iterations N] [--seed S]
   python3 scripts/design_roads.py write                      content/roads.json
   python3 scripts/design_roads.py art                        assets/art/roads/*.svg
-  python3 scripts/design_roads.py map N [N ...] [--png]      build/maps/level_N.svg (and .png)
+  python3 scripts/design_roads.py map N [N ...] [--seed S] [--png]
+                                     build/maps/level_N.svg (and .png) of the level the game builds
 Standard library only.
 """
 
@@ -1154,7 +1155,8 @@ def main():
     sub_.add_parser("art")
     m = sub_.add_parser("map")
     m.add_argument("levels", type=int, nargs="+")
-    m.add_argument("--placement", type=int, default=None)
+    m.add_argument("--seed", type=int, default=1, help="the seed the game builds the level with")
+    m.add_argument("--game", help="the built game (default build/release or build/dev)")
     m.add_argument("--png", action="store_true")
     a = ap.parse_args()
     if a.cmd == "check":
@@ -1185,7 +1187,7 @@ def main():
     if a.cmd == "map":
         from level_map import write_map
         for lv in a.levels:
-            path = write_map(lv, load_params(), a.placement, a.png)
+            path = write_map(lv, a.png, a.seed, a.game)
             print(f"wrote {path}")
         return 0
     return 2

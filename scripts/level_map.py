@@ -1,261 +1,117 @@
-"""Top-down map of one table level, drawn from the level content: road pieces, crossings, pick-up and
-drop-off points, decorations, location markers, the last destination, and a town filled in around the road.
+"""Top-down map of one level as the game builds it, with a town filled in around the road.
 
-Used by `design_roads.py map N`. Placement rules follow the road builder; the random draws use a fixed seed.
+The game lays the level out (`curbside --dump-level N --seed S`): every piece's path and the art that
+the pieces, crossings, pick-up and drop-off points, decorations, location markers, bridges and the
+last destination draw, in the renderer's order. This draws that art from assets/art/ and adds houses
+and trees where the road and its art leave room; the town's own draws use a fixed seed.
+
+Used by `design_roads.py map N`.
 """
 
+import base64
 import json
 import math
 import os
 import random
+import subprocess
+from xml.sax.saxutils import escape
 
 import design_roads as dr
 import design_sprites as ds
 
-CONTENT = os.path.join(dr.ROOT, "content")
+ART_DIR = os.path.join(dr.ROOT, "assets", "art")
 MAP_DIR = os.path.join(dr.ROOT, "build", "maps")
 MAP_PX_PER_UNIT = 14
-
-BUSY = {12, 13, 17, 20, 22, 23, 24, 25, 26, 33, 34, 35, 36, 37, 38, 39, 40, 41}
-CROSSING_NEAR = set(range(5, 26)) | set(range(28, 33))
-TURN_LIKE = {4, 5, 6, 7, 12, 13, 16, 17, 19, 21, 22, 23, 24, 25, 26, 27, 42, 43, 44, 45}
-ALWAYS_MARKED = {14, 15, 18, 20, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39}
-CROWDING_NEXT = set(range(19, 26)) | set(range(33, 37))
-CROWDING_NEIGHBOUR = {20, 33, 34, 35, 36, 37, 38, 39, 46, 47}
-SENSITIVE = {4, 5, 6, 7, 16, 19, 21, 27, 42, 43, 44, 45}
+GAMES = [os.path.join(dr.ROOT, "build", preset, "app", "curbside") for preset in ("release", "dev")]
+MARGIN = 12.0
+TEXT_INK = "#2b2d42"
 
 
-def load(name):
-    with open(os.path.join(CONTENT, name)) as f:
-        return json.load(f)
+def find_game():
+    for path in GAMES:
+        if os.access(path, os.X_OK):
+            return path
+    raise SystemExit("level_map: no built game in build/release or build/dev (cmake --build --preset release)")
 
 
-def city_index(level):
-    if level <= 5:
-        return 0
-    if level <= 12:
-        return 1
-    if level <= 20:
-        return 2
-    c = ((level - 1) % 100) // 10
-    return c + 1 if c < 9 else 0
+def dump_level(game, level, seed):
+    """The built level as the game describes it."""
+    out = subprocess.run([game, "--dump-level", str(level), "--seed", str(seed)], check=True,
+                         capture_output=True, text=True, cwd=dr.ROOT).stdout
+    return json.loads(out)
 
 
-def last_location_index(level):
-    return 1 if level in (5, 12) or (level > 10 and level % 10 == 0) else 0
+def art_box(item):
+    """The four world corners of a drawn sprite."""
+    w, h = item["width"], item["height"]
+    px, py = item["pivot"]
+    a = math.radians(item["rotation"])
+    ca, sa = math.cos(a), math.sin(a)
+    out = []
+    for u, v in ((-px * w, -py * h), ((1 - px) * w, -py * h), ((1 - px) * w, (1 - py) * h), (-px * w, (1 - py) * h)):
+        out.append((item["x"] + u * ca - v * sa, item["y"] + u * sa + v * ca))
+    return out
 
 
-def rotate(v, deg):
-    a = math.radians(deg)
-    return (v[0] * math.cos(a) - v[1] * math.sin(a), v[0] * math.sin(a) + v[1] * math.cos(a))
-
-
-def place_sprite(sprites, name, pos, rot=0.0, scale=1.0, size=None):
-    """SVG group drawing sprite `name` centred at world pos, turned by rot degrees."""
-    w, h, body = sprites[name]
-    sx = sy = scale
-    if size:
-        sx, sy = size[0] / w * scale, size[1] / h * scale
-    return (f'<g transform="translate({pos[0]:.3f},{-pos[1]:.3f}) rotate({-rot:.2f}) '
-            f'scale({sx:.3f},{sy:.3f})">{body}</g>')
+def fill_points(corners, step=0.5):
+    """Points over the quadrilateral `corners` (a rectangle), `step` apart."""
+    a, b, _, d = corners
+    ab, ad = dr.sub(b, a), dr.sub(d, a)
+    nu = max(1, int(math.hypot(*ab) / step))
+    nv = max(1, int(math.hypot(*ad) / step))
+    return [dr.add(a, dr.add(dr.mul(ab, i / nu), dr.mul(ad, j / nv))) for i in range(nu + 1) for j in range(nv + 1)]
 
 
 class MapBuilder:
-    def __init__(self, level, params, placement, seed):
-        self.level = level
+    def __init__(self, dump, seed):
+        self.dump = dump
         self.rng = random.Random(seed)
-        self.pieces = dr.build_pieces(params)
-        self.points = load("points.json")
-        self.cities = load("cities.json")
-        self.dests = load("destinations.json")
-        self.sprites = ds.all_sprites()
-        self.city = city_index(level)
-        self.final = last_location_index(level)
-        if placement is None:
-            if self.final:
-                placement = self.cities["cities"][self.city]["monument"]["PlacementType"]
-            else:
-                placement = self.dests["destinations"][0]["NormalPlacementType"]
-            if placement == 1:
-                placement = self.rng.choice([2, 3])
-        self.placement = placement
-        self.placed = dr.layout(level, self.pieces, placement)
-        self.types = [int(x) for x in dr.LEVELS[level][0].split()]
-        self.codes = [int(x) for x in dr.LEVELS[level][1].split()]
-        self.streets = []  # crossings drawn as side streets: (crossing dict, offset)
-        self.tracks = []
-        self.over = []  # elements over the road
-        self.props = []  # sprites beside the road
-        self.labels = []
-        self.obstacles = []  # (centre, radius) that the town keeps clear of
-
-    # -- placement -----------------------------------------------------------
-    def add_template(self, tpl, pos, rot=None):
-        rot = tpl.get("rotation", 0.0) if rot is None else rot
-        for ch in tpl["children"]:
-            if "sprite" not in ch or ch["sprite"] == "decos/cross_street":
-                continue  # side streets are drawn with the roads
-            local = ch["position"]
-            world = dr.add(pos, rotate(local, rot))
-            el = place_sprite(self.sprites, ch["sprite"], world, rot + ch.get("rotation", 0.0), size=ch.get("size"))
-            (self.over if ch.get("sortingOrder", 5) <= 2 and "kerb" in ch["sprite"] else self.props).append(el)
-            self.obstacles.append((world, max(ch.get("size", [1, 1])) / 2 + 0.3))
-
-    def cross_street(self, piece_type, pos, kind="street"):
-        h = dr.DIRS[dr.GRAMMAR[piece_type][1]]
-        axis = dr.perp_right(h)
-        c = {"kind": kind, "axis": [axis[0], axis[1], 0.0], "halfLength": 9.0, "width": 3.0}
-        self.streets.append((c, pos))
-
-    def marker(self, pos, alignment):
-        self.labels.append((pos, alignment))
-        self.obstacles.append((dr.add(pos, dr.BADGE_FROM_PIVOT), 1.0))
-
-    def dress(self):
-        pts = self.points
-        side_left = self.rng.random() < 0.5
-        p0 = self.pieces[0]
-        if self.rng.randint(0, 2):
-            self.marker(self.pointer(p0, side_left, False), 2 if side_left else 0)
-            side_left = not side_left
-        n = len(self.types)
-        table = [(t, li, pos) for t, kind, li, pos in self.placed if kind == "table"]
-        for i, (L, li, pos) in enumerate(table):
-            code = self.codes[i]
-            piece = self.pieces[L]
-            # markers
-            if not (code in (37, 38, 75, 80, 81) or L in (8, 9, 10, 11)):
-                crowded = False
-                skip_side = False
-                if 2 <= i <= n - 2:
-                    crowded = any(self.codes[k] in CROSSING_NEAR for k in (i - 1, i, i + 1))
-                    skip_side = self.types[i + 1] in BUSY or self.types[i - 1] in BUSY
-                if L <= 3 and not crowded and not skip_side:
-                    off = self.pointer(piece, side_left, code != 0)
-                    shift = self.side_shift(L, code)
-                    self.marker(dr.add(dr.add(pos, off), shift), 2 if side_left else 0)
-                    side_left = not side_left
-                elif L >= 4:
-                    blocked = False
-                    if i >= 2 and L in SENSITIVE:
-                        blocked = self.types[i - 1] in CROWDING_NEIGHBOUR
-                    if i + 1 < n:
-                        blocked = blocked or self.codes[i + 1] == 5 or self.codes[i + 1] in CROWDING_NEXT
-                        if L in SENSITIVE:
-                            blocked = blocked or self.types[i + 1] in CROWDING_NEIGHBOUR
-                    prev = self.types[i - 1] if i > 0 else 0
-                    if not blocked and (prev not in TURN_LIKE or L in ALWAYS_MARKED or code == 76):
-                        e = dr.fixed_points(piece, dr.load_params()[L])
-                        for p, a in e:
-                            self.marker(dr.add(pos, p), 2 if a else 0)
-            # decorations and crossings
-            if code == 80 and L <= 3:
-                k = self.rng.choice([0, 1]) if L <= 1 else self.rng.choice([2, 3])
-                rot = self.rng.choice([0.0, 180.0]) if L <= 1 else self.rng.choice([-90.0, 90.0])
-                self.add_template(pts["Decos"][k], pos, rot)
-            if code == 81 and L <= 1:
-                self.add_template(pts["Decos"][4], pos, 0.0)
-                self.cross_street(2, pos)
-            if code in (1, 2) or 6 <= code <= 40:
-                if piece.kind in ("straight", "connector"):
-                    self.cross_street(L, pos, "railway" if code in (2, 39) else "street")
-            if code == 3:
-                k = {0: self.rng.choice([0, 1]), 1: 4, 2: 3, 3: 2}.get(L, 0)
-                self.add_template(pts["pickUpLines"][k], pos)
-            if code == 4:
-                k = {0: self.rng.choice([0, 1]), 1: 3, 2: 2, 3: 4}.get(L, 0)
-                self.add_template(pts["DropLines"][k], pos)
-            if piece.kind == "crossing":
-                self.obstacles.append((pos, 3.0))
-        # last destination
-        last = [(t, pos) for t, kind, li, pos in self.placed if kind == "last"]
-        final_type = {0: 0, 2: 2, 3: 3}[self.placement]
-        runs = last[-3:]
-        k = {0: self.rng.choice([0, 1]), 2: 2, 3: 4}[self.placement]
-        tpl = pts["DropLines"][k]
-        pos = runs[0][1]
-        drop = next(ch for ch in tpl["children"] if ch["name"] == "DropPoint")
-        drop_world = dr.add(pos, rotate(drop["position"], tpl["rotation"]))
-        if self.final:
-            m = self.cities["cities"][self.city]["monument"]
-            sprite, gap, mpos, scale = m["sprite"], m["locationGap"], m["monumentPosition"], m["monumentScale"]
-            name, npos = m["name"], m["locationNamePosition"]
-        else:
-            d = self.dests["destinations"][0]
-            sprite, gap, mpos, scale = (d["NormalMonumentSprite"], d["NormalLocationGap"],
-                                        d["NormalMonumentPosition"], d["NormalMonumentScale"])
-            name, npos = d["NormalMonumentName"], d["NormalLocationNamePosition"]
-        origin = dr.add(drop_world, gap)
-        mon = dr.add(origin, mpos)
-        self.monument = (sprite, mon, scale, name, dr.add(origin, npos))
-        w, h, _ = self.sprites[sprite]
-        self.obstacles.append((mon, max(w, h) * 0.6))
-        fin = runs[1][1]
-        rot = {0: 0.0, 3: 90.0, 2: 90.0}[final_type]
-        fin = dr.add(fin, {0: (0, 0), 3: (5.5, 0), 2: (-5.5, 0)}[final_type])
-        self.over.append(place_sprite(self.sprites, "points/finish_line", fin, rot))
-        self.over.append(place_sprite(self.sprites, "points/start_line", tuple(self.points["StartLine"]["position"][:2])))
-        off = self.pointer(self.pieces[final_type], side_left, False)
-        shift = {0: (0, 3.0), 3: (-3.0, 0), 2: (3.0, 0)}[final_type]
-        self.marker(dr.add(dr.add(runs[1][1], off), shift), 2 if side_left else 0)
-
-    def pointer(self, piece, left, crossing):
-        h1 = dr.DIRS[piece.exit]
-        l, r = dr.side_badges(h1, dr.CROSSING_CLEAR if crossing else 0.0)
-        return dr.pivot(l if left else r)
-
-    def side_shift(self, L, code):
-        r = self.rng.uniform
-        if L == 0:
-            s = (0, r(-0.5, 0.5)) if code == 0 else (0, r(0.25, 0.5))
-            return dr.add(s, (0, 0.75)) if code in (3, 4) else s
-        if L == 1:
-            s = (0, r(-0.5, 0.5)) if code == 0 else (0, -r(0.25, 0.5))
-            return dr.add(s, (0, -0.75)) if code in (3, 4) else s
-        if L == 2:
-            s = (r(-0.5, 0.5), 0) if code == 0 else (r(0.5, 0.75), 0)
-            return dr.add(s, (0.75, 0)) if code in (3, 4) else s
-        s = (r(-0.5, 0.5), 0) if code == 0 else (-r(0.5, 0.75), 0)
-        return dr.add(s, (-0.75, 0)) if code in (3, 4) else s
+        self.paths = [[tuple(p) for p in piece["path"]] for piece in dump["pieces"]]
+        self.art = [d for d in dump["drawn"] if "sprite" in d]
 
     # -- town ----------------------------------------------------------------
     def road_points(self):
+        """Points the houses keep clear of by the road's half width: the pieces' paths."""
         pts = []
-        for t, kind, li, pos in self.placed:
-            pts += [dr.add(q, pos) for q, s in self.pieces[t].samples(0.5)]
-            if self.pieces[t].kind == "crossing":
-                c = dr.crossing_data(self.pieces[t])
-                pts += self.segment_points(c, pos)
-        for c, pos in self.streets:
-            pts += self.segment_points(c, pos)
+        for path in self.paths:
+            for p, q in zip(path, path[1:]):
+                n = max(1, int(math.dist(p, q) / 0.5))
+                pts += [dr.add(p, dr.mul(dr.sub(q, p), k / n)) for k in range(n)]
+            pts += path[-1:]
         return pts
 
-    @staticmethod
-    def segment_points(c, pos):
-        ax = c["axis"]
-        n = int(c["halfLength"] * 2 / 0.5)
-        return [(pos[0] + ax[0] * (-c["halfLength"] + k * 0.5), pos[1] + ax[1] * (-c["halfLength"] + k * 0.5))
-                for k in range(n + 1)]
+    def art_points(self):
+        """Points covered by art other than the road pieces (cross streets, tracks, points, monuments)."""
+        pts = []
+        for item in self.art:
+            if not item["sprite"].startswith("roads/"):
+                pts += fill_points(art_box(item))
+        return pts
 
     def town(self, bounds):
         cell = 4.0
-        grid = {}
-        for p in self.road_points():
-            grid.setdefault((int(p[0] // cell), int(p[1] // cell)), []).append(p)
 
-        def road_dist(p):
+        def grid_of(points):
+            grid = {}
+            for p in points:
+                grid.setdefault((int(p[0] // cell), int(p[1] // cell)), []).append(p)
+            return grid
+
+        road, art = grid_of(self.road_points()), grid_of(self.art_points())
+
+        def dist(grid, p):
             cx, cy = int(p[0] // cell), int(p[1] // cell)
             best = 99.0
             for gx in range(cx - 2, cx + 3):
                 for gy in range(cy - 2, cy + 3):
                     for q in grid.get((gx, gy), ()):
-                        d = math.dist(p, q)
-                        if d < best:
-                            best = d
+                        best = min(best, math.dist(p, q))
             return best
 
+        placed = []
+
         def blocked(p, r):
-            return any(math.dist(p, c) < r + cr for c, cr in self.obstacles)
+            return any(math.dist(p, c) < r + cr for c, cr in placed)
 
         x0, y0, x1, y1 = bounds
         out = []
@@ -270,117 +126,99 @@ class MapBuilder:
                 h = self.rng.uniform(3.0, 4.3)
                 c = (x + self.rng.uniform(-0.3, 0.3), y + self.rng.uniform(-0.3, 0.3))
                 probe = [(c[0] + sx * w / 2, c[1] + sy * h / 2) for sx in (-1, 0, 1) for sy in (-1, 0, 1)]
-                if min(road_dist(p) for p in probe) > clear and not blocked(c, max(w, h) / 2):
+                if (min(dist(road, p) for p in probe) > clear and min(dist(art, p) for p in probe) > 0.3
+                        and not blocked(c, max(w, h) / 2)):
                     roof = self.rng.choice(ds.ROOFS)
                     out.append(f'<g transform="translate({c[0]:.3f},{-c[1]:.3f})">'
                                f'{ds.building(w, h, roof, self.rng.randint(0, 999))}</g>')
-                    self.obstacles.append((c, max(w, h) / 2))
+                    placed.append((c, max(w, h) / 2))
                 x += step
             y += step
             row += 1
         # street trees along the verges
-        for t, kind, li, pos in self.placed:
-            samples = self.pieces[t].samples(3.0)
-            for (q, s), (q2, s2) in zip(samples, samples[1:]):
+        for path in self.paths:
+            for q, q2 in zip(path, path[1:]):
                 d = dr.sub(q2, q)
                 ln = math.hypot(*d) or 1
                 nrm = (-d[1] / ln, d[0] / ln)
                 for sgn in (-1, 1):
-                    p = dr.add(dr.add(q, pos), dr.mul(nrm, sgn * 3.7))
-                    if road_dist(p) > 3.4 and not blocked(p, 0.8) and self.rng.random() < 0.55:
+                    p = dr.add(q, dr.mul(nrm, sgn * 3.7))
+                    if (dist(road, p) > 3.4 and dist(art, p) > 0.9 and not blocked(p, 0.8)
+                            and self.rng.random() < 0.3):
                         r = self.rng.uniform(0.6, 0.85)
                         out.append(f'<g transform="translate({p[0]:.3f},{-p[1]:.3f})">{ds.tree(r, self.rng.randint(0, 99))}</g>')
-                        self.obstacles.append((p, r))
+                        placed.append((p, r))
         return out
 
     # -- drawing -------------------------------------------------------------
     def bounds(self):
-        xs, ys = [], []
-        for t, kind, li, pos in self.placed:
-            for q, s in self.pieces[t].samples(1.0):
-                xs.append(q[0] + pos[0])
-                ys.append(q[1] + pos[1])
-        m = 12.0
-        return (min(xs) - m, min(ys) - m, max(xs) + m, max(ys) + m)
+        pts = [p for path in self.paths for p in path]
+        xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+        return (min(xs) - MARGIN, min(ys) - MARGIN, max(xs) + MARGIN, max(ys) + MARGIN)
+
+    def art_defs(self):
+        """Each art file once, as an image the drawn sprites use."""
+        ids = {}
+        defs = []
+        for item in self.art:
+            name = item["sprite"]
+            if name in ids:
+                continue
+            ids[name] = f"art{len(ids)}"
+            with open(os.path.join(ART_DIR, name + ".svg"), "rb") as f:
+                data = base64.b64encode(f.read()).decode("ascii")
+            defs.append(f'<image id="{ids[name]}" width="1" height="1" preserveAspectRatio="none" '
+                        f'href="data:image/svg+xml;base64,{data}"/>')
+        return defs, ids
+
+    @staticmethod
+    def sprite(item, ident):
+        w, h = item["width"], item["height"]
+        px, py = item["pivot"]
+        fx = -1 if item["flipX"] else 1
+        fy = -1 if item["flipY"] else 1
+        alpha = "" if item["alpha"] >= 1 else f' opacity="{item["alpha"]:.2f}"'
+        return (f'<use href="#{ident}" transform="translate({item["x"]:.3f},{-item["y"]:.3f}) '
+                f'rotate({-item["rotation"]:.2f}) scale({fx},{fy}) translate({-px * w:.3f},{-(1 - py) * h:.3f}) '
+                f'scale({w:.4f},{h:.4f})"{alpha}/>')
+
+    @staticmethod
+    def text(item):
+        """A world text: lines placed by their alignment about the position, centred vertically on it."""
+        size = item["size"]
+        anchor = {"left": "start", "centre": "middle", "right": "end"}[item["align"]]
+        lines = item["text"].split("\n")
+        lead = size * 1.15
+        top = -(len(lines) - 1) * lead / 2 + size * 0.35
+        outline = (f' stroke="{item["outline"]}" stroke-width="{size * 0.25:.3f}" paint-order="stroke"'
+                   if item["outline"] else "")
+        spans = "".join(f'<tspan x="0" y="{top + k * lead:.3f}">{escape(line)}</tspan>' for k, line in enumerate(lines))
+        return (f'<text transform="translate({item["x"]:.3f},{-item["y"]:.3f}) rotate({-item["rotation"]:.2f})" '
+                f'font-size="{size:.3f}" font-family="Noto Sans CJK SC, sans-serif" '
+                f'font-weight="{"bold" if item["bold"] else "normal"}" text-anchor="{anchor}" '
+                f'fill="{item["colour"]}"{outline}>{spans}</text>')
 
     def svg(self):
-        self.dress()
         b = self.bounds()
         town = self.town(b)
-        layers = [[] for _ in range(7)]
-        defs = [ds.SOFT]
-        top = []
-        for n, (t, kind, li, pos) in enumerate(self.placed):
-            piece = self.pieces[t]
-            dfs, under, road, over = dr.piece_svg_elements(piece, pos, ident=f"mk{n}", bounds=b)
-            defs += dfs
-            if piece.kind == "crossing" and len(road) > 7:  # junction: street layers interleaved
-                main = road[0::2][:4] + road[8:]
-                street = road[1::2][:4]
-                for k in range(4):
-                    layers[k] += [main[k], street[k]]
-                for k in range(4, 7):
-                    layers[k].append(main[k])
-            else:
-                for k, el in enumerate(road):
-                    layers[k].append(el)
-            top += over
-        for n, (c, pos) in enumerate(self.streets):
-            # On the map a side street runs on past its traffic lanes and ends in a rounded close.
-            c = dict(c, halfLength=c["halfLength"] + 3.0)
-            street, track = dr.cross_street_svg(c, pos)
-            street = [el.replace("/>", ' stroke-linecap="round"/>') for el in street]
-            if c["kind"] == "street":
-                for k, el in enumerate(street):
-                    layers[k].append(el)
-            else:
-                top += track
-        body = []
-        for layer in layers:
-            body += layer
-        for br in dr.bridges_for(self.level, self.pieces, self.placement):
-            x, y = br["position"][0], br["position"][1]
-            top.append(f'<g transform="translate({x:.3f},{-y:.3f}) rotate({-br["rotation"]:.2f})">{dr.bridge_body()}</g>')
-        labels = []
-        for pos, align in self.labels:
-            idx = len(labels) // 2
-            names = self.cities["cities"][self.city]["locations"]
-            kinds = self.cities["Location_Index"]
-            k = idx % len(names)
-            sprite = self.cities["locationSprites"][kinds[k]]
-            labels.append(place_sprite(self.sprites, sprite, dr.add(pos, dr.BADGE_FROM_PIVOT)))
-            labels.append(self.text(names[k], pos, align))
-        sprite, mon, scale, name, name_pos = self.monument
-        mon_el = place_sprite(self.sprites, sprite, mon, 0.0, scale)
-        mon_label = self.text(name, name_pos, 1, size=0.6)
+        defs, ids = self.art_defs()
+        drawn = [self.sprite(d, ids[d["sprite"]]) if "sprite" in d else self.text(d) for d in self.dump["drawn"]]
         w, h = b[2] - b[0], b[3] - b[1]
         return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w * MAP_PX_PER_UNIT:.0f}" '
                 f'height="{h * MAP_PX_PER_UNIT:.0f}" viewBox="{b[0]:.2f} {-b[3]:.2f} {w:.2f} {h:.2f}">\n'
-                f'<defs>{"".join(defs)}</defs>\n'
+                f'<defs>{ds.SOFT}{"".join(defs)}</defs>\n'
                 f'<rect x="{b[0]:.2f}" y="{-b[3]:.2f}" width="{w:.2f}" height="{h:.2f}" fill="{dr.PALETTE["grass"]}"/>\n'
-                + "\n".join(town) +
-                f'\n<g fill="none" stroke-linecap="butt" stroke-linejoin="round">\n' + "\n".join(body) + "\n"
-                + "\n".join(top) + "\n</g>\n" + "\n".join(self.over) + "\n" + "\n".join(self.props) + "\n"
-                + "\n".join(labels) + "\n" + mon_el + "\n" + mon_label + "\n</svg>\n")
-
-    @staticmethod
-    def text(s, pivot_pos, align, size=0.42):
-        # Text layout of the marker: Left (0) at (2.14, -0.55) top-left, Middle (1) at (0.9, -0.55), Right (2) at (-0.3, -0.55).
-        off, anchor = {0: ((2.14, -0.55), "start"), 1: ((0.9, -0.55), "middle"), 2: ((-0.3, -0.55), "end")}[align]
-        x, y = pivot_pos[0] + off[0], pivot_pos[1] + off[1] - size * 0.9
-        return (f'<text x="{x:.2f}" y="{-y:.2f}" font-size="{size}" font-family="Noto Sans CJK SC, sans-serif" '
-                f'font-weight="bold" text-anchor="{anchor}" fill="#2b2d42" stroke="#ffffff" stroke-width="0.12" '
-                f'paint-order="stroke">{s}</text>')
+                + "\n".join(town) + "\n" + "\n".join(drawn) + "\n</svg>\n")
 
 
-def write_map(level, params, placement=None, png=False, seed=1):
+def write_map(level, png=False, seed=1, game=None):
+    """Writes build/maps/level_NN.svg (and .png) of the level the game builds with `seed`."""
     os.makedirs(MAP_DIR, exist_ok=True)
-    mb = MapBuilder(level, params, placement, seed)
+    mb = MapBuilder(dump_level(game or find_game(), level, seed), seed)
     path = os.path.join(MAP_DIR, f"level_{level:02d}.svg")
     with open(path, "w") as f:
         f.write(mb.svg())
     if png:
-        import subprocess
         out = path[:-4] + ".png"
         subprocess.run(["rsvg-convert", path, "-o", out], check=True)
         return out

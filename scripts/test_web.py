@@ -379,6 +379,20 @@ def failure_screen(page, timeout):
         timeout, "the failure message")
 
 
+def wire_bytes(browser, page, mark):
+    """The bytes of the code and the data that the page has received so far, as sent."""
+    names, got = {}, 0
+    for e in browser.events[mark:]:
+        if e.get("sessionId") != page.session:
+            continue
+        if e["method"] == "Network.requestWillBeSent":
+            names[e["params"]["requestId"]] = e["params"]["request"]["url"]
+        elif e["method"] == "Network.dataReceived" and names.get(e["params"]["requestId"], "").endswith(
+                (".wasm", ".data")):
+            got += e["params"]["encodedDataLength"]
+    return got
+
+
 def check_loading(args, browser, server):
     # The page on a slow phone link: the loading screen at once, its bar growing before the first frame.
     page = browser.page(WIDTH, HEIGHT)
@@ -411,6 +425,35 @@ def check_loading(args, browser, server):
         fail("the progress bar did not grow from empty to full: %s" % ["%.2f" % b for b in bar[::10]])
     page.wait_for(lambda: page.evaluate("document.getElementById('loading').hidden"), 5, "the loading screen to go")
     page.send("Page.close")
+    # Behind a server that compresses on the fly, with the compressed length or with none, the bar
+    # follows the code's and the data's bytes on the wire.
+    gaps = []
+    for handler in (cdp.OnTheFly, cdp.OnTheFlyWithLength):
+        fly = cdp.Server(args.web, handler=handler)
+        try:
+            page = browser.page(WIDTH, HEIGHT)
+            page.send("Network.enable")
+            page.send("Network.clearBrowserCache")
+            page.send("Network.emulateNetworkConditions", SLOW_LINK)
+            mark = len(browser.events)
+            page.navigate(fly.url + "index.html")
+            looks = []
+            while not page.state():
+                bar = page.evaluate("(function(p) { return p && p.style.width ? parseFloat(p.style.width) / 100 :"
+                                    " null; })(document.getElementById('progress'))")
+                looks.append((bar, wire_bytes(browser, page, mark)))
+                if len(looks) > 1200:
+                    fail("no first frame after 120 s on the slow link behind %s" % handler.__name__)
+                browser.pump(0.1)
+            page.send("Page.close")
+        finally:
+            fly.close()
+        sent = wire_bytes(browser, page, mark)
+        apart = [(round(b, 2), round(w / sent, 2)) for b, w in looks if b is not None]
+        gaps.append(max(abs(b - w) for b, w in apart) if apart else 1)
+        if gaps[-1] > 0.05:
+            fail("behind %s the bar is not the share of the bytes received (bar, bytes): %s" %
+                 (handler.__name__, apart[::5]))
     # A file that fails (the code, the data), and browsers without what the game needs.
     for kind in (".wasm", ".data"):
         folder = tempfile.mkdtemp(prefix="curbside-web-missing-")
@@ -447,9 +490,10 @@ def check_loading(args, browser, server):
         if lacking not in text and not (lacking == "canvas" and "WebGL" in text) or retry:
             fail("without %s the page shows %r%s" % (lacking, text, " with a retry button" if retry else ""))
         page.send("Page.close")
-    print("on the slow link the loading screen showed at once, its bar grew over %d looks; a missing code or "
-          "data file, no WebAssembly and no canvas each showed their message; the retry started the game" %
-          len(shown))
+    print("on the slow link the loading screen showed at once, its bar grew over %d looks (behind servers that "
+          "compress on the fly it kept within %s of the share of bytes received); a missing code or data file, "
+          "no WebAssembly and no canvas each showed their message; the retry started the game" %
+          (len(shown), " and ".join("%.2f" % g for g in gaps)))
 
 
 def check_keys(args, browser, server):
@@ -743,7 +787,9 @@ def check_offline(args, browser, server):
         build = HASHED.match(os.path.basename(build_file(site, "js"))).group(1)
         page = open_page(browser, server)
         page.send("Network.enable")
-        # Installable: the manifest as the browser reads it, its icons and the favicon.
+        # Installable: the manifest as the browser reads it (the page adds it once the game runs), its
+        # icons and the favicon.
+        page.wait_for(page.state, 60, "the game's first frame")
         manifest = page.send("Page.getAppManifest")
         if manifest.get("errors") or not manifest.get("data"):
             fail("the manifest: %s" % manifest)
@@ -784,7 +830,7 @@ def check_offline(args, browser, server):
                      not HASHED.match(n) and n != "sw.js"]
             for name in pages:
                 with open(os.path.join(site, name), encoding="utf-8") as f:
-                    text = re.sub(r' data-wasm-bytes="\d+"', "", f.read().replace("curbside.%s." % build, "curbside."))
+                    text = re.sub(r" data-sizes='[^']*'", "", f.read().replace("curbside.%s." % build, "curbside."))
                 with open(os.path.join(built, name), "w", encoding="utf-8") as f:
                     f.write(text)
             shutil.copy(os.path.join(ROOT, "web", "sw.js"), built)

@@ -392,6 +392,18 @@ engine::Sprite SpriteLibrary::get(const std::string& name) {
     return it->second.sprite;
 }
 
+std::string SpriteLibrary::nameOf(const engine::Sprite& sprite) const {
+    if (!sprite) {
+        return {};
+    }
+    for (const auto& [name, entry] : loaded_) {
+        if (entry.sprite.source() == sprite.source()) {
+            return name;
+        }
+    }
+    return {};
+}
+
 void SpriteLibrary::check(ContentErrors& errors) const {
     for (const auto& [name, entry] : loaded_) {
         if (!entry.sprite) {

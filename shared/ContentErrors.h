@@ -98,6 +98,8 @@ public:
     engine::Sprite get(const std::string& name);
     /// Records a fault for every name asked for whose file does not give a sprite.
     void check(ContentErrors& errors) const;
+    /// The name `sprite` was loaded under; empty for a sprite this library did not load.
+    std::string nameOf(const engine::Sprite& sprite) const;
 
 private:
     struct Loaded {

@@ -4,8 +4,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
-#include "shared/FollowPath.h"
-#include "shared/PathPoints.h"
 #include "taxi/TargetWalker.h"
 
 #include <algorithm>
@@ -107,37 +105,8 @@ engine::Vec3 Cam::LeadAfter(engine::Vec3 lead, engine::Vec3 target, float dt) co
 
 engine::Vec3 Cam::WayAhead() {
     TargetWalker& taxi = *Car;
-    const engine::Vec3 from = taxi.transform().position();
-    engine::Vec3 at = from;
-    float left = LeadAhead;
-    const auto walk = [&](const std::vector<engine::Vec3>& points, std::size_t first) {
-        for (std::size_t i = first; i < points.size() && left > 0; ++i) {
-            const float step = engine::distance(at, points[i]);
-            if (step >= left) {
-                at = at + (points[i] - at) * (left / step);
-                left = 0;
-            } else {
-                left -= step;
-                at = points[i];
-            }
-        }
-    };
-    walk(taxi.m_list, static_cast<std::size_t>(std::max(taxi.m_currentNode, 0)));
-    const engine::Transform* roads = taxi.Roads.get();
-    if (left > 0 && roads && taxi.nextRoad >= 0 &&
-        static_cast<std::size_t>(taxi.nextRoad) < roads->childCount()) {
-        if (nextPiece_ != taxi.nextRoad) {
-            nextPiece_ = taxi.nextRoad;
-            nextPoints_.clear();
-            const auto* piece =
-                roads->getChild(static_cast<std::size_t>(nextPiece_)).gameObject().getComponent<PathPoints>();
-            if (FollowPath* path = piece ? piece->m_pathController.get() : nullptr) {
-                nextPoints_ = path->GetBerzierPoints(path->segmentsForCurve);
-            }
-        }
-        walk(nextPoints_, 0);
-    }
-    const engine::Vec3 way{at.x - from.x, at.y - from.y, 0};
+    const std::vector<engine::Vec3> ahead = road_.from(taxi, LeadAhead);
+    const engine::Vec3 way{ahead.back().x - ahead.front().x, ahead.back().y - ahead.front().y, 0};
     const float length = way.length();
     // Close to the road's end the taxi's own heading serves.
     return length > 0.5f ? way * (1 / length) : taxi.transform().up();

@@ -3,9 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-
-#include <cstdint>
-#include <vector>
+#include "taxi/RoadAhead.h"
 
 class TargetWalker;
 
@@ -80,7 +78,5 @@ private:
     /// Half the view's height before zooming.
     float unzoomedHalfHeight() const;
     bool followedOnce_ = false;
-    /// The sampled path of the piece after the taxi's, and which piece that is.
-    std::int32_t nextPiece_ = -1;
-    std::vector<engine::Vec3> nextPoints_;
+    RoadAhead road_;
 };

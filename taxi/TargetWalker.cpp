@@ -142,9 +142,10 @@ void TargetWalker::fixedUpdate() {
         MoveTarget();
         return;
     }
+    const bool touching = TouchDetected || PressedSinceStep;
+    PressedSinceStep = false;
     if (AudioManager* audio = AudioManager::Instance.get()) {
-        if (TouchDetected && !stopAction && !pickUpAction && m_speed > m_MinSpeed && !GameOver &&
-            !LevelComplete) {
+        if (touching && !stopAction && !pickUpAction && m_speed > m_MinSpeed && !GameOver && !LevelComplete) {
             audio->OnCarSpeedUp();
         } else {
             audio->OnCarSpeedDown();
@@ -154,11 +155,11 @@ void TargetWalker::fixedUpdate() {
         if (m_speed >= 3) {
             m_speed = 3;
         }
-    } else if (!cityPanelShown && !TouchDetected) {
+    } else if (!cityPanelShown && !touching) {
         // Until the level's first touch the taxi stands at the start, lit, under the home screen.
         m_speed = 0;
         turnONlight();
-    } else if (TouchDetected && !stopAction) {
+    } else if (touching && !stopAction) {
         turnOfflight();
         if (!cityPanelShown) {
             cityPanelShown = true;

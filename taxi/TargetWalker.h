@@ -98,6 +98,9 @@ public:
     bool GameOver = false;
     /// The player holds the screen; set and cleared by the HUD.
     bool TouchDetected = false;
+    /// The screen was pressed since the last physics step: a tap let go before that step still counts
+    /// as touching for it, so that the taxi rolls on from a stop.
+    bool PressedSinceStep = false;
     /// Exhaust smoke.
     engine::Ref<engine::ParticleSystem> CarSmoke;
     /// Colour of the skid trails.

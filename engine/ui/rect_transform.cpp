@@ -4,6 +4,9 @@
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace engine {
 namespace {
 
@@ -85,6 +88,20 @@ Affine2 RectTransform::localToParent() const {
 
 Affine2 RectTransform::localToScreen() const {
     return parentToScreen(*this) * localToParent();
+}
+
+Rect RectTransform::screenRect() const {
+    const Rect r = rect();
+    const Affine2 m = localToScreen();
+    Vec2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Vec2 high{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    for (const Vec2 corner :
+         {Vec2{r.x, r.y}, Vec2{r.xMax(), r.y}, Vec2{r.x, r.yMax()}, Vec2{r.xMax(), r.yMax()}}) {
+        const Vec2 p = m.apply(corner);
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
 bool RectTransform::containsScreenPoint(Vec2 screen) const {

@@ -30,6 +30,8 @@ public:
     Affine2 localToScreen() const;
     /// Screen position of the pivot.
     Vec2 screenPosition() const { return localToScreen().apply({0, 0}); }
+    /// The screen rectangle around the element, as last laid out by its canvas.
+    Rect screenRect() const;
     /// True when a screen point lies inside the rectangle.
     bool containsScreenPoint(Vec2 screen) const;
     /// The canvas this element belongs to (nearest ancestor canvas), or null.

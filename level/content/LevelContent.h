@@ -38,6 +38,8 @@ public:
     std::vector<engine::Template> men;
     /// The templates of the level's objects, as the manager creates them.
     engine::Template car, levelGenerator, roadBuilder, manSpawner, lastDestination, locationGenerator;
+    /// The art the content's sprites were loaded from, by name.
+    const SpriteLibrary& sprites() const { return *sprites_; }
 
 private:
     LevelContent() = default;

@@ -65,7 +65,7 @@ struct View {
 };
 
 /// The view of a followed taxi: its unzoomed half size and the taxi's place relative to its centre; the
-/// boxes that the HUD covers while the level runs (the ride-call bubble included), unzoomed.
+/// boxes that the HUD covers while the level runs, unzoomed.
 struct Framing {
     float halfWidth = 0, halfHeight = 0;
     Vec2 taxiFromCentre;
@@ -187,12 +187,9 @@ protected:
         const Vec3 centre = camera->transform().position();
         f.taxiFromCentre = {taxi.x - centre.x, taxi.y - centre.y};
 
-        // Everything opaque the HUD draws over the world while the level runs, the call bubble shown.
+        // Everything opaque the HUD draws over the world while the level runs (the call pop-up, which
+        // fades where the road ahead runs under it, is left out).
         GameCanvasControl* hud = GameCanvasControl::Instance;
-        if (engine::GameObject* bubble = hud->PickUpPanel.get()) {
-            bubble->setActive(true);
-            bubble->transform().setLocalScale({1, 1, 1});
-        }
         const float unitsPerPixel = 2 * f.halfHeight / static_cast<float>(height);
         engine::walkCanvas(
             *hud->gameObject().getComponent<engine::Canvas>(),

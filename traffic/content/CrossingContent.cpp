@@ -9,6 +9,7 @@
 #include "shared/RoadTypes.h"
 #include "traffic/CarSpawner.h"
 #include "traffic/CrossingControl.h"
+#include "traffic/RailwayLights.h"
 #include "traffic/TrainSpwaner.h"
 #include "traffic/content/TrafficCarContent.h"
 
@@ -37,6 +38,8 @@ constexpr std::pair<float, float> kSpeeds{0.1f, 100};
 constexpr std::pair<float, float> kGaps{0.1f, 1000};
 /// How deep a cross street's end mound is: it covers the street's last stretch, up to its end.
 constexpr float kEndDepth = 2.2f;
+/// The sign sprite of a railway's warning lights.
+constexpr const char* kWarningLights = "crossings/warning_lights";
 
 /// A drawing placed in the crossing's axes.
 struct Prop {
@@ -172,6 +175,7 @@ void buildCrossing(engine::GameObject& root, const Layout& layout, const Setting
             trains.spawnRateMin = layout.railMinGap * gaps;
             trains.SpawnRateMax = layout.railMaxGap * gaps;
             control.TS = trains;
+            root.addComponent<RailwayLights>().trains = trains;
             continue;
         }
         auto& spawner = spawnPoint.addComponent<CarSpawner>();
@@ -405,8 +409,12 @@ struct Parser {
                              errors);
             const Vec3 at = item.vec3("at");
             const float own = item.has("rotation") ? item.number("rotation") : 0.0f;
-            layout.sign.push_back(
-                prop(item.text("sprite"), engine::rotateZ(at, rotation), rotation + own, settings.signOrder));
+            const std::string sprite = item.text("sprite");
+            Prop p = prop(sprite, engine::rotateZ(at, rotation), rotation + own, settings.signOrder);
+            if (sprite == kWarningLights) {
+                p.name = "Warning Lights"; // flashed by RailwayLights while a train comes
+            }
+            layout.sign.push_back(p);
         }
     }
 

@@ -10,6 +10,7 @@
 #include "traffic/EnemyCarControl.h"
 #include "traffic/EnemyCarFollowScript.h"
 
+#include <algorithm>
 #include <map>
 
 using engine::Vec3;
@@ -147,17 +148,16 @@ TrafficCarContent TrafficCarContent::load(const std::filesystem::path& file, Spr
     }
     const int trainOrder = t.integer("sortingOrder", 6);
     const float trainMass = t.number("mass", 40, 0.01f, 10000);
-    const SoundLibrary& sounds = SoundLibrary::get();
-    engine::ClipPtr running = sounds.clip(t.text("running"));
-    engine::ClipPtr horn = sounds.clip(t.text("horn"));
-    if (!running || !horn) {
+    const std::string running = t.text("running"), horn = t.text("horn");
+    const std::vector<std::string> clips = SoundLibrary::clipNames();
+    if (std::find(clips.begin(), clips.end(), running) == clips.end() ||
+        std::find(clips.begin(), clips.end(), horn) == clips.end()) {
         t.fault("names a sound that the sound library does not have");
     }
     data.train = {t.text("name"),
                   [trainLooks, trainOrder, trainMass, damping, running, horn](engine::GameObject& train) {
                       buildVehicle(train, trainLooks[0], {}, trainOrder, trainMass, damping);
                       auto& source = train.addComponent<engine::AudioSource>();
-                      source.clip = running;
                       source.loop = true;
                       source.playOnAwake = true;
                       source.setVolume(0);
@@ -165,7 +165,17 @@ TrafficCarContent TrafficCarContent::load(const std::filesystem::path& file, Spr
                       control.isTrain = true;
                       control.TrainSprite = trainLooks;
                       control.ASTrain = source;
-                      control.TrainHorn = horn;
+                      // Silent until the sounds are built.
+                      SoundLibrary::whenBuilt([to = engine::Ref<EnemyCarControl>(control), running,
+                                               horn](const SoundLibrary& sounds) {
+                          EnemyCarControl* c = to.get();
+                          engine::AudioSource* loop = c ? c->ASTrain.get() : nullptr;
+                          if (loop) {
+                              c->TrainHorn = sounds.clip(horn);
+                              loop->clip = sounds.clip(running);
+                              loop->play();
+                          }
+                      });
                   }};
     return content;
 }
