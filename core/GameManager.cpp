@@ -16,6 +16,7 @@
 #include "level/LevelGenerator.h"
 #include "level/LocationGenerator.h"
 #include "level/ManSpawner.h"
+#include "level/OpeningMarkers.h"
 #include "platform/DeviceSupport.h"
 #include "platform/SysString.h"
 #include "screens/CanvasSplash.h"
@@ -67,6 +68,8 @@ void GameManager::awake() {
     RG->LDC = LDC;
     RG->Car = Car;
     RG->LoGe = LoGe;
+    auto& opening = LoGe->gameObject().addComponent<OpeningMarkers>();
+    opening.GCC = GCC;
     MS->GCC = GCC;
     MS->Car = Car;
     MS->LDC = LDC;
