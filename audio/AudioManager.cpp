@@ -1,11 +1,11 @@
 #include "audio/AudioManager.h"
 
+#include "audio/CarEngineSimulator.h"
 #include "audio/SettingsPanelControl.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform_tweens.h"
 #include "engine/core/world.h"
-#include "taxi/CarEngineSimulator.h"
-#include "taxi/TargetWalker.h"
+#include "shared/TaxiState.h"
 
 void AudioManager::awake() {
     Instance.publish(*this);

@@ -10,7 +10,7 @@
 #include <string>
 
 class CarEngineSimulator;
-class TargetWalker;
+class TaxiState;
 
 /// The scene's sound manager: plays the named effects, sets the music volume and switches the
 /// engine sound between speeding up and slowing down.
@@ -24,7 +24,7 @@ public:
     /// The engine-sound player; enabled at the first speed-up.
     engine::Ref<engine::EngineSoundPlayer> resm;
     /// The taxi.
-    engine::Ref<TargetWalker> Car;
+    engine::Ref<TaxiState> Car;
     /// Plays the effects.
     engine::Ref<engine::AudioSource> AS;
     /// Not used.

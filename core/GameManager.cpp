@@ -41,6 +41,8 @@ engine::Ref<T> create(engine::World& world, const engine::Template* source, cons
 
 void GameManager::awake() {
     Instance.publish(*this);
+    GameSession::Instance.publish(*this);
+    CrashRecord::Instance.publish(*this);
 
     engine::PrefStore& store = engine::prefs();
     store.setInt("NormalCar0", 1);
@@ -103,6 +105,8 @@ void GameManager::start() {
 
 void GameManager::onDestroy() {
     Instance.withdraw(*this);
+    GameSession::Instance.withdraw(*this);
+    CrashRecord::Instance.withdraw(*this);
 }
 
 void GameManager::ActivateVIPGiftPanel() {

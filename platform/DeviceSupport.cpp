@@ -1,6 +1,5 @@
 #include "platform/DeviceSupport.h"
 
-#include "core/GameManager.h"
 #include "engine/core/application.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -8,8 +7,9 @@
 #include "engine/services/memory.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/rect_transform.h"
+#include "platform/AdaptedHud.h"
 #include "platform/SysString.h"
-#include "screens/GameCanvasControl.h"
+#include "shared/GameSession.h"
 
 #include <algorithm>
 #include <span>
@@ -43,14 +43,14 @@ void DeviceSupport::start() {
     if (!hours || *hours < kGiftIntervalHours) {
         return;
     }
-    if (GameManager::Instance) {
-        GameManager::Instance->ActivateVIPGiftPanel();
+    if (GameSession::Instance) {
+        GameSession::Instance->ActivateVIPGiftPanel();
     }
     SaveCurrentTime();
 }
 
 void DeviceSupport::setUpDeviceSupport() {
-    GameCanvasControl* hud = GCC.get();
+    AdaptedHud* hud = GCC.get();
     if (hud) {
         // The texts are shuffled once, and again when the HUD speaks another language.
         if (!InspireTextShuffled ||

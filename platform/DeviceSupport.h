@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class GameCanvasControl;
+class AdaptedHud;
 
 /// App-wide device duties: frame rate, tall-screen layout and camera size, the praise texts kept
 /// across levels, the runs of this app start, memory release after scene loads and the VIP gift
@@ -35,7 +35,7 @@ public:
     /// Runs ended since the app started.
     int GamesPlayed = 0;
     /// The current scene's HUD.
-    engine::Ref<GameCanvasControl> GCC;
+    engine::Ref<AdaptedHud> GCC;
     /// Kept by the level-end panel's rating rule.
     bool showRateOnNextSession = false;
 

@@ -17,7 +17,7 @@ class Text;
 } // namespace engine
 
 class GameCanvasControl;
-class TargetWalker;
+class TaxiState;
 
 /// The level-end panel: after the finish the earnings with the double reward, after a crash the
 /// second-chance offer with its countdown ring, otherwise the restart view. Activating the object
@@ -32,7 +32,7 @@ public:
 
     /// The HUD and the taxi (set when the HUD is activated).
     engine::Ref<GameCanvasControl> GCC;
-    engine::Ref<TargetWalker> Car;
+    engine::Ref<TaxiState> Car;
     /// The second-chance offer.
     engine::Ref<engine::GameObject> SecondChancePanel;
     /// The decline button; its first child has the text.

@@ -11,7 +11,7 @@ class Image;
 class RectTransform;
 } // namespace engine
 
-class TargetWalker;
+class TaxiState;
 
 /// The HUD's progress bar: one cell per passenger (the object's children), coloured as each passenger
 /// boards and alights, and the level indicators at both ends.
@@ -23,7 +23,7 @@ public:
     /// Grid layout of the bar.
     engine::Ref<engine::GridLayout> gl;
     /// The taxi.
-    engine::Ref<TargetWalker> Car;
+    engine::Ref<TaxiState> Car;
     /// Cell colours: waiting, picked up, dropped.
     engine::Color idleColor{};
     engine::Color PickUpColor{};

@@ -5,49 +5,68 @@
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
 
+#include <cassert>
+#include <cstddef>
+#include <type_traits>
+
 namespace engine {
 
-/// Where a component type T publishes its one live copy: `static inline SingleInstance<T> Instance;`,
-/// published when the copy is created and withdrawn when it goes. It reads as a T pointer and never
-/// dangles: it is empty when there is no copy.
+/// A component of type U that can stand as the instance of T (T itself, or a view that U implements).
+template <class U, class T>
+concept PublishableAs = std::is_base_of_v<Component, U> && std::is_convertible_v<U*, T*>;
+
+/// Where a type T publishes its one live copy: `static inline SingleInstance<T> Instance;`, published
+/// when the component is created and withdrawn when it goes. T is the component or a view of it (a
+/// base class it implements). It reads as a T pointer and never dangles: it is empty when the
+/// component is gone.
 template <class T> class SingleInstance {
 public:
-    T* get() const { return ref_.get(); }
+    T* get() const { return owner_ ? view_ : nullptr; }
     operator T*() const { return get(); }
-    T* operator->() const { return ref_.operator->(); }
-    T& operator*() const { return *ref_; }
+    T* operator->() const {
+        T* p = get();
+        assert(p && "no instance");
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
     /// Sets the instance directly (a scene assembled by hand).
-    SingleInstance& operator=(T* copy) {
-        ref_ = copy;
+    template <PublishableAs<T> U> SingleInstance& operator=(U* copy) {
+        owner_ = copy;
+        view_ = copy;
+        return *this;
+    }
+    SingleInstance& operator=(std::nullptr_t) {
+        owner_.reset();
+        view_ = nullptr;
         return *this;
     }
 
     /// For a scene-wide manager: the newest copy is the instance.
-    void publish(T& copy) { ref_ = copy; }
+    template <PublishableAs<T> U> void publish(U& copy) { *this = &copy; }
     /// For a manager that lives across scene loads: the first copy stays the instance and is kept across
     /// loads; a later copy destroys its own object. False for a later copy.
-    bool keepFirst(T& copy) {
+    template <PublishableAs<T> U> bool keepFirst(U& copy) {
         if (T* first = get(); first && first != &copy) {
             copy.world().destroy(copy.gameObject());
             return false;
         }
-        ref_ = copy;
+        publish(copy);
         copy.world().dontDestroyOnLoad(copy.gameObject());
         return true;
     }
     /// Called as `copy` goes away: the instance reads empty if it was `copy`.
     void withdraw(const T& copy) {
         if (get() == &copy) {
-            ref_.reset();
+            *this = nullptr;
         }
     }
     /// The instance; when there is none, the first live T among the world's objects, else a T created on a
-    /// new object "Controller".
+    /// new object "Controller". For T a component.
     T& orCreate(World& world) {
         if (!get()) {
             for (GameObject* object : world.objects()) {
                 if (T* found = object->getComponent<T>(); found && !object->destroyed()) {
-                    ref_ = *found;
+                    publish(*found);
                     break;
                 }
             }
@@ -55,11 +74,12 @@ public:
                 world.createObject("Controller").addComponent<T>();
             }
         }
-        return *ref_;
+        return **this;
     }
 
 private:
-    Ref<T> ref_;
+    Ref<Component> owner_;
+    T* view_ = nullptr;
 };
 
 } // namespace engine

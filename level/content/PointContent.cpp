@@ -5,10 +5,10 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/world_text.h"
 #include "level/DropLineControl.h"
-#include "level/IndexControl.h"
 #include "level/LocationControl.h"
 #include "level/PickUpLineControl.h"
 #include "level/StartLineControl.h"
+#include "shared/IndexControl.h"
 #include "text/LangMgr.h"
 #include "traffic/CrossingControl.h"
 
