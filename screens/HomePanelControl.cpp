@@ -32,7 +32,7 @@ void drawSmallChangesEvery(engine::World& world, std::uint64_t frames) {
 } // namespace
 
 void HomePanelControl::awake() {
-    Instance = this;
+    Instance.publish(*this);
 }
 
 void HomePanelControl::onDisable() {
@@ -40,9 +40,7 @@ void HomePanelControl::onDisable() {
 }
 
 void HomePanelControl::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }
 
 void HomePanelControl::EnableHomePanel() {
