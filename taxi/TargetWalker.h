@@ -151,6 +151,8 @@ public:
     void Stop() { m_running = false; }
     /// Index of the last path node reached.
     std::int32_t CurrentNode() const { return actualRealNode; }
+    /// The level's first touch has set the taxi off (the home screen has gone).
+    bool RunStarted() const { return cityPanelShown; }
     /// The lit look (not after the finish) and the unlit look.
     void turnONlight();
     void turnOfflight();
