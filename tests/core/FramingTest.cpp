@@ -1,13 +1,16 @@
 // What the player sees of what is coming, on the game scene as the game builds it, at 9:16, 1:2 and 3:4:
 // the followed taxi sits in the lower third with the road ahead in view and uncovered, every crossing
 // is in view and uncovered while the taxi still has two seconds of slow roll to go, and every vehicle
-// that can reach the taxi's way is in sight long enough to react to it while the taxi rolls towards
-// it, the view leading as the camera has it then (not as it settles: after a turn it catches up).
+// that can reach the taxi's way is in sight long enough to react to it (a train, or its crossing's
+// flashing lights) while the taxi rolls towards it, the view leading as the camera has it then (not as
+// it settles: after a turn it catches up).
 
+#include "engine/render/sprite_renderer.h"
 #include "scene_view.h"
 #include "traffic/CarSpawner.h"
 #include "traffic/CrossingControl.h"
 #include "traffic/EnemyCarControl.h"
+#include "traffic/RailwayLights.h"
 #include "traffic/TrainSpwaner.h"
 
 #include <algorithm>
@@ -42,11 +45,13 @@ float firstMeeting(const Polyline& travel, const Polyline& road) {
     return -1;
 }
 
-/// One vehicle lane of a crossing: its travel from where vehicles come out and its top speed.
+/// One vehicle lane of a crossing: its travel from where vehicles come out, its top speed and, on a
+/// railway, the warning lights that flash from a train's start.
 struct Lane {
     std::string name;
     Polyline travel;
     float topSpeed;
+    std::vector<Vec3> lamps;
 };
 
 std::vector<Lane> lanesOf(engine::GameObject& crossing) {
@@ -58,9 +63,16 @@ std::vector<Lane> lanesOf(engine::GameObject& crossing) {
     if (TrainSpwaner* trains = control->TS.get()) {
         const Vec3 s = trains->transform().position();
         const Vec3 direction = EnemyCarControl::directionFor(trains->transform().rotation());
+        std::vector<Vec3> lamps;
+        if (const auto* lights = crossing.getComponent<RailwayLights>()) {
+            for (const auto& lamp : lights->lamps) {
+                lamps.push_back(lamp->transform().position());
+            }
+        }
         lanes.push_back({crossing.name() + " track",
                          {TrainSpwaner::startPosition(s, trains->rotation), s + direction * 40},
-                         trains->MaxCarSpeed});
+                         trains->MaxCarSpeed,
+                         lamps});
         return lanes;
     }
     for (const auto& ref : control->CarSpawners) {
@@ -132,12 +144,19 @@ TEST_P(FramingAtAspect, ThePlayerSeesWhatIsComing) {
                             f.seen(pointAt(way, s - kRoadHalf), early, earlyView))
                     << "crossing at " << at << " not in view two seconds ahead";
                 // The taxi rolls to the meeting point as the vehicle gets there at its top speed: how long
-                // it has been in sight, counted back from the meeting, each moment with the view then.
+                // it (or a train's flashing lights) has been in sight, counted back from the meeting, each
+                // moment with the view then.
                 float sight = 0;
                 while (sight < kVehicleWarning) {
                     const float taxiAt = s - kSlowRoll * sight, travelled = meet - lane.topSpeed * sight;
-                    if (taxiAt < 0 || travelled < 0 ||
-                        !f.seen(pointAt(lane.travel, travelled), pointAt(way, taxiAt), viewAtRoll(taxiAt))) {
+                    if (taxiAt < 0 || travelled < 0) {
+                        break;
+                    }
+                    const Vec3 taxi = pointAt(way, taxiAt);
+                    const View view = viewAtRoll(taxiAt);
+                    if (!f.seen(pointAt(lane.travel, travelled), taxi, view) &&
+                        std::none_of(lane.lamps.begin(), lane.lamps.end(),
+                                     [&](Vec3 lamp) { return f.seen(lamp, taxi, view); })) {
                         break;
                     }
                     sight += kFrame;

@@ -305,7 +305,7 @@ TEST_F(TrafficContentTest, EveryLaneOfEveryLevelCrossesItsPieceAndEndsInADestroy
 // The game gets harder: from level 10 on every crossing's gaps shrink with the saved level, the same
 // share on each of its lanes, down to where they stay from level 60 on; a lane's shortest gap never
 // below 2.1 s (or its own when shorter); the hairpin streets, the commonest streets up the screen
-// and the slow railways keep theirs.
+// and the railways across a road up the screen keep theirs.
 TEST_F(TrafficContentTest, GapsShrinkWithTheLevel) {
     /// Shortest and longest gap of each lane, or of the train line.
     struct Gaps {
@@ -353,4 +353,24 @@ TEST_F(TrafficContentTest, GapsShrinkWithTheLevel) {
     EXPECT_LT(gapsAt(41, 60).lines[0].first, gapsAt(41, 1).lines[0].first);
     EXPECT_EQ(gapsAt(4, 60).lines, gapsAt(4, 1).lines);
     EXPECT_GT(shrunk, 20);
+}
+
+// Every railway's trains run at 4 to 6 units a second; the lines that a road up the screen crosses
+// sideways warn with their lights instead of slower trains (RailwayLightsTest).
+TEST_F(TrafficContentTest, TrainsRunAtFourToSixUnitsASecond) {
+    int lines = 0;
+    for (std::size_t k = 0; k < content_->crossings.size(); ++k) {
+        engine::World world(engine::World::Options{.seed = 1});
+        engine::GameObject& crossing = world.instantiate(content_->crossings[k]);
+        const auto* control = crossing.getComponentInChildren<CrossingControl>(true);
+        if (!control || !control->TS) {
+            continue;
+        }
+        SCOPED_TRACE("template " + std::to_string(k));
+        ++lines;
+        EXPECT_GE(control->TS->MinCarSpeed, 4.0f);
+        EXPECT_LE(control->TS->MaxCarSpeed, 6.0f);
+        EXPECT_LE(control->TS->MinCarSpeed, control->TS->MaxCarSpeed);
+    }
+    EXPECT_EQ(lines, 4);
 }
