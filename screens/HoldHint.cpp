@@ -5,7 +5,7 @@
 #include "engine/ui/image.h"
 #include "screens/GameCanvasControl.h"
 #include "screens/GameOverPanelControl.h"
-#include "taxi/TargetWalker.h"
+#include "shared/TaxiState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,16 +16,14 @@ void HoldHint::start() {
 
 bool HoldHint::TaxiWaitsForHold() const {
     const GameCanvasControl* hud = GCC.get();
-    const TargetWalker* taxi = hud ? hud->Car.get() : nullptr;
+    const TaxiState* taxi = hud ? hud->Car.get() : nullptr;
     if (!taxi || !hud->permitTouching) {
         return false;
     }
     if (const GameOverPanelControl* panel = hud->GOPC.get(); panel && panel->gameObject().activeSelf()) {
         return false;
     }
-    // At a stop the taxi waits for its passenger; touching moves it only once the stop is over.
-    return taxi->RunStarted() && taxi->m_running && !taxi->GameOver && !taxi->LevelComplete &&
-           !taxi->stopAction && taxi->m_speed == 0 && !taxi->TouchDetected && !taxi->PressedSinceStep;
+    return taxi->WaitsForHold();
 }
 
 void HoldHint::update() {

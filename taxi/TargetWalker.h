@@ -130,8 +130,6 @@ public:
     void Stop() { m_running = false; }
     /// Index of the last path node reached.
     std::int32_t CurrentNode() const { return actualRealNode; }
-    /// The level's first touch has set the taxi off (the home screen has gone).
-    bool RunStarted() const { return cityPanelShown; }
     /// The lit look (not after the finish) and the unlit look.
     void turnONlight();
     void turnOfflight();
@@ -142,6 +140,7 @@ public:
     /// Pays `cash` and shows it at `moneytransform`.
     void GiveMoney(engine::Vec3 moneytransform, std::int32_t cash);
     std::size_t PassengerCount() const override { return MenToPickUpList.size(); }
+    bool WaitsForHold() const override;
 
 private:
     void spawnSkidMarks();

@@ -9,7 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "scene_view.h"
 #include "screens/GameOverPanelControl.h"
-#include "taxi/RoadAhead.h"
+#include "shared/RoadAhead.h"
 
 #include <algorithm>
 #include <cmath>
