@@ -259,8 +259,15 @@ var Module = (function() {
         byId('loading').hidden = true;
       }
       showSound();
-      // Over a level under way the buttons would cover the top band: they step aside until it ends.
-      byId('controls').classList.toggle('aside', !!state.driving);
+      // The buttons stand where the desktop game draws its own marks (under its cash, as shares of the
+      // canvas), clear of the game's top corner; over a level under way they would cover the top band:
+      // they step aside until it ends.
+      var controls = byId('controls'), spot = state.marks;
+      if (spot) {
+        controls.style.top = (100 * spot[1]).toFixed(2) + '%';
+        controls.style.right = (100 * (1 - spot[0] - spot[2])).toFixed(2) + '%';
+      }
+      controls.classList.toggle('aside', !!state.driving);
     },
   });
 })();
