@@ -102,6 +102,8 @@ def wait_home(page, timeout=90):
 def check_home(args, browser, server, lang=None):
     page = open_page(browser, server, "?lang=" + lang if lang else "")
     wait_home(page)
+    # The game's picture, without the page's buttons over it.
+    page.evaluate("document.getElementById('controls').style.display = 'none'")
     png = page.screenshot()
     shot = cdp.read_png(png)
     suffix = "-" + lang if lang else ""
@@ -307,8 +309,10 @@ def check_sound(args, browser, server):
     # Reloaded on a slow link, the button shows the stored switch before the game runs, and a press
     # then turns the sound on once it does.
     page.send("Network.enable")
-    # The network, not the service worker's copy of the build, so that the link is slow.
+    # The network, not the service worker's copy of the build nor the browser's cache, so that the link
+    # is slow (the page's buttons move to their place in the game's first frame).
     page.send("Network.setBypassServiceWorker", {"bypass": True})
+    page.send("Network.setCacheDisabled", {"cacheDisabled": True})
     page.send("Network.emulateNetworkConditions", SLOW_LINK)
     page.navigate(server.url + "index.html")
     early = page.wait_for(lambda: page.evaluate(
