@@ -1,6 +1,7 @@
 #include "core/GameScene.h"
 
 #include "audio/AudioManager.h"
+#include "audio/CarEngineSimulator.h"
 #include "audio/SoundLibrary.h"
 #include "core/GameManager.h"
 #include "core/GameSetup.h"
@@ -26,14 +27,13 @@
 #include "screens/ScreenArt.h"
 #include "screens/ScreenLayout.h"
 #include "taxi/Cam.h"
-#include "taxi/CarEngineSimulator.h"
 #include "taxi/TargetWalker.h"
 #include "text/LangMgr.h"
 
 #include <algorithm>
 #include <utility>
 
-AudioManager& buildSoundManager(engine::World& world, engine::Ref<TargetWalker> car) {
+AudioManager& buildSoundManager(engine::World& world, engine::Ref<TaxiState> car) {
     engine::GameObject& sound = world.createObject("AudioManager");
     sound.setActive(false);
     auto& manager = sound.addComponent<AudioManager>();

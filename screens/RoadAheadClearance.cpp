@@ -6,7 +6,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "screens/GameCanvasControl.h"
-#include "taxi/TargetWalker.h"
+#include "shared/TaxiState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +27,7 @@ void fadeGraphics(engine::GameObject& root, float alpha) {
 
 void RoadAheadClearance::lateUpdate() {
     GameCanvasControl* hud = GCC.get();
-    TargetWalker* taxi = hud ? hud->Car.get() : nullptr;
+    TaxiState* taxi = hud ? hud->Car.get() : nullptr;
     const engine::Camera* camera = engine::Camera::main(world());
     if (!taxi || !camera) {
         return;

@@ -2,7 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "taxi/RoadAhead.h"
+#include "shared/RoadAhead.h"
 
 #include <vector>
 

@@ -1,13 +1,13 @@
-#include "taxi/RoadAhead.h"
+#include "shared/RoadAhead.h"
 
 #include "engine/core/game_object.h"
 #include "shared/FollowPath.h"
 #include "shared/PathPoints.h"
-#include "taxi/TargetWalker.h"
+#include "shared/TaxiState.h"
 
 #include <algorithm>
 
-std::vector<engine::Vec3> RoadAhead::from(const TargetWalker& taxi, float length) {
+std::vector<engine::Vec3> RoadAhead::from(const TaxiState& taxi, float length) {
     std::vector<engine::Vec3> way{taxi.transform().position()};
     float left = length;
     const auto walk = [&](const std::vector<engine::Vec3>& points, std::size_t first) {
@@ -32,7 +32,7 @@ std::vector<engine::Vec3> RoadAhead::from(const TargetWalker& taxi, float length
     return way;
 }
 
-const std::vector<engine::Vec3>& RoadAhead::piece(const TargetWalker& taxi, std::int32_t index) {
+const std::vector<engine::Vec3>& RoadAhead::piece(const TaxiState& taxi, std::int32_t index) {
     auto it = pieces_.find(index);
     if (it == pieces_.end()) {
         std::vector<engine::Vec3> points;
