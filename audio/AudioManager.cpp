@@ -1,23 +1,19 @@
 #include "audio/AudioManager.h"
 
+#include "audio/CarEngineSimulator.h"
 #include "audio/SettingsPanelControl.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform_tweens.h"
 #include "engine/core/world.h"
-#include "taxi/CarEngineSimulator.h"
-#include "taxi/TargetWalker.h"
-
-engine::Ref<AudioManager> AudioManager::Instance;
+#include "shared/TaxiState.h"
 
 void AudioManager::awake() {
-    Instance = *this;
+    Instance.publish(*this);
     BGMusicActivity();
 }
 
 void AudioManager::onDestroy() {
-    if (Instance.get() == this) {
-        Instance.reset();
-    }
+    Instance.withdraw(*this);
 }
 
 engine::ClipPtr AudioManager::clipFor(const std::string& SFXName) const {

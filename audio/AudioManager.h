@@ -5,25 +5,26 @@
 #include "engine/audio/engine_sound_player.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/single_instance.h"
 
 #include <string>
 
 class CarEngineSimulator;
-class TargetWalker;
+class TaxiState;
 
 /// The scene's sound manager: plays the named effects, sets the music volume and switches the
 /// engine sound between speeding up and slowing down.
 class AudioManager : public engine::Component {
 public:
     /// The manager of the scene, set when it is created.
-    static engine::Ref<AudioManager> Instance;
+    static inline engine::SingleInstance<AudioManager> Instance;
 
     /// Revolution simulator of the engine sound.
     engine::Ref<CarEngineSimulator> carEngineSimulator;
     /// The engine-sound player; enabled at the first speed-up.
     engine::Ref<engine::EngineSoundPlayer> resm;
     /// The taxi.
-    engine::Ref<TargetWalker> Car;
+    engine::Ref<TaxiState> Car;
     /// Plays the effects.
     engine::Ref<engine::AudioSource> AS;
     /// Not used.

@@ -159,7 +159,7 @@ void AutoPlayer::beforeFrame() {
 
 void AutoPlayer::drive() {
     GameCanvasControl* hud = GameCanvasControl::Instance;
-    TargetWalker* taxi = hud ? hud->Car.get() : nullptr;
+    auto* taxi = hud ? static_cast<TargetWalker*>(hud->Car.get()) : nullptr;
     // A player looks at a fresh level for a moment before the first touch.
     if (!taxi || world_.time().time - sceneStart_ < firstLook_) {
         return;
@@ -359,7 +359,7 @@ void AutoPlayer::levelEnd() {
     engine::GameObject* finalButton = panel.LevelCompleteButton.get();
     engine::GameObject* doubleButton =
         panel.DoubleEarningButton ? &panel.DoubleEarningButton->gameObject() : nullptr;
-    const TargetWalker* taxi = panel.Car.get();
+    const TaxiState* taxi = panel.Car.get();
 
     engine::GameObject* target = nullptr;
     bool wait = false;
@@ -402,7 +402,9 @@ const std::vector<Vec3>& AutoPlayer::piecePoints(std::size_t index) {
         return it->second;
     }
     std::vector<Vec3> points;
-    const TargetWalker* taxi = GameCanvasControl::Instance ? GameCanvasControl::Instance->Car.get() : nullptr;
+    const auto* taxi = GameCanvasControl::Instance
+                           ? static_cast<const TargetWalker*>(GameCanvasControl::Instance->Car.get())
+                           : nullptr;
     const engine::Transform* roads = taxi ? taxi->Roads.get() : nullptr;
     if (roads && index < roads->childCount()) {
         if (auto* piece = roads->getChild(index).gameObject().getComponent<PathPoints>()) {
@@ -415,7 +417,7 @@ const std::vector<Vec3>& AutoPlayer::piecePoints(std::size_t index) {
 }
 
 CrossingPlanner::Taxi AutoPlayer::taxiState() {
-    const TargetWalker& taxi = *GameCanvasControl::Instance->Car;
+    const auto& taxi = static_cast<const TargetWalker&>(*GameCanvasControl::Instance->Car);
     CrossingPlanner::Taxi state;
     state.speed = taxi.m_speed;
     const Vec3 here = taxi.transform().position();

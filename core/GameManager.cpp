@@ -16,6 +16,7 @@
 #include "level/LevelGenerator.h"
 #include "level/LocationGenerator.h"
 #include "level/ManSpawner.h"
+#include "level/OpeningMarkers.h"
 #include "platform/DeviceSupport.h"
 #include "platform/SysString.h"
 #include "screens/CanvasSplash.h"
@@ -39,7 +40,9 @@ engine::Ref<T> create(engine::World& world, const engine::Template* source, cons
 } // namespace
 
 void GameManager::awake() {
-    Instance = this;
+    Instance.publish(*this);
+    GameSession::Instance.publish(*this);
+    CrashRecord::Instance.publish(*this);
 
     engine::PrefStore& store = engine::prefs();
     store.setInt("NormalCar0", 1);
@@ -67,6 +70,8 @@ void GameManager::awake() {
     RG->LDC = LDC;
     RG->Car = Car;
     RG->LoGe = LoGe;
+    auto& opening = LoGe->gameObject().addComponent<OpeningMarkers>();
+    opening.GCC = GCC;
     MS->GCC = GCC;
     MS->Car = Car;
     MS->LDC = LDC;
@@ -99,9 +104,9 @@ void GameManager::start() {
 }
 
 void GameManager::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
+    GameSession::Instance.withdraw(*this);
+    CrashRecord::Instance.withdraw(*this);
 }
 
 void GameManager::ActivateVIPGiftPanel() {

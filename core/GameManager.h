@@ -3,25 +3,26 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/template.h"
-
-#include <vector>
+#include "shared/GameSession.h"
+#include "traffic/CrashRecord.h"
 
 class AudioManager;
 class Cam;
-class CrossingControl;
 class GameCanvasControl;
 class GenerateRoad;
 class LastDestinationControl;
 class LevelGenerator;
 class LocationGenerator;
 class ManSpawner;
-class TargetWalker;
 
 /// The composition root of the game scene: creates the level's objects from their templates, wires
 /// them, and builds the level before the first frame. The scene sets the scene-object fields before
-/// the manager's object becomes active.
-class GameManager : public engine::Component {
+/// the manager's object becomes active. The taxi, the crash crossing and the vehicles that hit the taxi
+/// are the traffic's view of it (CrashRecord); the VIP and second-chance calls are the screens'
+/// (GameSession).
+class GameManager : public engine::Component, public GameSession, public CrashRecord {
 public:
     /// The templates the manager creates the level's objects from.
     struct LevelTemplates {
@@ -34,7 +35,7 @@ public:
     };
 
     /// The game scene's manager.
-    static inline GameManager* Instance = nullptr;
+    static inline engine::SingleInstance<GameManager> Instance;
 
     GameManager() = default;
     /// Takes the level templates.
@@ -50,20 +51,14 @@ public:
     engine::Ref<ManSpawner> MS;
     /// The created last destination.
     engine::Ref<LastDestinationControl> LDC;
-    /// The created taxi.
-    engine::Ref<TargetWalker> Car;
     /// The created location generator.
     engine::Ref<LocationGenerator> LoGe;
     /// The camera controller (scene object).
     engine::Ref<Cam> MC;
-    /// The crossing whose vehicle first hit the taxi.
-    engine::Ref<CrossingControl> DeadCrossing;
     /// The garage screen (scene object); scaled at set-up.
     engine::Ref<engine::Component> GaC;
     /// The sound manager (scene object).
     engine::Ref<AudioManager> AM;
-    /// Traffic vehicles that hit the taxi.
-    std::vector<engine::Ref<engine::GameObject>> HitByCarEnemy;
     /// VIP panels (scene objects).
     engine::Ref<engine::GameObject> VIPActivatePanel;
     engine::Ref<engine::GameObject> VIPGiftPanel;
@@ -75,14 +70,14 @@ public:
     void onDestroy() override;
 
     /// Shows the gift panel.
-    void ActivateVIPGiftPanel();
+    void ActivateVIPGiftPanel() override;
     /// Starts the VIP membership: stores it, closes the garage and the offer, shows the activated
     /// panel and the gift 1.35 s later, and starts the gift clock.
-    void GiveVIPAccess();
+    void GiveVIPAccess() override;
     /// Ends the VIP membership; a selected VIP car falls back to normal car 0 and the taxi is re-dressed.
-    void TakeAwayVIPAccess();
+    void TakeAwayVIPAccess() override;
     /// Puts the crashed taxi back on the road: clears the crash crossing and the vehicles that hit it.
-    void GiveSecondChance();
+    void GiveSecondChance() override;
 
 private:
     LevelTemplates templates_;

@@ -13,7 +13,7 @@ class AudioManager;
 class GameCanvasControl;
 class GameManager;
 class LevelContent;
-class TargetWalker;
+class TaxiState;
 
 /// Build index of the start-up scene and of the game scene.
 inline constexpr int kStartScene = 0;
@@ -42,4 +42,4 @@ GameManager& buildLevelScene(engine::World& world, const LevelContent& content,
 
 /// Builds the sound manager with its effect, music and engine-sound sources; `car` (when given) is
 /// the taxi it follows from its first frame.
-AudioManager& buildSoundManager(engine::World& world, engine::Ref<TargetWalker> car = {});
+AudioManager& buildSoundManager(engine::World& world, engine::Ref<TaxiState> car = {});

@@ -1,6 +1,6 @@
 #include "garage/VIPCommandLine.h"
 
-#include "core/GameManager.h"
+#include "shared/GameSession.h"
 
 bool VIPCommandLine::parse(std::string_view value) {
     if (value == "start") {
@@ -14,7 +14,7 @@ bool VIPCommandLine::parse(std::string_view value) {
 }
 
 void VIPCommandLine::start() {
-    GameManager* manager = GameManager::Instance;
+    GameSession* manager = GameSession::Instance;
     if (!manager) {
         return;
     }

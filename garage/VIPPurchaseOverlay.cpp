@@ -1,6 +1,5 @@
 #include "garage/VIPPurchaseOverlay.h"
 
-#include "core/GameManager.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite.h"
 #include "engine/store/pref_store.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "shared/GameSession.h"
 #include "shared/UiKit.h"
 #include "text/LangMgr.h"
 
@@ -71,14 +71,14 @@ void VIPPurchaseOverlay::offer(engine::World& world) {
 }
 
 void VIPPurchaseOverlay::startMembership() {
-    if (GameManager* manager = GameManager::Instance) {
+    if (GameSession* manager = GameSession::Instance) {
         manager->GiveVIPAccess();
     }
     close();
 }
 
 void VIPPurchaseOverlay::endMembership() {
-    if (GameManager* manager = GameManager::Instance) {
+    if (GameSession* manager = GameSession::Instance) {
         manager->TakeAwayVIPAccess();
     }
     close();

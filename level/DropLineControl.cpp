@@ -2,7 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
-#include "level/IndexControl.h"
+#include "shared/IndexControl.h"
 
 void DropLineControl::awake() {
     if (engine::GameObject* shade = Shade.get(); shade && !shadeSprites.empty()) {

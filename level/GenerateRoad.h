@@ -4,6 +4,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/template.h"
+#include "shared/RoadSegments.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,7 +22,7 @@ class TargetWalker;
 /// Lays out the current level in one pass: road pieces as its own children in driving order,
 /// crossings, pick-up and drop-off points, decorations, location markers and the last destination.
 /// Also groups the crossings into traffic segments and switches them on and off.
-class GenerateRoad : public engine::Component {
+class GenerateRoad : public RoadSegments {
 public:
     GenerateRoad();
 
@@ -89,9 +90,9 @@ public:
     /// Registers the crossing object with the segment `RoadSegment` names.
     void AssignCrosssings(engine::GameObject& crossing);
     /// Switches on every crossing of a segment.
-    void SpawnCarForSegment(std::int32_t segmentNumber);
+    void SpawnCarForSegment(std::int32_t segmentNumber) override;
     /// Switches off every crossing of a segment.
-    void StopSpawnCarForSegment(std::int32_t segmentNumber);
+    void StopSpawnCarForSegment(std::int32_t segmentNumber) override;
 
     /// City of a level number, 0 to 9.
     static int cityIndexForLevel(int level);

@@ -5,6 +5,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/template.h"
 #include "engine/render/sprite.h"
+#include "shared/LastDestinationView.h"
 
 #include <cstdint>
 #include <string>
@@ -15,7 +16,7 @@ class TargetWalker;
 
 /// The building or monument at the end of the level, with its name sign, its fireworks and the
 /// phrase the last passenger says.
-class LastDestinationControl : public engine::Component {
+class LastDestinationControl : public LastDestinationView {
 public:
     /// Firework particle templates.
     std::vector<const engine::Template*> MonumentParticle = std::vector<const engine::Template*>(3);
@@ -54,14 +55,16 @@ public:
     /// The taxi.
     engine::Ref<TargetWalker> Car;
 
+    std::int32_t DestinationKind() const override { return FinalorNormal; }
+    std::size_t NormalDestinationCount() const override { return NormalMonumentName.size(); }
     /// How the road ends for this destination.
     std::int32_t returnPlacementType(std::int32_t finalOrNormal, std::int32_t cityIndex) const;
     /// Places and dresses the destination once per scene.
     void PlaceLastPosition(engine::Vec3 lastDropPositiion, std::int32_t finalOrNormal);
     /// Starts the fireworks.
-    void ActivateFireWorks();
+    void ActivateFireWorks() override;
     /// One firework, then the next one 1.5 s later.
     void PlayParticelEffect();
     /// The last passenger's phrase for an ordinary destination.
-    std::string LastLocationString();
+    std::string LastLocationString() override;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -103,4 +104,39 @@ void LocationControl::setLoationName(const std::string& name) {
     if (engine::WorldText* text = locationText.get()) {
         text->text = wrapName(name);
     }
+}
+
+LocationControl::Area LocationControl::Drawn() const {
+    Area area{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    const auto add = [&](engine::Vec2 low, engine::Vec2 high) {
+        area.min = {std::min(area.min.x, low.x), std::min(area.min.y, low.y)};
+        area.max = {std::max(area.max.x, high.x), std::max(area.max.y, high.y)};
+    };
+    if (const engine::SpriteRenderer* badge = LocationIndiator.get()) {
+        const engine::Vec3 at = badge->transform().position(), size = badge->transform().lossyScale();
+        add({at.x - std::abs(size.x) / 2, at.y - std::abs(size.y) / 2},
+            {at.x + std::abs(size.x) / 2, at.y + std::abs(size.y) / 2});
+    }
+    if (const engine::WorldText* name = locationText.get()) {
+        const float em = name->fontSize / 10.0f * std::abs(name->transform().lossyScale().y);
+        float widest = 0, lines = 0;
+        std::size_t start = 0;
+        while (start <= name->text.size()) {
+            const std::size_t end = std::min(name->text.find('\n', start), name->text.size());
+            float width = 0;
+            for (const std::string& c : characters(name->text.substr(start, end - start))) {
+                width += c.size() > 1 ? 1.0f : 0.6f;
+            }
+            widest = std::max(widest, width * em);
+            lines += 1;
+            start = end + 1;
+        }
+        const engine::Vec3 at = name->transform().position();
+        const float half = lines * em * kLineHeight / 2;
+        const float left = name->alignment == engine::HorizontalAlign::Left    ? at.x
+                           : name->alignment == engine::HorizontalAlign::Right ? at.x - widest
+                                                                               : at.x - widest / 2;
+        add({left, at.y - half}, {left + widest, at.y + half});
+    }
+    return area;
 }

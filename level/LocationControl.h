@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/render/sprite.h"
 
@@ -30,6 +31,12 @@ public:
     void setSpriteAndName(const engine::Sprite& sprite, const std::string& name);
     /// Sets the name only.
     void setLoationName(const std::string& name);
+    /// The world rectangle the marker draws over, its sign and its name (the name's width reckoned from
+    /// its characters: a Chinese one an em wide, a Latin letter 0.6 em).
+    struct Area {
+        engine::Vec2 min, max;
+    };
+    Area Drawn() const;
 
     /// Most characters on one line of a name.
     static constexpr std::size_t kLineCharacters = 4;

@@ -2,9 +2,10 @@
 
 #include "engine/core/world.h"
 #include "level/DropLineControl.h"
-#include "level/IndexControl.h"
+#include "level/LastDestinationControl.h"
 #include "level/PickUpLineControl.h"
 #include "screens/GameCanvasControl.h"
+#include "shared/IndexControl.h"
 #include "taxi/ManController.h"
 #include "taxi/TargetWalker.h"
 

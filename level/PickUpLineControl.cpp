@@ -1,6 +1,6 @@
 #include "level/PickUpLineControl.h"
 
-#include "level/IndexControl.h"
+#include "shared/IndexControl.h"
 
 void PickUpLineControl::setIndex() {
     if (IndexControl* stand = IC.get()) {

@@ -1,6 +1,5 @@
 #include "platform/DeviceSupport.h"
 
-#include "core/GameManager.h"
 #include "engine/core/application.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -8,20 +7,18 @@
 #include "engine/services/memory.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/rect_transform.h"
+#include "platform/AdaptedHud.h"
 #include "platform/SysString.h"
-#include "screens/GameCanvasControl.h"
+#include "shared/GameSession.h"
 
 #include <algorithm>
 #include <span>
 
 void DeviceSupport::awake() {
     engine::Application::setTargetFrameRate(60);
-    if (Instance && Instance != this) {
-        world().destroy(gameObject());
+    if (!Instance.keepFirst(*this)) {
         return;
     }
-    Instance = this;
-    world().dontDestroyOnLoad(gameObject());
     longDevice = engine::Screen::aspect() > kLongScreenAspect;
 }
 
@@ -35,9 +32,7 @@ void DeviceSupport::onDisable() {
 }
 
 void DeviceSupport::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }
 
 void DeviceSupport::start() {
@@ -48,14 +43,14 @@ void DeviceSupport::start() {
     if (!hours || *hours < kGiftIntervalHours) {
         return;
     }
-    if (GameManager::Instance) {
-        GameManager::Instance->ActivateVIPGiftPanel();
+    if (GameSession::Instance) {
+        GameSession::Instance->ActivateVIPGiftPanel();
     }
     SaveCurrentTime();
 }
 
 void DeviceSupport::setUpDeviceSupport() {
-    GameCanvasControl* hud = GCC.get();
+    AdaptedHud* hud = GCC.get();
     if (hud) {
         // The texts are shuffled once, and again when the HUD speaks another language.
         if (!InspireTextShuffled ||

@@ -2,13 +2,14 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/single_instance.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-class GameCanvasControl;
+class AdaptedHud;
 
 /// App-wide device duties: frame rate, tall-screen layout and camera size, the praise texts kept
 /// across levels, the runs of this app start, memory release after scene loads and the VIP gift
@@ -23,7 +24,7 @@ public:
     static constexpr double kGiftIntervalHours = 18.0;
 
     /// The one device support object.
-    static inline DeviceSupport* Instance = nullptr;
+    static inline engine::SingleInstance<DeviceSupport> Instance;
 
     /// Screen height / width > 1.9.
     bool longDevice = false;
@@ -34,7 +35,7 @@ public:
     /// Runs ended since the app started.
     int GamesPlayed = 0;
     /// The current scene's HUD.
-    engine::Ref<GameCanvasControl> GCC;
+    engine::Ref<AdaptedHud> GCC;
     /// Kept by the level-end panel's rating rule.
     bool showRateOnNextSession = false;
 

@@ -20,7 +20,7 @@
 #include "screens/GameOverPanelControl.h"
 #include "screens/HomePanelControl.h"
 #include "screens/ProgresBarControl.h"
-#include "taxi/TargetWalker.h"
+#include "shared/TaxiState.h"
 #include "text/LangMgr.h"
 
 #include <algorithm>
@@ -72,13 +72,11 @@ GameCanvasControl::GameCanvasControl() {
 }
 
 void GameCanvasControl::awake() {
-    Instance = this;
+    Instance.publish(*this);
 }
 
 void GameCanvasControl::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }
 
 void GameCanvasControl::onEnable() {
@@ -103,14 +101,14 @@ void GameCanvasControl::onEnable() {
 void GameCanvasControl::onApplicationPause(bool paused) {
     if (paused) {
         permitTouching = false;
-        if (TargetWalker* car = Car.get()) {
+        if (TaxiState* car = Car.get()) {
             car->TouchDetected = false;
         }
     } else {
         permitTouching = true;
         // A finger still on the screen drives on after the pause.
         auto* input = world().system<engine::Input>();
-        if (TargetWalker* car = Car.get(); car && input && input->pointerHeld()) {
+        if (TaxiState* car = Car.get(); car && input && input->pointerHeld()) {
             car->TouchDetected = true;
         }
     }
@@ -266,13 +264,13 @@ float GameCanvasControl::pickUpFontSize(const std::string& message) {
 }
 
 void GameCanvasControl::showPickUpPanel(float delay) {
-    TargetWalker* car = Car.get();
+    TaxiState* car = Car.get();
     engine::GameObject* panel = PickUpPanel.get();
     if (!car || !panel) {
         return;
     }
     const std::int32_t m = car->menPicked;
-    if (m <= 0 || m >= static_cast<std::int32_t>(car->MenToPickUpList.size()) || m >= 5) {
+    if (m <= 0 || m >= static_cast<std::int32_t>(car->PassengerCount()) || m >= 5) {
         return;
     }
     const auto i = static_cast<std::size_t>(m);
@@ -326,7 +324,7 @@ void GameCanvasControl::TouchDetected() {
     if (!permitTouching) {
         return;
     }
-    if (TargetWalker* car = Car.get()) {
+    if (TaxiState* car = Car.get()) {
         car->TouchDetected = true;
         car->PressedSinceStep = true;
     }
@@ -336,7 +334,7 @@ void GameCanvasControl::NotTouching() {
     if (!permitTouching) {
         return;
     }
-    if (TargetWalker* car = Car.get()) {
+    if (TaxiState* car = Car.get()) {
         car->TouchDetected = false;
     }
 }

@@ -4,8 +4,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/single_instance.h"
 #include "engine/render/geometry.h"
 #include "engine/render/sprite.h"
+#include "platform/AdaptedHud.h"
 
 #include <cstdint>
 #include <string>
@@ -20,7 +22,7 @@ class Text;
 class GameOverPanelControl;
 class ProgresBarControl;
 class SettingsPanelControl;
-class TargetWalker;
+class TaxiState;
 
 /// The ten cities, in the order of the city index.
 enum class CityName : std::int32_t {
@@ -38,22 +40,18 @@ enum class CityName : std::int32_t {
 
 /// The in-game display: the city intro before the first touch, then the progress bar, the passenger's
 /// call pop-up and the cash counter; it gates the taxi's touches and opens the level-end panel.
-class GameCanvasControl : public engine::Component {
+class GameCanvasControl : public AdaptedHud {
 public:
     /// The city enumeration, also reachable as GameCanvasControl::CityName.
     using CityName = ::CityName;
 
     /// The display of the scene, set when it is created.
-    static inline GameCanvasControl* Instance = nullptr;
+    static inline engine::SingleInstance<GameCanvasControl> Instance;
 
     /// The taxi.
-    engine::Ref<TargetWalker> Car;
-    /// Drop-off praise texts (localised at construction).
-    std::vector<std::string> InspirationTexts;
+    engine::Ref<TaxiState> Car;
     /// Sprite numbers of the emoji shown after each drop-off.
     std::vector<std::int32_t> inspireEmoji{0, 2, 3, 4, 7, 12, 14};
-    /// The pop-up in which the next passenger calls for a ride.
-    engine::Ref<engine::GameObject> PickUpPanel;
     /// The calling passenger's portrait in the pop-up.
     engine::Ref<engine::Image> PikUpManImage;
     /// The pop-up's message.

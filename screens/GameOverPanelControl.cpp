@@ -3,7 +3,6 @@
 #include "audio/AudioManager.h"
 #include "audio/HapticFeedback.h"
 #include "audio/SettingsPanelControl.h"
-#include "core/GameManager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/math.h"
 #include "engine/core/transform_tweens.h"
@@ -24,8 +23,9 @@
 #include "platform/DeviceSupport.h"
 #include "screens/CashAnimation.h"
 #include "screens/GameCanvasControl.h"
+#include "shared/GameSession.h"
 #include "shared/MoneyEffect.h"
-#include "taxi/TargetWalker.h"
+#include "shared/TaxiState.h"
 #include "text/LangMgr.h"
 
 #include <string>
@@ -72,13 +72,11 @@ std::string word(const char* key) {
 } // namespace
 
 void GameOverPanelControl::awake() {
-    Instance = this;
+    Instance.publish(*this);
 }
 
 void GameOverPanelControl::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }
 
 void GameOverPanelControl::onEnable() {
@@ -88,7 +86,7 @@ void GameOverPanelControl::onEnable() {
     if (engine::Image* ring = FillCircle.get()) {
         ring->fillAmount = (SecondChanceMaxTime - SeceondChanceCounter) / SecondChanceMaxTime;
     }
-    const TargetWalker* car = Car.get();
+    const TaxiState* car = Car.get();
     const bool complete = car && car->LevelComplete;
     invoke("OpenView", complete ? kCompleteDelay : kCrashDelay, [this] { openView(); });
 }
@@ -96,7 +94,7 @@ void GameOverPanelControl::onEnable() {
 void GameOverPanelControl::openView() {
     engine::World& w = world();
     setAlpha(gameObject().getComponent<engine::Image>(), 0.75f);
-    const TargetWalker* car = Car.get();
+    const TaxiState* car = Car.get();
     const GameCanvasControl* canvas = GCC.get();
     const std::int32_t earned = canvas ? canvas->CashCollectedInThisRun : 0;
     if (car && car->LevelComplete) {
@@ -282,8 +280,8 @@ void GameOverPanelControl::OnSecondChance() {
 
 engine::Routine GameOverPanelControl::StartOnSecondChance() {
     co_await engine::WaitSeconds{2.0f};
-    if (GameManager::Instance) {
-        GameManager::Instance->GiveSecondChance();
+    if (GameSession::Instance) {
+        GameSession::Instance->GiveSecondChance();
     }
 }
 

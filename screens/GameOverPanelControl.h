@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/template.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ class Text;
 } // namespace engine
 
 class GameCanvasControl;
-class TargetWalker;
+class TaxiState;
 
 /// The level-end panel: after the finish the earnings with the double reward, after a crash the
 /// second-chance offer with its countdown ring, otherwise the restart view. Activating the object
@@ -24,14 +25,14 @@ class TargetWalker;
 class GameOverPanelControl : public engine::Component {
 public:
     /// The panel of the scene, set when it is created.
-    static inline GameOverPanelControl* Instance = nullptr;
+    static inline engine::SingleInstance<GameOverPanelControl> Instance;
     /// Seconds before the view opens after a completed level and after a crash.
     static constexpr float kCompleteDelay = 1.6f;
     static constexpr float kCrashDelay = 1.25f;
 
     /// The HUD and the taxi (set when the HUD is activated).
     engine::Ref<GameCanvasControl> GCC;
-    engine::Ref<TargetWalker> Car;
+    engine::Ref<TaxiState> Car;
     /// The second-chance offer.
     engine::Ref<engine::GameObject> SecondChancePanel;
     /// The decline button; its first child has the text.

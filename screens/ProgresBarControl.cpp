@@ -8,7 +8,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "platform/DeviceSupport.h"
-#include "taxi/TargetWalker.h"
+#include "shared/TaxiState.h"
 
 namespace {
 
@@ -47,13 +47,11 @@ void hide(engine::Graphic* graphic) {
 } // namespace
 
 void ProgresBarControl::awake() {
-    Instance = this;
+    Instance.publish(*this);
 }
 
 void ProgresBarControl::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }
 
 void ProgresBarControl::StartProgressBarActivity() {
@@ -66,8 +64,8 @@ void ProgresBarControl::StartProgressBarActivity() {
             w.tweens().play(engine::tweenAnchorPosY(*panel, -66, 0.25f));
         }
     }
-    const TargetWalker* car = Car.get();
-    const std::size_t n = car ? car->MenToPickUpList.size() : 0;
+    const TaxiState* car = Car.get();
+    const std::size_t n = car ? car->PassengerCount() : 0;
     if (engine::GridLayout* grid = gl.get(); grid && cellWidth(n) > 0) {
         grid->cellSize = {cellWidth(n), 53};
     }
@@ -81,7 +79,7 @@ void ProgresBarControl::StartProgressBarActivity() {
 }
 
 void ProgresBarControl::ProgressBarActivity(bool dropped) {
-    const TargetWalker* car = Car.get();
+    const TaxiState* car = Car.get();
     if (!car) {
         return;
     }

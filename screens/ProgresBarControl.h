@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/single_instance.h"
 
 namespace engine {
 class GridLayout;
@@ -10,19 +11,19 @@ class Image;
 class RectTransform;
 } // namespace engine
 
-class TargetWalker;
+class TaxiState;
 
 /// The HUD's progress bar: one cell per passenger (the object's children), coloured as each passenger
 /// boards and alights, and the level indicators at both ends.
 class ProgresBarControl : public engine::Component {
 public:
     /// The bar of the scene, set when it is created.
-    static inline ProgresBarControl* Instance = nullptr;
+    static inline engine::SingleInstance<ProgresBarControl> Instance;
 
     /// Grid layout of the bar.
     engine::Ref<engine::GridLayout> gl;
     /// The taxi.
-    engine::Ref<TargetWalker> Car;
+    engine::Ref<TaxiState> Car;
     /// Cell colours: waiting, picked up, dropped.
     engine::Color idleColor{};
     engine::Color PickUpColor{};

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws docs/folders.svg: the source folders and every include edge between them (scripts/folder_graph.py).
 
-Every folder of the game, every engine/<part> folder, app/ and tools/ is a box; an arrow runs from a
-folder to each folder whose headers it includes. Within each band the folders sit in the order with
+Every folder of the game, every engine/<part> folder and each front end (app/, tools/, bot/) is a box;
+an arrow runs from a folder to each folder whose headers it includes. The game's folders stand on the
+layers that docs/folder-edges.txt declares; within the other bands the folders sit in the order with
 the fewest includes pointing up. Edges that lie on a loop (folders that include each other, directly
 or round several folders) are red; the others are grey.
 usage: scripts/dependency_diagram.py [OUT]   (default docs/folders.svg)
@@ -29,7 +30,7 @@ def colour(node):
 
 
 def svg_of(edges):
-    rows = folder_graph.rows_of(edges)
+    rows = folder_graph.rows_of(edges, folder_graph.read_pinned()[1])
     looped = folder_graph.in_loop(edges)
     width = max(len(r) for _, r in rows) * (BOX_W + GAP_X) - GAP_X + 2 * MARGIN + LABEL_W
     height = len(rows) * (BOX_H + GAP_Y) - GAP_Y + 2 * MARGIN + 40

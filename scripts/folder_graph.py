@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """The source folders and which of them include which, from the "#include" lines.
 
-A folder is one of the game's folders, an engine/<part> folder, app/ or tools/. An edge runs from a
-folder to each folder whose headers one of its files includes. The game's edges are pinned in
-docs/folder-edges.txt; `--check` fails when the code and that list differ, when the engine includes
-anything outside engine/, when the game includes a front end, when engine folders include each other
-in a loop, or when docs/folders.svg does not draw every edge, those on a loop in red.
+A folder is one of the game's folders, an engine/<part> folder, or a front end (app/, tools/, bot/).
+An edge runs from a folder to each folder whose headers one of its files includes. The game's layers,
+top to bottom, and its edges are pinned in docs/folder-edges.txt; `--check` fails when a game folder
+includes one on its own layer or above it, when game folders or engine folders include each other in
+a loop, when the code's edges and the listed ones differ, when the engine includes anything outside
+engine/, when the game includes a front end, or when docs/folders.svg does not draw every edge, those
+on a loop in red.
 
 usage: scripts/folder_graph.py [--check | --report | --self-test]
 """
@@ -117,12 +119,16 @@ def best_order(nodes, edges):
     return list(cost[frozenset(nodes)][1])
 
 
-def rows_of(edges):
-    """Rows top to bottom: front ends, then the game, then the engine. Within a layer the folders take
-    the order with the fewest includes pointing up; a folder sits one row above the lowest folder of its
-    layer that it includes in that order. Rows are sorted to keep arrows short."""
+def rows_of(edges, game_layers=None):
+    """Rows top to bottom: front ends, then the game, then the engine. The game's rows are its declared
+    layers when given. Otherwise within a layer the folders take the order with the fewest includes
+    pointing up; a folder sits one row above the lowest folder of its layer that it includes in that
+    order. Rows are sorted to keep arrows short."""
     rows = []
     for lay in (0, 1, 2):
+        if lay == 1 and game_layers:
+            rows += [(lay, list(row)) for row in game_layers]
+            continue
         nodes = [n for n in edges if layer(n) == lay]
         order = best_order(nodes, edges)
         rank = {n: i for i, n in enumerate(order)}
@@ -156,15 +162,18 @@ def game_edges(edges):
 
 
 def read_pinned(path=PINNED):
-    pinned = set()
+    """The listed edges {(source, dest)} and the layers top to bottom [[folder, ...], ...]."""
+    pinned, layers = set(), []
     for line in path.read_text().splitlines():
         line = line.split("#", 1)[0].strip()
-        if line:
+        if line.startswith("layer "):
+            layers.append(line.split()[1:])
+        elif line:
             a, arrow, b = line.split()
             if arrow != "->":
-                raise ValueError(f"{path}: not 'source -> dest': {line}")
+                raise ValueError(f"{path}: not 'source -> dest' or 'layer FOLDER...': {line}")
             pinned.add((a, b))
-    return pinned
+    return pinned, layers
 
 
 def drawn_edges(svg_text):
@@ -173,7 +182,21 @@ def drawn_edges(svg_text):
     return {(a, b): ink.upper() == LOOP_INK for ink, a, b in arrow.findall(svg_text)}
 
 
-def faults(edges, pinned, svg_text=None):
+def layer_faults(edges, layers):
+    """Game folders outside the declared layers, and includes that do not point down them."""
+    out = []
+    depth = {n: i for i, row in enumerate(layers) for n in row}
+    for n in sorted(n for n in edges if layer(n) == 1 and n not in depth):
+        out.append(f"game folder {n} is on no layer: add it to a 'layer' line of {PINNED.relative_to(ROOT)}")
+    for a, b in game_edges(edges):
+        if a in depth and b in depth and depth[b] <= depth[a]:
+            first = edges[a][b][0]
+            side = "beside" if depth[b] == depth[a] else "above"
+            out.append(f"{first[0]} includes {first[1]}: {b}/ is {side} {a}/ in the layers")
+    return out
+
+
+def faults(edges, pinned, svg_text=None, layers=()):
     """What is wrong with the graph, one line each."""
     out = []
     for a in sorted(edges):
@@ -185,6 +208,10 @@ def faults(edges, pinned, svg_text=None):
     engine = {a: {b: v for b, v in edges[a].items() if layer(b) == 2} for a in edges if layer(a) == 2}
     for part in loops(collections.defaultdict(dict, engine)):
         out.append("engine folders include each other in a loop: " + ", ".join(part))
+    game = {a: {b: v for b, v in edges[a].items() if layer(b) == 1} for a in edges if layer(a) == 1}
+    for part in loops(collections.defaultdict(dict, game)):
+        out.append("game folders include each other in a loop: " + ", ".join(part))
+    out += layer_faults(edges, layers)
     current = set(game_edges(edges))
     for a, b in sorted(current - pinned):
         first = edges[a][b][0]
@@ -227,8 +254,9 @@ def self_test():
         "engine/render/draw.cpp": '#include "engine/core/world.h"\n',
         "taxi/Taxi.cpp": '#include "level/Road.h"\n#include "engine/core/world.h"\n',
         "level/Road.cpp": '#  include "taxi/Taxi.h"\n',
-        "text/Words.cpp": '#include "app/options.h"\n#include <taxi/Angle.h>\n',
+        "text/Words.cpp": '#include "app/options.h"\n#include <taxi/Angle.h>\n#include "shared/Path.h"\n',
         "shared/Path.h": "#pragma once\n",
+        "audio/Sound.cpp": '#include "shared/Path.h"\n',
     }
     with tempfile.TemporaryDirectory() as tmp:
         root = pathlib.Path(tmp)
@@ -238,11 +266,16 @@ def self_test():
         graph = collect(root)
         svg = ('<path d="" stroke="#D7263D"><title>level/ includes taxi/</title></path>'
                '<path d="" stroke="#5C6178"><title>taxi/ includes level/</title></path>')
-        got = faults(graph, {("taxi", "level"), ("level", "core")}, svg)
+        pinned = {("taxi", "level"), ("level", "core"), ("text", "shared"), ("audio", "shared")}
+        got = faults(graph, pinned, svg, [["level"], ["taxi"], ["text", "shared"]])
     expected = [
         "engine/core/world.cpp: the engine includes game or front-end code (taxi/Taxi.h)",
         "text/Words.cpp: the game includes a front end (app/options.h)",
         "engine folders include each other in a loop: engine/core, engine/render",
+        "game folders include each other in a loop: level, taxi",
+        "game folder audio is on no layer",
+        "taxi/Taxi.cpp includes level/Road.h: level/ is above taxi/ in the layers",
+        "text/Words.cpp includes shared/Path.h: shared/ is beside text/ in the layers",
         "new edge level -> taxi (level/Road.cpp includes taxi/Taxi.h)",
         "edge level -> core is gone",
         "docs/folders.svg does not draw the current edges and loops",
@@ -259,12 +292,14 @@ if __name__ == "__main__":
     graph = collect()
     if sys.argv[1:] == ["--check"]:
         svg = ROOT / "docs" / "folders.svg"
-        problems = faults(graph, read_pinned(), svg.read_text() if svg.exists() else "")
+        pinned, layers = read_pinned()
+        problems = faults(graph, pinned, svg.read_text() if svg.exists() else "", layers)
         for line in problems:
             print(line, file=sys.stderr)
         if problems:
             sys.exit(1)
-        print(f"folder graph: {len(game_edges(graph))} game edges as pinned, the engine includes only itself")
+        print(f"folder graph: {len(game_edges(graph))} game edges as pinned, all down {len(layers)} layers; "
+              "the engine includes only itself")
     elif sys.argv[1:] == ["--self-test"]:
         self_test()
     elif sys.argv[1:] in ([], ["--report"]):

@@ -12,6 +12,8 @@
   tabs      a second tab of the game says the game is open in another tab and does not start while
             the first holds it; the first tab's progress stays as it was; once the first tab is
             closed the second starts, from that progress
+  back      away from the page and back: it is restored from the back/forward cache with its tab lock,
+            runs on and starts on a tap; with the game opened anew meanwhile, it loads afresh and waits
   quota     saved progress (in the format of earlier builds) is read with the storage quota full,
             and saved once space is freed, as one item in the current format
   node      `node curbside.js --autoplay --levels 1-3 --seed 7 --report` completes the same levels as
@@ -100,6 +102,8 @@ def wait_home(page, timeout=90):
 def check_home(args, browser, server, lang=None):
     page = open_page(browser, server, "?lang=" + lang if lang else "")
     wait_home(page)
+    # The game's picture, without the page's buttons over it.
+    page.evaluate("document.getElementById('controls').style.display = 'none'")
     png = page.screenshot()
     shot = cdp.read_png(png)
     suffix = "-" + lang if lang else ""
@@ -166,9 +170,29 @@ def check_english(args, browser, server):
           "kept")
 
 
+def buttons_clear_of_cash(page):
+    """Fails when the page's buttons cover the game's cash pill (the marks' spot is under it, as tall)."""
+    spot = page.state()["marks"]
+    got = page.evaluate("(function(g, c) { g = g.getBoundingClientRect(); c = c.getBoundingClientRect();"
+                        " return [g.width, g.height, c.left - g.left, c.top - g.top, c.width, c.height]; })"
+                        "(document.getElementById('game'), document.getElementById('controls'))")
+    width, height, x, y, w, h = got
+    cash = (spot[0] * width, (spot[1] - 1.2 * spot[3]) * height, spot[2] * width, spot[3] * height)
+    if x < cash[0] + cash[2] and cash[0] < x + w and y < cash[1] + cash[3] and cash[1] < y + h:
+        fail("at %dx%d the page's buttons %s cover the game's cash %s" %
+             (width, height, [round(v) for v in (x, y, w, h)], [round(v) for v in cash]))
+
+
 def check_hold(args, browser, server):
+    # A 16:9 screen puts the game's cash in the very corner where the page's buttons were.
+    narrow = browser.page(360, 640)
+    narrow.navigate(server.url + "index.html")
+    wait_home(narrow)
+    buttons_clear_of_cash(narrow)
+    narrow.close()
     page = open_page(browser, server)
     wait_home(page)
+    buttons_clear_of_cash(page)
     # The road between the top bar and the home screen's texts shows only the level. The taxi's travel
     # is read from the page's state; the frame under the press is taken once it has driven a unit (soon
     # after, the first passenger boards and an interstitial advert covers the screen).
@@ -285,8 +309,10 @@ def check_sound(args, browser, server):
     # Reloaded on a slow link, the button shows the stored switch before the game runs, and a press
     # then turns the sound on once it does.
     page.send("Network.enable")
-    # The network, not the service worker's copy of the build, so that the link is slow.
+    # The network, not the service worker's copy of the build nor the browser's cache, so that the link
+    # is slow (the page's buttons move to their place in the game's first frame).
     page.send("Network.setBypassServiceWorker", {"bypass": True})
+    page.send("Network.setCacheDisabled", {"cacheDisabled": True})
     page.send("Network.emulateNetworkConditions", SLOW_LINK)
     page.navigate(server.url + "index.html")
     early = page.wait_for(lambda: page.evaluate(
@@ -379,6 +405,20 @@ def failure_screen(page, timeout):
         timeout, "the failure message")
 
 
+def wire_bytes(browser, page, mark):
+    """The bytes of the code and the data that the page has received so far, as sent."""
+    names, got = {}, 0
+    for e in browser.events[mark:]:
+        if e.get("sessionId") != page.session:
+            continue
+        if e["method"] == "Network.requestWillBeSent":
+            names[e["params"]["requestId"]] = e["params"]["request"]["url"]
+        elif e["method"] == "Network.dataReceived" and names.get(e["params"]["requestId"], "").endswith(
+                (".wasm", ".data")):
+            got += e["params"]["encodedDataLength"]
+    return got
+
+
 def check_loading(args, browser, server):
     # The page on a slow phone link: the loading screen at once, its bar growing before the first frame.
     page = browser.page(WIDTH, HEIGHT)
@@ -411,6 +451,35 @@ def check_loading(args, browser, server):
         fail("the progress bar did not grow from empty to full: %s" % ["%.2f" % b for b in bar[::10]])
     page.wait_for(lambda: page.evaluate("document.getElementById('loading').hidden"), 5, "the loading screen to go")
     page.send("Page.close")
+    # Behind a server that compresses on the fly, with the compressed length or with none, the bar
+    # follows the code's and the data's bytes on the wire.
+    gaps = []
+    for handler in (cdp.OnTheFly, cdp.OnTheFlyWithLength):
+        fly = cdp.Server(args.web, handler=handler)
+        try:
+            page = browser.page(WIDTH, HEIGHT)
+            page.send("Network.enable")
+            page.send("Network.clearBrowserCache")
+            page.send("Network.emulateNetworkConditions", SLOW_LINK)
+            mark = len(browser.events)
+            page.navigate(fly.url + "index.html")
+            looks = []
+            while not page.state():
+                bar = page.evaluate("(function(p) { return p && p.style.width ? parseFloat(p.style.width) / 100 :"
+                                    " null; })(document.getElementById('progress'))")
+                looks.append((bar, wire_bytes(browser, page, mark)))
+                if len(looks) > 1200:
+                    fail("no first frame after 120 s on the slow link behind %s" % handler.__name__)
+                browser.pump(0.1)
+            page.send("Page.close")
+        finally:
+            fly.close()
+        sent = wire_bytes(browser, page, mark)
+        apart = [(round(b, 2), round(w / sent, 2)) for b, w in looks if b is not None]
+        gaps.append(max(abs(b - w) for b, w in apart) if apart else 1)
+        if gaps[-1] > 0.05:
+            fail("behind %s the bar is not the share of the bytes received (bar, bytes): %s" %
+                 (handler.__name__, apart[::5]))
     # A file that fails (the code, the data), and browsers without what the game needs.
     for kind in (".wasm", ".data"):
         folder = tempfile.mkdtemp(prefix="curbside-web-missing-")
@@ -447,9 +516,10 @@ def check_loading(args, browser, server):
         if lacking not in text and not (lacking == "canvas" and "WebGL" in text) or retry:
             fail("without %s the page shows %r%s" % (lacking, text, " with a retry button" if retry else ""))
         page.send("Page.close")
-    print("on the slow link the loading screen showed at once, its bar grew over %d looks; a missing code or "
-          "data file, no WebAssembly and no canvas each showed their message; the retry started the game" %
-          len(shown))
+    print("on the slow link the loading screen showed at once, its bar grew over %d looks (behind servers that "
+          "compress on the fly it kept within %s of the share of bytes received); a missing code or data file, "
+          "no WebAssembly and no canvas each showed their message; the retry started the game" %
+          (len(shown), " and ".join("%.2f" % g for g in gaps)))
 
 
 def check_keys(args, browser, server):
@@ -586,6 +656,89 @@ def check_tabs(args, browser, server):
         fail("console errors: %s" % second.errors())
     print("the second tab said %r and waited; the saved level 7 and cash 901 stayed; it started from them "
           "once the first tab closed" % told)
+
+
+def check_back(args, browser, server):
+
+    def settled(page, expression):
+        try:
+            return page.evaluate(expression)
+        except cdp.CdpError:  # navigating
+            return None
+
+    def away(page):
+        page.evaluate("location.href = %s" % json.dumps(elsewhere.url + "away.html"))
+        page.wait_for(lambda: settled(page, "location.pathname.endsWith('away.html')"), 30, "the next page")
+
+    def away_and_back(page):
+        away(page)
+        history = page.send("Page.getNavigationHistory")
+        mark = len(browser.events)
+        page.send("Page.navigateToHistoryEntry", {"entryId": history["entries"][history["currentIndex"] - 1]["id"]})
+        page.wait_for(lambda: settled(page, "location.pathname.endsWith('index.html') && window.__shows &&"
+                                            " __shows.length > 0 && document.readyState === 'complete'"), 60,
+                      "the game's page again")
+        return [e["params"]["notRestoredExplanations"] for e in browser.events[mark:]
+                if e.get("sessionId") == page.session and e["method"] == "Page.backForwardCacheNotUsed"]
+
+    # Another site's page to go to.
+    folder = tempfile.mkdtemp(prefix="curbside-web-away-")
+    with open(os.path.join(folder, "away.html"), "w") as f:
+        f.write('<!doctype html><link rel="icon" href="data:,"><p>another page</p>\n')
+    elsewhere = cdp.Server(folder)
+    try:
+        check_back_and_forth(browser, server, away, away_and_back)
+    finally:
+        elsewhere.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def check_back_and_forth(browser, server, away, away_and_back):
+    # Away from the game at its home screen and back: the page is restored as it was, holds the tab
+    # lock, runs on, and the first tap starts the sound and the level.
+    locks = ("navigator.locks.query().then(function(q) { return [q.held.map(function(l) { return l.name; }),"
+             " q.pending.length]; })")
+    page = browser.page(WIDTH, HEIGHT)
+    page.send("Page.addScriptToEvaluateOnNewDocument", {"source": "window.__shows = []; addEventListener("
+              "'pageshow', function(e) { __shows.push(e.persisted); });"})
+    page.navigate(server.url + "index.html")
+    wait_home(page)
+    before = page.state()["frames"]
+    unused = away_and_back(page)
+    if unused or page.evaluate("__shows") != [False, True]:
+        fail("the game's page was not kept in the back/forward cache: %s (pageshow %s)" % (unused, page.evaluate("__shows")))
+    page.browser.pump(1)
+    state = page.state()
+    if state["frames"] <= before + 30 or state["driving"]:
+        fail("restored, the game did not run on at its home screen (frames %d, then %s)" % (before, state))
+    held, pending = page.evaluate(locks, await_promise=True)
+    if held != ["curbside-progress"] or pending:
+        fail("restored, the page holds the locks %s (%d pending)" % (held, pending))
+    page.tap(WIDTH / 2, HEIGHT * 0.6)
+    page.wait_for(lambda: page.evaluate(AUDIO) == "running", 5, "the sound after a tap")
+    page.wait_for(lambda: page.state()["driving"], 5, "the level to start after a tap")
+    # Away again, and the game opened anew elsewhere: that one plays, and the kept page, back, is
+    # loaded afresh and waits for it instead of playing beside it on old progress.
+    away(page)
+    other = open_page(browser, server)
+    other.wait_for(lambda: (other.state() or {}).get("frames", 0) > 0, 90, "the game opened anew")
+    unused = away_and_back(page)
+    if page.evaluate("__shows") != [False]:
+        fail("the kept page came back from the cache while another tab plays")
+    page.wait_for(lambda: page.evaluate("%s && %s.textContent" % (NOTICE, NOTICE)), 60,
+                  "the page to say the game is open in another tab")
+    if page.state() is not None:
+        fail("back, the page started a game beside the other tab's")
+    other.close()
+    page.wait_for(lambda: page.state(), 90, "the page's game once the other tab closed")
+    # The page says once that it waits for the other tab.
+    warnings = [w for w in page.warnings() if "open in another tab" not in w]
+    if warnings or page.errors():
+        fail("console warnings or errors: %s %s" % (warnings, page.errors()))
+    why = ", ".join(e.get("reason", "?") for explanations in unused for e in explanations) or "no reason given"
+    print("away and back, the page was restored from the back/forward cache holding its tab lock, ran on, "
+          "and a tap started the sound and the level; with the game opened anew elsewhere it was loaded "
+          "afresh (%s) and waited for that tab" % why)
 
 
 def check_quota(args, browser, server):
@@ -786,7 +939,7 @@ def check_offline(args, browser, server):
                      not HASHED.match(n) and n != "sw.js"]
             for name in pages:
                 with open(os.path.join(site, name), encoding="utf-8") as f:
-                    text = re.sub(r' data-wasm-bytes="\d+"', "", f.read().replace("curbside.%s." % build, "curbside."))
+                    text = re.sub(r" data-sizes='[^']*'", "", f.read().replace("curbside.%s." % build, "curbside."))
                 with open(os.path.join(built, name), "w", encoding="utf-8") as f:
                     f.write(text)
             shutil.copy(os.path.join(ROOT, "web", "sw.js"), built)
@@ -870,8 +1023,8 @@ def check_node(args):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("check", choices=["home", "english", "hold", "autoplay", "tabs", "quota", "node", "sound",
-                                          "frames", "loading", "keys", "ship", "offline"])
+    parser.add_argument("check", choices=["home", "english", "hold", "autoplay", "tabs", "back", "quota", "node",
+                                          "sound", "frames", "loading", "keys", "ship", "offline"])
     parser.add_argument("--web", required=True, help="the page's folder (build/web)")
     parser.add_argument("--native", required=True, help="the desktop build's curbside")
     parser.add_argument("--chromium", default="chromium")
@@ -890,7 +1043,7 @@ def main():
     browser = cdp.Browser(args.chromium)
     try:
         {"home": check_home, "english": check_english, "hold": check_hold, "autoplay": check_autoplay,
-         "tabs": check_tabs, "quota": check_quota, "sound": check_sound, "frames": check_frames,
+         "tabs": check_tabs, "back": check_back, "quota": check_quota, "sound": check_sound, "frames": check_frames,
          "loading": check_loading, "keys": check_keys, "ship": check_ship,
          "offline": check_offline}[args.check](args, browser, server)
     except cdp.CdpError as e:

@@ -3,7 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "taxi/RoadAhead.h"
+#include "shared/RoadAhead.h"
 
 class TargetWalker;
 

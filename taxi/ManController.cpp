@@ -9,11 +9,11 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/world_text.h"
 #include "engine/store/pref_store.h"
-#include "level/IndexControl.h"
-#include "level/LastDestinationControl.h"
 #include "platform/DeviceSupport.h"
 #include "screens/GameCanvasControl.h"
 #include "screens/ProgresBarControl.h"
+#include "shared/IndexControl.h"
+#include "shared/LastDestinationView.h"
 #include "taxi/SpriteAnimator.h"
 #include "taxi/SpriteChanger.h"
 #include "taxi/TargetWalker.h"
@@ -147,8 +147,8 @@ void ManController::board() {
 }
 
 std::string ManController::destinationText() const {
-    const LastDestinationControl* destination = LDC.get();
-    if (destination && destination->FinalorNormal == 1) {
+    const LastDestinationView* destination = LDC.get();
+    if (destination && destination->DestinationKind() == 1) {
         const GameCanvasControl* hud = GCC.get();
         if (!hud) {
             return {};
@@ -257,7 +257,7 @@ void ManController::alight() {
     }
 
     if (static_cast<std::size_t>(car.menPicked) == car.MenToPickUpList.size() && LDC &&
-        LDC->FinalorNormal == 1) {
+        LDC->DestinationKind() == 1) {
         LDC->ActivateFireWorks();
         multiplier = 3;
     }

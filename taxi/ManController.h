@@ -12,7 +12,7 @@
 
 class GameCanvasControl;
 class IndexControl;
-class LastDestinationControl;
+class LastDestinationView;
 class SpriteAnimator;
 class TargetWalker;
 
@@ -35,7 +35,7 @@ public:
     /// Long pop-up for destination texts of 15 characters or more.
     const engine::Template* LastLocationInspireText = nullptr;
     /// The last destination.
-    engine::Ref<LastDestinationControl> LDC;
+    engine::Ref<LastDestinationView> LDC;
     /// The taxi.
     engine::Ref<TargetWalker> Car;
     /// Portrait shown in the call pop-up.

@@ -15,13 +15,13 @@
 #include "engine/render/trail_renderer.h"
 #include "engine/render/world_text.h"
 #include "engine/store/pref_store.h"
-#include "level/GenerateRoad.h"
-#include "level/LastDestinationControl.h"
 #include "platform/TimerManager.h"
 #include "screens/GameCanvasControl.h"
 #include "screens/ProgresBarControl.h"
 #include "shared/FollowPath.h"
+#include "shared/LastDestinationView.h"
 #include "shared/PathPoints.h"
+#include "shared/RoadSegments.h"
 #include "taxi/Cam.h"
 #include "taxi/ManController.h"
 
@@ -91,7 +91,7 @@ void TargetWalker::start() {
     }
     previousPosition = thisCar->position();
     if (FollowPath* path = m_pathController.get()) {
-        m_list = path->GetBerzierPoints(path->segmentsForCurve);
+        m_list = path->berzierPoints();
         m_time = 0;
         m_lastStartPoint = thisCar->position();
         m_lastStartRotation = thisCar->rotation();
@@ -120,7 +120,7 @@ void TargetWalker::chooseNextRoad() {
     nextRoad += 1;
     m_list.clear();
     if (FollowPath* path = m_pathController.get()) {
-        m_list = path->GetBerzierPoints(path->segmentsForCurve);
+        m_list = path->berzierPoints();
         m_time = 0;
         m_lastStartPoint = thisCar->position();
         m_lastStartRotation = thisCar->rotation();
@@ -189,6 +189,12 @@ void TargetWalker::fixedUpdate() {
         }
     }
     MoveTarget();
+}
+
+bool TargetWalker::WaitsForHold() const {
+    // At a stop the taxi waits for its passenger; a hold moves it only once the stop is over.
+    return cityPanelShown && m_running && !GameOver && !LevelComplete && !stopAction && m_speed == 0 &&
+           !TouchDetected && !PressedSinceStep;
 }
 
 void TargetWalker::MoveTarget() {
@@ -397,7 +403,7 @@ void TargetWalker::onTriggerEnter(engine::Collider& other) {
         }
         pickUpAction = true;
         disableBox(line);
-        if (GenerateRoad* road = Roads ? Roads->gameObject().getComponent<GenerateRoad>() : nullptr) {
+        if (RoadSegments* road = Roads ? Roads->gameObject().getComponent<RoadSegments>() : nullptr) {
             road->SpawnCarForSegment(MenDropped + 1);
             if (menPicked >= 1) {
                 road->StopSpawnCarForSegment(MenDropped - 1);
@@ -440,11 +446,11 @@ void TargetWalker::finishSequence() {
     playSound("Finish", 0.5f);
     engine::PrefStore& store = engine::prefs();
     if (engine::GameObject* last = world().findWithTag("LastDestination")) {
-        if (auto* destination = last->getComponent<LastDestinationControl>();
-            destination && destination->FinalorNormal == 0) {
+        if (auto* destination = last->getComponent<LastDestinationView>();
+            destination && destination->DestinationKind() == 0) {
             const int next = engine::saturatingAdd(store.getInt("NormalLocationCount"), 1);
             const bool wrap =
-                static_cast<std::size_t>(std::max(next, 0)) >= destination->NormalMonumentName.size();
+                static_cast<std::size_t>(std::max(next, 0)) >= destination->NormalDestinationCount();
             store.setInt("NormalLocationCount", wrap ? 0 : next);
         }
     }

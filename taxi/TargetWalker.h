@@ -6,6 +6,7 @@
 #include "engine/core/template.h"
 #include "engine/render/gradient.h"
 #include "engine/render/sprite.h"
+#include "shared/TaxiState.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,12 +26,10 @@ using ChangeNode = std::function<void(std::int32_t, engine::Transform&)>;
 
 /// The player's taxi: drives along the road's point lists at the speed the player's hold gives it,
 /// reacts to the lines and markers along the road, serves the passengers and pays their fares.
-class TargetWalker : public engine::Component {
+class TargetWalker : public TaxiState {
 public:
     /// Current speed, units per second.
     float m_speed = 5;
-    /// Top speed while the screen is held.
-    float m_MaxSpeed = 20;
     /// Speed at which braking ends.
     float m_MinSpeed = 2;
     /// Path of the current road piece.
@@ -39,10 +38,6 @@ public:
     bool m_running = false;
     /// The heading is never changed while set.
     bool m_keepRotation = false;
-    /// Index in the point list of the point being approached.
-    std::int32_t m_currentNode = 0;
-    /// Sampled path of the current road piece.
-    std::vector<engine::Vec3> m_list;
     /// Position and heading at which the current leg began.
     engine::Vec3 m_lastStartPoint;
     float m_lastStartRotation = 0;
@@ -68,8 +63,6 @@ public:
     bool Character = false;
     /// Speed of a walker that is not the player's taxi.
     float EnemyCarSpeed = 5;
-    /// The finish line has been crossed.
-    bool LevelComplete = false;
     /// Distance driven since the level start or the last drop-off.
     float DistanceTraveled = 0;
     /// Position at the previous step.
@@ -86,21 +79,10 @@ public:
     /// The body lit and unlit.
     engine::Sprite LightOnSprite;
     engine::Sprite LightOffSprite;
-    /// The road builder's transform; its children are the road pieces in driving order.
-    engine::Ref<engine::Transform> Roads;
-    /// Index of the next road piece to take.
-    std::int32_t nextRoad = 0;
     /// Speed gained per second while held.
     float accelarateRate = 10;
     /// Speed-proportional part of braking.
     float decclerateRate = 2;
-    /// The taxi has crashed.
-    bool GameOver = false;
-    /// The player holds the screen; set and cleared by the HUD.
-    bool TouchDetected = false;
-    /// The screen was pressed since the last physics step: a tap let go before that step still counts
-    /// as touching for it, so that the taxi rolls on from a stop.
-    bool PressedSinceStep = false;
     /// Exhaust smoke.
     engine::Ref<engine::ParticleSystem> CarSmoke;
     /// Colour of the skid trails.
@@ -127,9 +109,6 @@ public:
     std::int32_t currentManIndex = 0;
     /// Particle effect played at each payment.
     const engine::Template* MoneyParticle = nullptr;
-    /// Passengers that have boarded / alighted.
-    std::int32_t menPicked = 0;
-    std::int32_t MenDropped = 0;
     /// Template of the floating cash text (an object with a world text).
     const engine::Template* CashText = nullptr;
 
@@ -160,6 +139,8 @@ public:
     void StopActivity();
     /// Pays `cash` and shows it at `moneytransform`.
     void GiveMoney(engine::Vec3 moneytransform, std::int32_t cash);
+    std::size_t PassengerCount() const override { return MenToPickUpList.size(); }
+    bool WaitsForHold() const override;
 
 private:
     void spawnSkidMarks();

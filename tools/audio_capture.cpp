@@ -1,6 +1,7 @@
 // Plays a short stretch of the game's sound (music, effects, the engine revving) through the real mixer
 // with SDL's disk driver and writes what the mixer produced to a WAV file. Needs no sound card.
 #include "audio/AudioManager.h"
+#include "audio/CarEngineSimulator.h"
 #include "audio/SettingsPanelControl.h"
 #include "audio/SoundLibrary.h"
 #include "core/GameScene.h"
@@ -8,7 +9,6 @@
 #include "engine/audio/sdl_audio.h"
 #include "engine/audio/wav_file.h"
 #include "engine/core/world.h"
-#include "taxi/CarEngineSimulator.h"
 #include "taxi/TargetWalker.h"
 
 #include <SDL.h>

@@ -45,6 +45,11 @@
 
 namespace {
 
+/// The HUD's taxi (the scene's TargetWalker), or null without a HUD or a taxi.
+TargetWalker* hudTaxi(const GameCanvasControl* hud) {
+    return hud ? static_cast<TargetWalker*>(hud->Car.get()) : nullptr;
+}
+
 constexpr float kFrame = 1.0f / 60.0f;
 
 std::set<std::string> written; // the names of the shots written so far
@@ -106,7 +111,7 @@ struct Shooter {
     void waitAtTheStart() {
         run(kFrame);
         GameCanvasControl* hud = GameCanvasControl::Instance;
-        if (TargetWalker* car = hud ? hud->Car.get() : nullptr) {
+        if (TargetWalker* car = hudTaxi(hud)) {
             car->m_running = false;
         }
         run(4.5f);
@@ -142,7 +147,7 @@ bool startRun(Shooter& s) {
     auto* input = s.world.system<engine::Input>();
     const engine::Vec2 centre{s.renderer.outputSize().x / 2, s.renderer.outputSize().y * 0.6f};
     GameCanvasControl* hud = GameCanvasControl::Instance;
-    TargetWalker* car = hud ? hud->Car.get() : nullptr;
+    TargetWalker* car = hudTaxi(hud);
     if (car) {
         car->m_running = true;
     }
@@ -165,7 +170,7 @@ bool startRun(Shooter& s) {
 /// Has the first passenger on board and the second one calling, through the calls a boarding makes.
 bool secondPassengerCalls(Shooter& s) {
     GameCanvasControl* hud = GameCanvasControl::Instance;
-    TargetWalker* car = hud ? hud->Car.get() : nullptr;
+    TargetWalker* car = hudTaxi(hud);
     if (!car || car->MenToPickUpList.size() < 2) {
         std::fprintf(stderr, "curbside-screen-shots: the level has fewer than two passengers\n");
         return false;
@@ -182,7 +187,7 @@ bool secondPassengerCalls(Shooter& s) {
 /// the run counts one passenger delivered, so that the second chance is offered.
 bool holdUntilCrash(Shooter& s) {
     GameCanvasControl* hud = GameCanvasControl::Instance;
-    TargetWalker* car = hud ? hud->Car.get() : nullptr;
+    TargetWalker* car = hudTaxi(hud);
     if (!car) {
         return false;
     }
@@ -208,7 +213,7 @@ bool holdUntilCrash(Shooter& s) {
 /// most two minutes).
 bool driveUntilSideways(Shooter& s) {
     GameCanvasControl* hud = GameCanvasControl::Instance;
-    TargetWalker* car = hud ? hud->Car.get() : nullptr;
+    TargetWalker* car = hudTaxi(hud);
     const Cam* cam = GameManager::Instance ? GameManager::Instance->MC.get() : nullptr;
     if (!car || !cam) {
         return false;

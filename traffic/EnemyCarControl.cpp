@@ -1,7 +1,6 @@
 #include "traffic/EnemyCarControl.h"
 
 #include "audio/SettingsPanelControl.h"
-#include "core/GameManager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -10,6 +9,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "taxi/TargetWalker.h"
 #include "traffic/CarSpawner.h"
+#include "traffic/CrashRecord.h"
 #include "traffic/EnemyCarFollowScript.h"
 #include "traffic/TrainSpwaner.h"
 
@@ -62,7 +62,7 @@ void EnemyCarControl::onEnable() {
         setTrigger(true);
         invoke("BlowHorn", 0.75f, [this] { BlowHorn(); });
     }
-    Car = GameManager::Instance ? GameManager::Instance->Car : engine::Ref<TargetWalker>{};
+    Car = CrashRecord::Instance ? CrashRecord::Instance->Car : engine::Ref<TargetWalker>{};
 }
 
 void EnemyCarControl::start() {
@@ -123,7 +123,7 @@ void EnemyCarControl::onCollisionEnter(const engine::Collision& collision) {
     if (!collision.collider || !collision.collider->gameObject().compareTag("Car")) {
         return;
     }
-    GameManager* manager = GameManager::Instance;
+    CrashRecord* manager = CrashRecord::Instance;
     TrainSpwaner* trains = TS.get();
     CarSpawner* spawner = CS.get();
     if (trains && trains->Car && !trains->Car->DeadCrossingSet) {

@@ -86,13 +86,28 @@ var Module = (function() {
     fail(english ? word(lacks) : word(lacks, 'cn') + '\n' + word(lacks, 'eng'), false);
   }
 
-  // Bytes received of each file, against its length when the server tells it: the progress bar.
+  // The progress bar: the decoded bytes of the code and the data, mapped to bytes on the wire by a
+  // table the build writes on the script's tag (each file's size, and the compressed bytes that carry
+  // it through each sixteenth), so that the bar moves with the link whether the server sends the
+  // files precompressed, compresses them on the fly (no length, or the compressed length) or sends
+  // them as they are.
+  var sizes = null; // read from the script's tag once the page has parsed it
   var files = {};
-  function received(name, loaded, total) {
-    files[name] = [loaded, Math.max(loaded, total || 0)];
+  function wire(size, loaded) {
+    var curve = size[1], at = Math.min(1, loaded / size[0]) * curve.length;
+    var step = Math.min(curve.length - 1, Math.floor(at));
+    var before = step > 0 ? curve[step - 1] : 0;
+    return before + (curve[step] - before) * (at - step);
+  }
+  function received(name, loaded) {
+    sizes = sizes || JSON.parse(document.querySelector('script[data-sizes]').getAttribute('data-sizes'));
+    files[name] = loaded;
     var got = 0, all = 0;
-    Object.keys(files).forEach(function(k) { got += files[k][0]; all += files[k][1]; });
-    byId('progress').style.width = (all > 0 ? 100 * got / all : 0).toFixed(1) + '%';
+    Object.keys(sizes).forEach(function(k) {
+      got += wire(sizes[k], files[k] || 0);
+      all += sizes[k][1][sizes[k][1].length - 1];
+    });
+    byId('progress').style.width = (100 * got / all).toFixed(1) + '%';
   }
 
   // A file that cannot be fetched (the runtime throws from its request's handler, or the script tag
@@ -172,6 +187,25 @@ var Module = (function() {
     if (e.key === 'Escape' && document.fullscreenElement) document.exitFullscreen();
   });
 
+  // The buttons keep the top corner unless the game's cash is there (a 16:9 screen): then they stand
+  // where the desktop game draws its own marks, under the cash. `spot` is that place as shares of the
+  // canvas, as tall as the cash.
+  var placedFor = null;
+  function placeControls(spot) {
+    if (!spot || String(spot) === placedFor) return;
+    placedFor = String(spot);
+    var controls = byId('controls'), game = byId('game').getBoundingClientRect();
+    controls.style.top = controls.style.right = '';
+    var c = controls.getBoundingClientRect();
+    var cash = {left: spot[0] * game.width, right: (spot[0] + spot[2]) * game.width,
+                top: (spot[1] - 1.2 * spot[3]) * game.height, bottom: (spot[1] - 0.2 * spot[3]) * game.height};
+    if (c.left - game.left < cash.right && c.right - game.left > cash.left &&
+        c.top - game.top < cash.bottom && c.bottom - game.top > cash.top) {
+      controls.style.top = (100 * spot[1]).toFixed(2) + '%';
+      controls.style.right = (100 * (1 - spot[0] - spot[2])).toFixed(2) + '%';
+    }
+  }
+
   canvas.focus();
   return Object.assign(module, {
     canvas: canvas,
@@ -179,9 +213,14 @@ var Module = (function() {
     print: function(text) { console.log(text); },
     printErr: printErr,
     setStatus: function(text) {
-      // The runtime's data download: "Downloading data... (loaded/total)".
-      var m = /\((\d+)\/(\d+)\)/.exec(text || '');
-      if (m) received('data', +m[1], +m[2]);
+      // The runtime's data download, "Downloading data... (loaded/total)" (the total is the server's
+      // and is not used); "Running..." once every file is in.
+      var m = /\((\d+)\/\d+\)/.exec(text || '');
+      if (m) received('data', +m[1]);
+      if (text === 'Running...') {
+        received('wasm', Infinity);
+        received('data', Infinity);
+      }
     },
     onAbort: function(what) { fail(String(what), true); },
     // The code's download, counted as it streams into the compiler.
@@ -189,14 +228,9 @@ var Module = (function() {
       var url = module.locateFile ? module.locateFile('curbside.wasm', '') : 'curbside.wasm';
       fetch(url, {credentials: 'same-origin'}).then(function(response) {
         if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
-        // A compressed response's length counts its compressed bytes, the stream the wasm's own: the
-        // build writes the wasm's size on the script's tag.
-        var sized = document.querySelector('script[data-wasm-bytes]');
-        var total = response.headers.get('Content-Encoding') ? sized && +sized.getAttribute('data-wasm-bytes') || 0 :
-                                                                +response.headers.get('Content-Length') || 0;
         if (!response.body || !WebAssembly.instantiateStreaming) {
           return response.arrayBuffer().then(function(bytes) {
-            received('wasm', bytes.byteLength, total);
+            received('wasm', bytes.byteLength);
             return WebAssembly.instantiate(bytes, imports);
           });
         }
@@ -209,7 +243,7 @@ var Module = (function() {
                 return;
               }
               loaded += chunk.value.byteLength;
-              received('wasm', loaded, total);
+              received('wasm', loaded);
               controller.enqueue(chunk.value);
             });
           },
@@ -244,6 +278,7 @@ var Module = (function() {
         byId('loading').hidden = true;
       }
       showSound();
+      placeControls(state.marks);
       // Over a level under way the buttons would cover the top band: they step aside until it ends.
       byId('controls').classList.toggle('aside', !!state.driving);
     },

@@ -3,7 +3,9 @@ page from 127.0.0.1, and reads PNG screenshots: what the page's tests and benchm
 
 import base64
 import functools
+import gzip
 import http.server
+import io
 import json
 import os
 import re
@@ -68,11 +70,41 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
 
-class Server:
-    """The page's folder on http://127.0.0.1:<port>/ (a free one by default), served from a thread."""
+class OnTheFly(Handler):
+    """A server that gzips each file as it sends it, as a host without precompressed files may: with
+    the compressed length (`length`) or without any, the connection's end closing the body."""
 
-    def __init__(self, folder, port=0):
-        handler = functools.partial(Handler, directory=str(folder))
+    length = False
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        if "gzip" not in self.headers.get("Accept-Encoding", "") or not os.path.isfile(path):
+            return super().send_head()
+        with open(path, "rb") as f:
+            body = gzip.compress(f.read(), 6)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        if self.length:
+            self.send_header("Content-Length", str(len(body)))
+        else:
+            self.close_connection = True
+        self.end_headers()
+        return io.BytesIO(body)
+
+
+class OnTheFlyWithLength(OnTheFly):
+    length = True
+
+
+class Server:
+    """The page's folder on http://127.0.0.1:<port>/ (a free one by default), served from a thread;
+    `handler` may be one that compresses on the fly."""
+
+    def __init__(self, folder, port=0, handler=Handler):
+        handler = functools.partial(handler, directory=str(folder))
         socketserver.TCPServer.allow_reuse_address = True
         self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", port), handler)
         # (path, bytes) of each response body sent, for the benchmark's transfer figure.

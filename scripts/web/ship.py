@@ -12,11 +12,13 @@ The folder is emptied first: it holds one build and nothing else."""
 import argparse
 import gzip
 import hashlib
+import json
 import os
 import re
 import shutil
 import subprocess
 import sys
+import zlib
 
 # Icon files and their sizes in pixels.
 ICONS = {"icon-192.png": 192, "icon-512.png": 512, "apple-touch-icon.png": 180, "favicon-32.png": 32}
@@ -39,6 +41,20 @@ def compress(path):
     subprocess.run(["brotli", "-q", "11", "-f", "-o", path + ".br", path], check=True)
 
 
+def wire_curve(path, points=16):
+    """The file's size and, at each of `points` even steps through it, how many compressed bytes
+    carry it that far: the loading bar's map from decoded bytes to bytes on the wire (a file's code
+    and its tables compress unevenly)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    packer, sent, curve = zlib.compressobj(6), 0, []
+    for i in range(points):
+        sent += len(packer.compress(data[len(data) * i // points:len(data) * (i + 1) // points]))
+        sent += len(packer.flush(zlib.Z_SYNC_FLUSH))
+        curve.append(sent)
+    return [len(data), curve]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--built", required=True, help="folder of the linked curbside.js, .wasm and .data")
@@ -59,10 +75,13 @@ def main():
         shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
 
     shipped = []
+    sizes = {}
     for name in BUILD_FILES:
         stem, ext = name.split(".")
         hashed = "%s.%s.%s" % (stem, build, ext)
-        shutil.copyfile(os.path.join(args.built, name), os.path.join(args.out, hashed))
+        path = os.path.join(args.out, hashed)
+        shutil.copyfile(os.path.join(args.built, name), path)
+        sizes[ext] = wire_curve(path)
         shipped.append(hashed)
     for name, size in ICONS.items():
         subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", os.path.join(args.out, name),
@@ -76,11 +95,11 @@ def main():
             if text.count('src="curbside.js"') != 1:
                 sys.exit("ship: index.html must load curbside.js once")
             text = re.sub(r'"curbside\.(js|wasm|data)"', r'"curbside.%s.\1"' % build, text)
-            # The page counts the wasm's download against its size (a compressed response's length
-            # is of the compressed bytes).
-            wasm_bytes = os.path.getsize(os.path.join(args.built, "curbside.wasm"))
+            # The loading bar maps the decoded bytes of the wasm and the data to bytes on the wire,
+            # whatever the server says of its lengths.
+            table = json.dumps({ext: sizes[ext] for ext in ("wasm", "data")}, separators=(",", ":"))
             text = text.replace('src="curbside.%s.js"' % build,
-                                'src="curbside.%s.js" data-wasm-bytes="%d"' % (build, wasm_bytes))
+                                "src=\"curbside.%s.js\" data-sizes='%s'" % (build, table))
         with open(os.path.join(args.out, name), "w", encoding="utf-8") as f:
             f.write(text)
         shipped.append(name)

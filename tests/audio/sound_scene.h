@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/AudioManager.h"
+#include "audio/CarEngineSimulator.h"
 #include "audio/SettingsPanelControl.h"
 #include "audio/SoundLibrary.h"
 #include "core/GameScene.h"
@@ -8,7 +9,6 @@
 #include "engine/audio/recording_audio.h"
 #include "engine/core/world.h"
 #include "engine/store/pref_store.h"
-#include "taxi/CarEngineSimulator.h"
 #include "taxi/TargetWalker.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "engine/render/world_text.h"
-#include "level/IndexControl.h"
 #include "level/LastDestinationControl.h"
 #include "platform/DeviceSupport.h"
+#include "shared/IndexControl.h"
 #include "taxi/ManController.h"
 #include "taxi/SpriteAnimator.h"
 #include "taxi/SpriteChanger.h"

@@ -1,7 +1,7 @@
 #include "engine/physics/collision.h"
 #include "engine/store/pref_store.h"
-#include "level/IndexControl.h"
 #include "level/LastDestinationControl.h"
+#include "shared/IndexControl.h"
 #include "taxi/ManController.h"
 #include "taxi_scene.h"
 #include "tests/engine/store/sqlite_probe.h"

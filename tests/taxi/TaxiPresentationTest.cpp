@@ -1,6 +1,6 @@
+#include "audio/CarEngineSimulator.h"
 #include "engine/render/particle_system.h"
 #include "taxi/CarChanger.h"
-#include "taxi/CarEngineSimulator.h"
 #include "taxi/ShadowControl.h"
 #include "taxi_scene.h"
 

@@ -41,6 +41,7 @@ protected:
     void SetUp() override { previousPrefs_ = engine::installPrefs(engine::PrefStore::inMemory()); }
     void TearDown() override {
         GameManager::Instance = nullptr;
+        CrashRecord::Instance = nullptr;
         world.reset();
         engine::installPrefs(std::move(previousPrefs_));
     }
@@ -59,6 +60,7 @@ protected:
         managerObject.setActive(false);
         manager = &managerObject.addComponent<GameManager>(GameManager::LevelTemplates{});
         GameManager::Instance = manager;
+        CrashRecord::Instance = manager;
         taxi = &makeTaxi({0, -30, 0});
         manager->Car = *taxi;
         for (int k = 0; k < 14; ++k) {

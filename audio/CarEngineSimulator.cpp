@@ -1,4 +1,4 @@
-#include "taxi/CarEngineSimulator.h"
+#include "audio/CarEngineSimulator.h"
 
 #include "engine/core/world.h"
 
