@@ -1,8 +1,10 @@
 // Pausing around the end of a level (the last drop-off, the finish line, the level-end panel) and going
 // on with a tap: the level ends and the tap on the panel starts the next level.
 
+#include "level/GenerateRoad.h"
 #include "scene_view.h"
 #include "screens/GameOverPanelControl.h"
+#include "traffic/CrossingControl.h"
 
 #include <functional>
 #include <string>
@@ -51,6 +53,10 @@ TEST_F(PauseAtLevelEnd, ATapAfterThePauseEndsTheLevelAndTheNextOneStarts) {
         newWorld(1);
         world_->loadSceneNow(kStartScene);
         run(4.5f);
+        // No cross traffic: the taxi is held through the level.
+        for (const auto& placed : GameManager::Instance->RG->record().crossings) {
+            placed.object->getComponent<CrossingControl>()->destoryTheCrossingCar();
+        }
         auto* input = world_->system<engine::Input>();
         input->pressPointer(middle);
         ASSERT_TRUE(runUntil([&] { return c.moment(taxi()); }, 60));

@@ -8,6 +8,7 @@
 #include "level/content/LevelContent.h"
 #include "taxi/ManController.h"
 #include "taxi/TargetWalker.h"
+#include "traffic/CrossingControl.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -37,6 +38,10 @@ TEST_F(LevelOneRunTest, HeldTaxiServesThePassengerAndFinishesTheLevel) {
     world.step(1.0f / 60.0f);
     for (int segment = 0; segment < 5; ++segment) {
         manager.RG->StopSpawnCarForSegment(segment);
+    }
+    // And none of the cars that came out on the first frame.
+    for (const auto& placed : manager.RG->record().crossings) {
+        placed.object->getComponent<CrossingControl>()->destoryTheCrossingCar();
     }
     TargetWalker& taxi = *manager.Car;
     ASSERT_FALSE(taxi.MenToPickUpList.empty());
