@@ -1,7 +1,7 @@
 # The two entry points of the README. Both install what they need first.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test web web-serve bench-web deps build-release build-dev bench soak-store soak-autoplay fuzz package tidy autoplay-long
+.PHONY: play test web web-serve bench-web deps build-release build-dev bench soak-store soak-autoplay fuzz package tidy content-schema autoplay-long
 
 # The dependencies: everything, or only what playing needs for `make play`. SKIP_DEPS=1 skips them.
 DEPS ?= dev
@@ -69,6 +69,10 @@ package: build-release
 # clang-tidy over the engine and game code, with the checks in .clang-tidy.
 tidy: build-dev
 	bash scripts/tidy.sh build/dev $(JOBS)
+
+# The field tables of docs/content-schema.md, from the content loaders' own tables.
+content-schema: build-dev
+	build/dev/tools/curbside-content-schema docs/content-schema.md
 
 # The bot on levels 1 to 60 (release build): the perfect player with three seeds, the person's model's
 # first attempts with five; the summary goes to docs/AUTOPLAY.md.

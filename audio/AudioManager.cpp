@@ -7,17 +7,13 @@
 #include "engine/core/world.h"
 #include "shared/TaxiState.h"
 
-engine::Ref<AudioManager> AudioManager::Instance;
-
 void AudioManager::awake() {
-    Instance = *this;
+    Instance.publish(*this);
     BGMusicActivity();
 }
 
 void AudioManager::onDestroy() {
-    if (Instance.get() == this) {
-        Instance.reset();
-    }
+    Instance.withdraw(*this);
 }
 
 engine::ClipPtr AudioManager::clipFor(const std::string& SFXName) const {

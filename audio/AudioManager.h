@@ -5,6 +5,7 @@
 #include "engine/audio/engine_sound_player.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/single_instance.h"
 
 #include <string>
 
@@ -16,7 +17,7 @@ class TaxiState;
 class AudioManager : public engine::Component {
 public:
     /// The manager of the scene, set when it is created.
-    static engine::Ref<AudioManager> Instance;
+    static inline engine::SingleInstance<AudioManager> Instance;
 
     /// Revolution simulator of the engine sound.
     engine::Ref<CarEngineSimulator> carEngineSimulator;

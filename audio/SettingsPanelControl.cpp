@@ -12,8 +12,6 @@
 #include <array>
 #include <initializer_list>
 
-engine::Ref<SettingsPanelControl> SettingsPanelControl::Instance;
-
 namespace {
 
 // Every tween of the panel carries this id, so a press can stop the previous animation.
@@ -36,14 +34,12 @@ void setAlpha(const engine::Ref<engine::Image>& image, float alpha) {
 } // namespace
 
 void SettingsPanelControl::awake() {
-    Instance = *this;
+    Instance.publish(*this);
     ButtonDisplayActivity();
 }
 
 void SettingsPanelControl::onDestroy() {
-    if (Instance.get() == this) {
-        Instance.reset();
-    }
+    Instance.withdraw(*this);
 }
 
 bool SettingsPanelControl::audioAllowed() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/single_instance.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
@@ -11,7 +12,7 @@
 class SettingsPanelControl : public engine::Component {
 public:
     /// The panel of the scene, set when it is created.
-    static engine::Ref<SettingsPanelControl> Instance;
+    static inline engine::SingleInstance<SettingsPanelControl> Instance;
 
     /// The gear that opens the panel; it turns a quarter when open.
     engine::Ref<engine::Image> settingsButton;

@@ -40,9 +40,9 @@ engine::Ref<T> create(engine::World& world, const engine::Template* source, cons
 } // namespace
 
 void GameManager::awake() {
-    Instance = this;
-    GameSession::Instance = this;
-    CrashRecord::Instance = this;
+    Instance.publish(*this);
+    GameSession::Instance.publish(*this);
+    CrashRecord::Instance.publish(*this);
 
     engine::PrefStore& store = engine::prefs();
     store.setInt("NormalCar0", 1);
@@ -104,15 +104,9 @@ void GameManager::start() {
 }
 
 void GameManager::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
-    if (GameSession::Instance == this) {
-        GameSession::Instance = nullptr;
-    }
-    if (CrashRecord::Instance == this) {
-        CrashRecord::Instance = nullptr;
-    }
+    Instance.withdraw(*this);
+    GameSession::Instance.withdraw(*this);
+    CrashRecord::Instance.withdraw(*this);
 }
 
 void GameManager::ActivateVIPGiftPanel() {

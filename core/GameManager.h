@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/template.h"
 #include "shared/GameSession.h"
 #include "traffic/CrashRecord.h"
@@ -34,7 +35,7 @@ public:
     };
 
     /// The game scene's manager.
-    static inline GameManager* Instance = nullptr;
+    static inline engine::SingleInstance<GameManager> Instance;
 
     GameManager() = default;
     /// Takes the level templates.

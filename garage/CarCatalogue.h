@@ -12,6 +12,7 @@
 class CarChanger;
 class ContentErrors;
 class SpriteLibrary;
+struct SchemaSection;
 
 namespace engine {
 class GameObject;
@@ -42,6 +43,40 @@ public:
         PageKind kind = PageKind::Normal;
         int IndexMin = 0, IndexMax = 0;
     };
+
+    /// A gradient as written: two "#rrggbb" colours and their alphas.
+    struct GradientEntry {
+        unsigned from = 0, to = 0;
+        float fromAlpha = 1, toAlpha = 1;
+    };
+    /// A car as written; its art is "<art>", "<art>_lit" and "<art>_shadow".
+    struct CarEntry {
+        int id = -1;
+        std::string name, art;
+    };
+    struct VIPEntry {
+        CarEntry car;
+        unsigned bottomLightColor = 0;
+        float bottomLightPosition = 0;
+        GradientEntry skidMarkColor;
+        std::string decoration;
+        engine::Vec3 decorationPosition;
+        int decorationOrder = 6;
+    };
+    struct PageEntry {
+        std::string kind;
+        int IndexMin = 0, IndexMax = 0;
+    };
+    /// The file as written.
+    struct File {
+        std::vector<CarEntry> normal, video;
+        std::vector<VIPEntry> vip;
+        GradientEntry NormalSkidMarkColor;
+        int socialCar = -1;
+        std::vector<PageEntry> pages;
+    };
+    /// The file's field tables, for the schema document.
+    static std::vector<SchemaSection> schema();
 
     std::vector<Car> normal, video, vip;
     /// By VIP car id.

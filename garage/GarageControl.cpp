@@ -50,7 +50,7 @@ void moveDown(engine::RectTransform* rect, float by) {
 } // namespace
 
 void GarageControl::awake() {
-    Instance = this;
+    Instance.publish(*this);
     engine::Ref<GarageControl> self(*this);
     for (std::size_t i = 0; i < SubPanels.size(); ++i) {
         if (SubGarageControl* page = subPanel(static_cast<int>(i))) {
@@ -63,9 +63,7 @@ void GarageControl::awake() {
 }
 
 void GarageControl::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }
 
 void GarageControl::onEnable() {

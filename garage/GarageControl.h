@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/template.h"
 
 #include <vector>
@@ -27,7 +28,7 @@ class SubGarageControl;
 class GarageControl : public engine::Component {
 public:
     /// The garage of the current scene.
-    static inline GarageControl* Instance = nullptr;
+    static inline engine::SingleInstance<GarageControl> Instance;
 
     /// The strip; normalised horizontal position 0 shows the first page and 1 the last.
     engine::Ref<engine::ScrollView> SR;

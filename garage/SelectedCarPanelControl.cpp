@@ -5,13 +5,11 @@
 #include "taxi/CarChanger.h"
 
 void SelectedCarPanelControl::awake() {
-    Instance = this;
+    Instance.publish(*this);
 }
 
 void SelectedCarPanelControl::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }
 
 void SelectedCarPanelControl::update() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/single_instance.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ class Image;
 class SelectedCarPanelControl : public engine::Component {
 public:
     /// The panel of the scene.
-    static inline SelectedCarPanelControl* Instance = nullptr;
+    static inline engine::SingleInstance<SelectedCarPanelControl> Instance;
 
     /// Shown for normal and video cars.
     engine::Ref<engine::GameObject> FirstCarDisplay;

@@ -11,13 +11,11 @@
 #include "platform/WebViewHandler.h"
 
 void VIPPanelControl::awake() {
-    Instance = this;
+    Instance.publish(*this);
 }
 
 void VIPPanelControl::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }
 
 void VIPPanelControl::onEnable() {
@@ -72,6 +70,6 @@ void VIPPanelControl::OnVIPAccessButtonPressed() {
 
 void VIPPanelControl::OpenUrl(const std::string& url) {
     if (NetworkAccess::reachable()) {
-        WebViewHandler::Instance().openURL(url);
+        WebViewHandler::Instance.orCreate(world()).openURL(url);
     }
 }

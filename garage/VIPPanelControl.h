@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/single_instance.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ class RectTransform;
 class VIPPanelControl : public engine::Component {
 public:
     /// The offer panel of the scene.
-    static inline VIPPanelControl* Instance = nullptr;
+    static inline engine::SingleInstance<VIPPanelControl> Instance;
 
     /// The VIP car pictures.
     std::vector<engine::Ref<engine::RectTransform>> VIPCars;

@@ -1,5 +1,6 @@
 #include "level/OpeningMarkers.h"
 
+#include "audio/SettingsPanelControl.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -74,9 +75,14 @@ void OpeningMarkers::lateUpdate() {
         const engine::Image* hint = home->taptext.get();
         addCovers(*canvas, nullptr, hint ? &hint->transform() : nullptr, covers);
     }
-    const engine::RectTransform* band = hud->TopPanel.get();
-    if (auto* canvas = hud->gameObject().getComponent<engine::Canvas>(); canvas && band) {
-        addCovers(*canvas, &band->transform(), nullptr, covers);
+    // The display's parts over the opening view: the top band and the settings button.
+    if (auto* canvas = hud->gameObject().getComponent<engine::Canvas>()) {
+        if (const engine::RectTransform* band = hud->TopPanel.get()) {
+            addCovers(*canvas, &band->transform(), nullptr, covers);
+        }
+        if (const SettingsPanelControl* settings = hud->SPC.get()) {
+            addCovers(*canvas, &settings->transform(), nullptr, covers);
+        }
     }
     const engine::Vec2 screen{static_cast<float>(engine::Screen::width()),
                               static_cast<float>(engine::Screen::height())};

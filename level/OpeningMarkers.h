@@ -12,8 +12,8 @@ class GameObject;
 class GameCanvasControl;
 
 /// Keeps the opening view clear: while the home screen stands over the waiting level, a location
-/// marker that its buttons or the top band would lie over is hidden; once the home screen has gone, the
-/// run shows it again.
+/// marker that its buttons, the top band or the settings button would lie over is hidden; once the home
+/// screen has gone, the run shows it again.
 class OpeningMarkers : public engine::Component {
 public:
     /// The display with the top band.

@@ -49,12 +49,9 @@ bool statusIsOne(const nlohmann::json& object) {
 } // namespace
 
 void AdsManagerInfo::awake() {
-    if (Instance && Instance != this) {
-        world().destroy(gameObject());
+    if (!Instance.keepFirst(*this)) {
         return;
     }
-    world().dontDestroyOnLoad(gameObject());
-    Instance = this;
     jo = &engine::nativeHost();
     listener_ = std::make_unique<ExActivityListener>(*this);
     jo->setListener(listener_->inbox());
@@ -72,7 +69,7 @@ void AdsManagerInfo::update() {
 
 void AdsManagerInfo::onDestroy() {
     if (Instance == this) {
-        Instance = nullptr;
+        Instance.withdraw(*this);
         if (jo) {
             jo->setListener(nullptr);
         }

@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "engine/core/single_instance.h"
 #include "engine/services/native_host.h"
 #include "platform/ExActivityListener.h"
 
@@ -17,7 +18,7 @@
 class AdsManagerInfo : public engine::Component {
 public:
     /// The bridge; set when it is created.
-    static inline AdsManagerInfo* Instance = nullptr;
+    static inline engine::SingleInstance<AdsManagerInfo> Instance;
 
     /// The native host the messages go to.
     engine::NativeHost* jo = nullptr;

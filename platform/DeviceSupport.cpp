@@ -16,12 +16,9 @@
 
 void DeviceSupport::awake() {
     engine::Application::setTargetFrameRate(60);
-    if (Instance && Instance != this) {
-        world().destroy(gameObject());
+    if (!Instance.keepFirst(*this)) {
         return;
     }
-    Instance = this;
-    world().dontDestroyOnLoad(gameObject());
     longDevice = engine::Screen::aspect() > kLongScreenAspect;
 }
 
@@ -35,9 +32,7 @@ void DeviceSupport::onDisable() {
 }
 
 void DeviceSupport::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }
 
 void DeviceSupport::start() {

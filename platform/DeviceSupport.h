@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/single_instance.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,7 +24,7 @@ public:
     static constexpr double kGiftIntervalHours = 18.0;
 
     /// The one device support object.
-    static inline DeviceSupport* Instance = nullptr;
+    static inline engine::SingleInstance<DeviceSupport> Instance;
 
     /// Screen height / width > 1.9.
     bool longDevice = false;

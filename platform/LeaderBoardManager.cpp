@@ -16,18 +16,13 @@ void LeaderBoardManager::awake() {
     LangMgr& words = LangMgr::Instance();
     words.init();
     engine::gameService().setBoardTitle(AndroidLeaderboard, words.getWord("LEVELS PASSED"));
-    if (Instance && Instance != this) {
-        world().destroy(gameObject());
+    if (!Instance.keepFirst(*this)) {
         return;
     }
-    Instance = this;
-    world().dontDestroyOnLoad(gameObject());
 }
 
 void LeaderBoardManager::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }
 
 void LeaderBoardManager::showLeaderBoard() {

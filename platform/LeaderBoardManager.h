@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 
 #include <cstdint>
 #include <string>
@@ -10,7 +11,7 @@
 class LeaderBoardManager : public engine::Component {
 public:
     /// The manager.
-    static inline LeaderBoardManager* Instance = nullptr;
+    static inline engine::SingleInstance<LeaderBoardManager> Instance;
 
     /// Board id on the other mobile platform (setting "leaderboard.ios"); not used when reporting.
     std::string iOSLeaderBoardId;

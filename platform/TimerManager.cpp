@@ -4,18 +4,13 @@
 #include "platform/AdsManagerInfo.h"
 
 void TimerManager::awake() {
-    if (Instance && Instance != this) {
-        world().destroy(gameObject());
+    if (!Instance.keepFirst(*this)) {
         return;
     }
-    Instance = this;
-    world().dontDestroyOnLoad(gameObject());
 }
 
 void TimerManager::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }
 
 float TimerManager::now() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 
 /// Play-time bookkeeping, and an interstitial when the player comes back after a long absence.
 /// Lives for the whole run of the app; a later copy destroys itself.
@@ -10,7 +11,7 @@ public:
     static constexpr float kAbsenceForInterstitial = 60.0f;
 
     /// The timer manager.
-    static inline TimerManager* Instance = nullptr;
+    static inline engine::SingleInstance<TimerManager> Instance;
 
     /// Seconds of play accumulated over the runs (nothing reads it).
     float AdTimer = 0;

@@ -3,16 +3,11 @@
 #include "engine/core/world.h"
 
 void UICameraControl::awake() {
-    if (Instance && Instance != this) {
-        world().destroy(gameObject());
+    if (!Instance.keepFirst(*this)) {
         return;
     }
-    Instance = this;
-    world().dontDestroyOnLoad(gameObject());
 }
 
 void UICameraControl::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }

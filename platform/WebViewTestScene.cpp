@@ -8,7 +8,7 @@ void WebViewTestScene::OnButtonClick(const std::string& buttonName) {
         return;
     }
 #if defined(__ANDROID__)
-    WebViewHandler::Instance().openURL(m_url);
+    WebViewHandler::Instance.orCreate(world()).openURL(m_url);
 #else
     engine::log::info("WebViewTestScene:: Cannot view WebView in Editor.");
 #endif

@@ -72,13 +72,11 @@ GameCanvasControl::GameCanvasControl() {
 }
 
 void GameCanvasControl::awake() {
-    Instance = this;
+    Instance.publish(*this);
 }
 
 void GameCanvasControl::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }
 
 void GameCanvasControl::onEnable() {

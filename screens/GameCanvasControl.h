@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/single_instance.h"
 #include "engine/render/geometry.h"
 #include "engine/render/sprite.h"
 #include "platform/AdaptedHud.h"
@@ -45,7 +46,7 @@ public:
     using CityName = ::CityName;
 
     /// The display of the scene, set when it is created.
-    static inline GameCanvasControl* Instance = nullptr;
+    static inline engine::SingleInstance<GameCanvasControl> Instance;
 
     /// The taxi.
     engine::Ref<TaxiState> Car;

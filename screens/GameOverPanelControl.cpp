@@ -72,13 +72,11 @@ std::string word(const char* key) {
 } // namespace
 
 void GameOverPanelControl::awake() {
-    Instance = this;
+    Instance.publish(*this);
 }
 
 void GameOverPanelControl::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }
 
 void GameOverPanelControl::onEnable() {

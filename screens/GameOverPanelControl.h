@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/template.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ class TaxiState;
 class GameOverPanelControl : public engine::Component {
 public:
     /// The panel of the scene, set when it is created.
-    static inline GameOverPanelControl* Instance = nullptr;
+    static inline engine::SingleInstance<GameOverPanelControl> Instance;
     /// Seconds before the view opens after a completed level and after a crash.
     static constexpr float kCompleteDelay = 1.6f;
     static constexpr float kCrashDelay = 1.25f;

@@ -3,16 +3,9 @@
 #include "engine/core/world.h"
 
 void HomePanelCanvasControl::awake() {
-    if (!Instance) {
-        Instance = this;
-    } else if (Instance != this) {
-        world().destroy(gameObject());
-    }
-    world().dontDestroyOnLoad(gameObject());
+    Instance.keepFirst(*this);
 }
 
 void HomePanelCanvasControl::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }

@@ -21,13 +21,11 @@ void playButtonSound() {
 } // namespace
 
 void HomePanelControl::awake() {
-    Instance = this;
+    Instance.publish(*this);
 }
 
 void HomePanelControl::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }
 
 void HomePanelControl::EnableHomePanel() {

@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/single_instance.h"
 
 #include <vector>
 
@@ -15,7 +16,7 @@ class Image;
 class HomePanelControl : public engine::Component {
 public:
     /// The home screen of the scene, set when it is created.
-    static inline HomePanelControl* Instance = nullptr;
+    static inline engine::SingleInstance<HomePanelControl> Instance;
 
     /// The home buttons, top to bottom; a button's first child holds its icon images.
     std::vector<engine::Ref<engine::Image>> LeftSideButtons;

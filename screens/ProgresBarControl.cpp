@@ -47,13 +47,11 @@ void hide(engine::Graphic* graphic) {
 } // namespace
 
 void ProgresBarControl::awake() {
-    Instance = this;
+    Instance.publish(*this);
 }
 
 void ProgresBarControl::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.withdraw(*this);
 }
 
 void ProgresBarControl::StartProgressBarActivity() {

@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/single_instance.h"
 
 namespace engine {
 class GridLayout;
@@ -17,7 +18,7 @@ class TaxiState;
 class ProgresBarControl : public engine::Component {
 public:
     /// The bar of the scene, set when it is created.
-    static inline ProgresBarControl* Instance = nullptr;
+    static inline engine::SingleInstance<ProgresBarControl> Instance;
 
     /// Grid layout of the bar.
     engine::Ref<engine::GridLayout> gl;

@@ -72,6 +72,8 @@ std::optional<float> asFloat(const json& value) {
                : std::nullopt;
 }
 
+} // namespace
+
 std::string shortNumber(double value) {
     if (value == std::floor(value) && std::abs(value) < 1e15) {
         return std::to_string(static_cast<long long>(value));
@@ -80,8 +82,6 @@ std::string shortNumber(double value) {
     out << value;
     return out.str();
 }
-
-} // namespace
 
 bool EntryReader::inRange(const char* key, double value, double min, double max) {
     if (value >= min && value <= max) {

@@ -80,6 +80,9 @@ private:
     ContentErrors& errors_;
 };
 
+/// A number as faults write it: 100, 1.5, 0.01.
+std::string shortNumber(double value);
+
 /// How faults name a content file: relative to the content folder ("roads.json").
 std::string contentFileName(const std::filesystem::path& path);
 

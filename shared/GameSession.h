@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/core/single_instance.h"
+
 /// The calls that the garage, the device support and the level-end panel make on the scene's manager
 /// (GameManager, the one implementation): the VIP membership and its gift, and the second chance.
 class GameSession {
 public:
     /// The game scene's manager, as these calls see it.
-    static inline GameSession* Instance = nullptr;
+    static inline engine::SingleInstance<GameSession> Instance;
 
     virtual ~GameSession() = default;
 

@@ -9,11 +9,10 @@
 
 class FollowPath;
 
-/// Joining and marker data of a road piece, and its path.
-class PathPoints : public engine::Component {
-public:
-    /// The piece's path, an object of its own.
-    engine::Ref<FollowPath> m_pathController;
+template <class T> class FieldTable;
+
+/// Joining and marker data of a road piece, as its template gives it.
+struct PathPointsData {
     /// Offset from the previous piece's joint to this piece's origin.
     engine::Vec3 placeGap;
     /// Offset from this piece's origin to the joint of the next piece.
@@ -29,6 +28,16 @@ public:
     std::vector<engine::Vec3> FixedPoints = std::vector<engine::Vec3>(2);
     /// Per fixed point: non-zero for a right-aligned text.
     std::vector<std::int32_t> FixedPointTypeIndex = std::vector<std::int32_t>(2);
+
+    /// How a road template's entry gives these fields.
+    static const FieldTable<PathPointsData>& fields();
+};
+
+/// Joining and marker data of a road piece, and its path.
+class PathPoints : public engine::Component, public PathPointsData {
+public:
+    /// The piece's path, an object of its own.
+    engine::Ref<FollowPath> m_pathController;
 
     /// The marker offset for a side and whether the piece carries a crossing code.
     engine::Vec3 ReturnPointerPositioin(bool Left, bool Crossing) const;

@@ -8,8 +8,6 @@
 
 #include <string>
 
-engine::Ref<CarChanger> CarChanger::Instance;
-
 namespace {
 
 void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
@@ -29,7 +27,7 @@ void setSprite(const engine::Ref<engine::GameObject>& object, const engine::Spri
 } // namespace
 
 void CarChanger::awake() {
-    Instance = *this;
+    Instance.publish(*this);
 }
 
 void CarChanger::onEnable() {

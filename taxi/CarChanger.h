@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/single_instance.h"
 #include "engine/render/gradient.h"
 #include "engine/render/sprite.h"
 
@@ -15,7 +16,7 @@ class TargetWalker;
 class CarChanger : public engine::Component {
 public:
     /// The last created car look applier.
-    static engine::Ref<CarChanger> Instance;
+    static inline engine::SingleInstance<CarChanger> Instance;
 
     /// The taxi.
     engine::Ref<TargetWalker> Car;

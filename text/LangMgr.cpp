@@ -3,8 +3,42 @@
 #include "engine/core/paths.h"
 #include "engine/store/pref_store.h"
 #include "shared/ContentErrors.h"
+#include "shared/ContentFields.h"
 
 #include <set>
+
+namespace {
+
+struct Word {
+    std::string key, cn, eng;
+};
+struct WordFile {
+    std::vector<Word> words;
+};
+
+const FieldTable<Word>& wordFields() {
+    static const auto table =
+        FieldTable<Word>("words.json word")
+            .text("key", &Word::key,
+                  "the English key the code asks for, blanks included: \"LEVEL\" and \"LEVEL \" are two keys")
+            .text("cn", &Word::cn, "the Chinese text; \"{}\" stands for what the code fills in")
+            .text("eng", &Word::eng, "the English text, written for players, not word for word");
+    return table;
+}
+
+const FieldTable<WordFile>& fileFields() {
+    static const auto table =
+        FieldTable<WordFile>("words.json")
+            .unread("version", "integer", "format version, 1")
+            .list("words", &WordFile::words, wordFields(), "word", "the interface's texts, each key once");
+    return table;
+}
+
+} // namespace
+
+std::vector<SchemaSection> LangMgr::schema() {
+    return {fileFields().section(), wordFields().section()};
+}
 
 LangMgr& LangMgr::Instance() {
     static LangMgr _instance;
@@ -54,25 +88,21 @@ void LangMgr::load(const std::filesystem::path& file, ContentErrors& errors) {
     }
     const std::string name = contentFileName(file);
     EntryReader top(words, name, "file", errors);
-    const nlohmann::json& list = top.child("words");
-    if (!list.is_array()) {
-        top.fault("\"words\" must be a list");
-        return;
-    }
+    const WordFile written = fileFields().read(top);
     const bool fill = cn.empty();
     std::set<std::string> seen;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        EntryReader r(list[i], name, "word " + std::to_string(i), errors);
-        const std::string key = r.text("key");
-        const std::string chinese = r.text("cn"), english = r.text("eng");
-        if (chinese.empty() || english.empty()) {
-            r.fault("\"" + key + "\" needs both a Chinese (\"cn\") and an English (\"eng\") text");
+    for (std::size_t i = 0; i < written.words.size(); ++i) {
+        const Word& word = written.words[i];
+        const std::string entry = "word " + std::to_string(i);
+        if (word.cn.empty() || word.eng.empty()) {
+            errors.add(name, entry,
+                       "\"" + word.key + "\" needs both a Chinese (\"cn\") and an English (\"eng\") text");
         }
-        if (!seen.insert(key).second) {
-            r.fault("\"" + key + "\" is listed twice");
+        if (!seen.insert(word.key).second) {
+            errors.add(name, entry, "\"" + word.key + "\" is listed twice");
         } else if (fill) {
-            cn.emplace(key, chinese);
-            eng.emplace(key, english);
+            cn.emplace(word.key, word.cn);
+            eng.emplace(word.key, word.eng);
         }
     }
 }

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 class ContentErrors;
+struct SchemaSection;
 
 /// A text as content gives it, in both languages.
 struct Phrase {
@@ -42,6 +44,9 @@ public:
     /// Reads a word file, recording each fault (a key without both texts, a key listed twice), and
     /// fills both tables from it unless they are filled already.
     void load(const std::filesystem::path& file, ContentErrors& errors);
+
+    /// The word file's field tables, for the schema document.
+    static std::vector<SchemaSection> schema();
 
     std::map<std::string, std::string> cn;
     std::map<std::string, std::string> eng;

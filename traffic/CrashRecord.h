@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/single_instance.h"
 
 #include <vector>
 
@@ -13,7 +14,7 @@ class TargetWalker;
 class CrashRecord {
 public:
     /// The game scene's manager, as the traffic sees it.
-    static inline CrashRecord* Instance = nullptr;
+    static inline engine::SingleInstance<CrashRecord> Instance;
 
     /// The created taxi.
     engine::Ref<TargetWalker> Car;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/ContentErrors.h"
+#include "shared/ContentFields.h"
 #include "text/LangMgr.h"
 
 #include <filesystem>
@@ -28,6 +29,41 @@ public:
         float scale = 1;
         int placement = 0;
     };
+
+    /// A monument as written.
+    struct MonumentEntry {
+        int index = -1, city = 0;
+        std::string name, nameEng, sprite;
+        engine::Vec3 monumentPosition, locationNamePosition, locationGap, ParticlePadding;
+        float monumentScale = 1;
+        int PlacementType = 0;
+    };
+    struct CityEntry {
+        std::string CityName, displayName, displayNameEng;
+        std::vector<std::string> locations, locationsEng;
+        MonumentEntry monument;
+    };
+    /// cities.json as written.
+    struct CitiesFile {
+        std::vector<std::string> locationSprites;
+        std::vector<int> Location_Index;
+        std::vector<CityEntry> cities;
+        std::vector<MonumentEntry> secondMonuments;
+    };
+    /// A destination as written.
+    struct DestinationEntry {
+        std::string NormalMonumentName, NormalMonumentNameEng, NormalLocatioinGeneralTypes,
+            NormalLocatioinGeneralTypesEng, NormalMonumentSprite;
+        int NormalPlacementType = 0;
+        engine::Vec3 NormalMonumentPosition, NormalLocationNamePosition, NormalLocationGap;
+        float NormalMonumentScale = 1;
+    };
+    struct DestinationsFile {
+        std::vector<DestinationEntry> destinations;
+    };
+
+    /// The two files' field tables, for the schema document.
+    static std::vector<SchemaSection> schema();
 
     static CityContent load(const std::filesystem::path& cities, const std::filesystem::path& destinations,
                             SpriteLibrary& sprites, ContentErrors& errors);

@@ -122,12 +122,13 @@ void LevelContent::check(ContentErrors& errors) const {
     const auto& pieces = roads.pieces();
     // Joints: a piece's path starts at -placeGap and ends at nextPlaceGap, so chained paths meet.
     for (const RoadContent::Piece& piece : pieces) {
-        if (piece.nodes.size() >= 2) {
-            if (!near(piece.nodes.front().position, -piece.placeGap)) {
+        const auto& nodes = piece.path.nodes;
+        if (nodes.size() >= 2) {
+            if (!near(nodes.front().position, -piece.points.placeGap)) {
                 errors.add(roadsFile, "piece " + std::to_string(piece.type),
                            "path does not start at -placeGap");
             }
-            if (!near(piece.nodes.back().position, piece.nextPlaceGap)) {
+            if (!near(nodes.back().position, piece.points.nextPlaceGap)) {
                 errors.add(roadsFile, "piece " + std::to_string(piece.type),
                            "path does not end at nextPlaceGap");
             }

@@ -26,53 +26,113 @@ constexpr float kMaxSize = 100;
 // A trigger lies on or beside the road piece its part stands on (the pieces are about 12 units across).
 constexpr float kMaxTriggerOffset = 20;
 
+/// A box trigger: its centre local to its object, and its size.
+struct Trigger {
+    Vec3 centre, size;
+};
+
 /// A drawn, tagged or trigger part of a template, as read from the file.
 struct Part {
-    std::string name, tag, sprite;
-    Vec3 position, size, triggerCentre, triggerSize;
+    std::string name, tag, sprite, component;
+    Vec3 position, size;
     float rotation = 0;
     int sortingOrder = 0;
     bool trigger = false;
-    bool indexControl = false;
+    Trigger triggerBox;
     bool right = false, middle = false;
     engine::Sprite art;
 };
 
-Part readPart(const json& entry, EntryReader& owner, SpriteLibrary& sprites) {
-    EntryReader r(entry, owner.file(), owner.name() + " child", owner.errors());
-    Part part;
-    part.name = r.text("name");
-    EntryReader named(entry, owner.file(), owner.name() + " child \"" + part.name + "\"", owner.errors());
-    if (named.has("tag")) {
-        part.tag = named.text("tag");
-    }
-    if (named.has("position")) {
-        part.position = named.vec3("position");
-    }
-    if (named.has("rotation")) {
-        part.rotation = named.number("rotation");
-    }
-    if (named.has("sprite")) {
-        part.sprite = named.text("sprite");
-        part.size = named.size("size", kMinSize, kMaxSize);
-        part.sortingOrder = named.has("sortingOrder") ? named.integer("sortingOrder") : 0;
-        part.art = sprites.get(part.sprite);
-    }
-    if (named.has("trigger")) {
-        EntryReader t(named.child("trigger"), owner.file(), named.name() + " trigger", owner.errors());
-        part.trigger = true;
-        part.triggerCentre = t.vec3("centre", kMaxTriggerOffset);
-        part.triggerSize = t.size("size", kMinSize, kMaxSize);
-    }
-    if (named.has("component")) {
-        if (named.text("component") != "IndexControl") {
-            named.fault("unknown component");
-        }
-        part.indexControl = true;
-        part.right = named.boolean("right");
-        part.middle = named.boolean("middle");
-    }
-    return part;
+const FieldTable<Trigger>& triggerFields() {
+    static const auto table =
+        FieldTable<Trigger>("points.json trigger")
+            .position("centre", &Trigger::centre, "the box collider's centre, local to its object",
+                      FieldTable<Trigger>::Required, kMaxTriggerOffset)
+            .size("size", &Trigger::size, kMinSize, kMaxSize, "the box's width and height");
+    return table;
+}
+
+const FieldTable<Part>& partFields() {
+    static const auto table =
+        FieldTable<Part>("points.json child")
+            .text("name", &Part::name,
+                  "the child object's name; the templates' controls find their parts by it")
+            .text("tag", &Part::tag, "the object's tag", FieldTable<Part>::Optional)
+            .position("position", &Part::position, "local position", FieldTable<Part>::Optional)
+            .number("rotation", &Part::rotation, "local rotation", FieldTable<Part>::Optional)
+            .text("sprite", &Part::sprite, "art drawn on the object", FieldTable<Part>::Optional)
+            .custom({"size", "vector", schemaValue(kMinSize) + " to " + schemaValue(kMaxSize),
+                     "required with a sprite", "the drawing's width and height in world units"},
+                    [](EntryReader& r, Part& part) {
+                        if (r.has("sprite")) {
+                            part.size = r.size("size", kMinSize, kMaxSize);
+                        }
+                    })
+            .integer("sortingOrder", &Part::sortingOrder, "the drawing's order", FieldTable<Part>::Optional)
+            .custom({"trigger", "object: points.json trigger", "", "none",
+                     "a trigger box collider on the object"},
+                    [](EntryReader& r, Part& part) {
+                        if (r.has("trigger")) {
+                            EntryReader t(r.child("trigger"), r.file(), r.name() + " trigger", r.errors());
+                            part.trigger = true;
+                            triggerFields().read(t, part.triggerBox);
+                        }
+                    })
+            .custom({"component", "text", "", "none",
+                     "`IndexControl`, with `right` and `middle` (true or false, both required with it)"},
+                    [](EntryReader& r, Part& part) {
+                        if (r.has("component")) {
+                            part.component = r.text("component");
+                            if (part.component != "IndexControl") {
+                                r.fault("unknown component");
+                            }
+                            part.right = r.boolean("right");
+                            part.middle = r.boolean("middle");
+                        }
+                    })
+            .unread("note", "text", "a note for the reader");
+    return table;
+}
+
+/// A template entry: root rotation and its parts.
+struct PointEntry {
+    float rotation = 0;
+    std::vector<Part> parts;
+    std::vector<std::string> shadeSpriteNames;
+    std::vector<engine::Sprite> shadeSprites;
+    bool crossing = false;
+};
+
+const FieldTable<PointEntry>& entryFields() {
+    static const auto table =
+        FieldTable<PointEntry>("points.json template")
+            .listIndex()
+            .unread("use", "text", "what the template is for")
+            .number("rotation", &PointEntry::rotation, "the root's rotation, turning it to its road",
+                    FieldTable<PointEntry>::Optional)
+            .custom({"children", "list of points.json child", "", "required",
+                     "the template's parts; faults name each by its `name`"},
+                    [](EntryReader& r, PointEntry& entry) {
+                        const json& children = r.child("children");
+                        for (std::size_t k = 0; children.is_array() && k < children.size(); ++k) {
+                            EntryReader unnamed(children[k], r.file(), r.name() + " child", r.errors());
+                            const std::string name = unnamed.text("name");
+                            EntryReader named(children[k], r.file(), r.name() + " child \"" + name + "\"",
+                                              r.errors());
+                            Part& part = entry.parts.emplace_back();
+                            part.name = name;
+                            partFields().read(named, part);
+                        }
+                    })
+            .texts("shadeSprites", &PointEntry::shadeSpriteNames,
+                   "drop-off templates: the 4 `shadeSprites` of `DropLineControl`",
+                   FieldTable<PointEntry>::Optional)
+            .custom({"crossing", "object", "", "none",
+                     "`Decos[4]` carries a street crossing (a `CrossingControl`; the traffic comes from "
+                     "crossings.json "
+                     "`ownCrossings`); its fields are drawing data"},
+                    [](EntryReader& r, PointEntry& entry) { entry.crossing = r.has("crossing"); });
+    return table;
 }
 
 /// Draws `art` on the object. Objects without children are scaled to `size`; a root keeps the art's
@@ -100,43 +160,16 @@ GameObject& buildPart(GameObject& root, const Part& part) {
         // The collider follows the object's scale: give it its size before scaling.
         const Vec3 scale = object.transform().localScale();
         auto& box = object.addComponent<engine::BoxCollider>(
-            Vec3{part.triggerSize.x / scale.x, part.triggerSize.y / scale.y, 0});
+            Vec3{part.triggerBox.size.x / scale.x, part.triggerBox.size.y / scale.y, 0});
         box.setTrigger(true);
-        box.setOffset({part.triggerCentre.x / scale.x, part.triggerCentre.y / scale.y, 0});
+        box.setOffset({part.triggerBox.centre.x / scale.x, part.triggerBox.centre.y / scale.y, 0});
     }
-    if (part.indexControl) {
+    if (!part.component.empty()) {
         auto& control = object.addComponent<IndexControl>();
         control.right = part.right;
         control.middle = part.middle;
     }
     return object;
-}
-
-/// Reads a template entry: root rotation and its parts.
-struct PointEntry {
-    float rotation = 0;
-    std::vector<Part> parts;
-    std::vector<engine::Sprite> shadeSprites;
-    bool crossing = false;
-};
-
-PointEntry readEntry(EntryReader& r, SpriteLibrary& sprites) {
-    PointEntry out;
-    if (r.has("rotation")) {
-        out.rotation = r.number("rotation");
-    }
-    if (const json& children = r.child("children"); children.is_array()) {
-        for (const json& child : children) {
-            out.parts.push_back(readPart(child, r, sprites));
-        }
-    }
-    if (r.has("shadeSprites")) {
-        for (const std::string& name : r.textList("shadeSprites")) {
-            out.shadeSprites.push_back(sprites.get(name));
-        }
-    }
-    out.crossing = r.has("crossing");
-    return out;
 }
 
 GameObject* partNamed(GameObject& root, const std::string& name) {
@@ -148,33 +181,136 @@ GameObject* partNamed(GameObject& root, const std::string& name) {
     return nullptr;
 }
 
-std::vector<engine::Template> readTemplates(const json& data, const char* key, std::size_t count,
+struct LocationPointEntry {
+    Vec3 badgeCentre, badgeSize;
+    float textSize = 0.4f;
+    int sortingOrder = 0;
+    unsigned textColour = 0;
+};
+struct FadeEntry {
+    Vec3 position, size;
+    std::string sprite;
+};
+struct StartLineEntry {
+    Vec3 position, size;
+    std::string sprite, text, textEng;
+    Trigger trigger;
+    FadeEntry FadeObject;
+    float TimeToAnimate = 0.5f;
+};
+struct FinishEntry {
+    std::string sprite;
+    Vec3 size;
+    Trigger trigger;
+};
+/// The file as written.
+struct PointsFile {
+    std::vector<PointEntry> pickUpLines, DropLines, Decos;
+    LocationPointEntry LocationPoint;
+    StartLineEntry StartLine;
+    FinishEntry Finish;
+};
+
+const FieldTable<LocationPointEntry>& locationPointFields() {
+    using L = LocationPointEntry;
+    static const auto table =
+        FieldTable<L>("points.json LocationPoint")
+            .unread("sprite", "text",
+                    "a note: the badge shows one of the 8 marker sprites (`LocationIndiator`)")
+            .position("badgeCentre", &L::badgeCentre, "the badge's centre from the marker's origin")
+            .size("badgeSize", &L::badgeSize, kMinSize, kMaxSize, "the badge's width and height")
+            .number("textSize", &L::textSize, 0.01f, 10, "the name's text size")
+            .integer("sortingOrder", &L::sortingOrder, "the badge's drawing order; the name draws one above",
+                     FieldTable<L>::Optional)
+            .colour("textColour", &L::textColour, "the name's colour");
+    return table;
+}
+
+const FieldTable<FadeEntry>& fadeFields() {
+    static const auto table =
+        FieldTable<FadeEntry>("points.json FadeObject")
+            .text("sprite", &FadeEntry::sprite, "the banner's art (`FadeObject`)")
+            .position("position", &FadeEntry::position, "local position; the caption sits on it")
+            .size("size", &FadeEntry::size, kMinSize, kMaxSize, "the banner's width and height");
+    return table;
+}
+
+const FieldTable<StartLineEntry>& startLineFields() {
+    using S = StartLineEntry;
+    static const auto table =
+        FieldTable<S>("points.json StartLine")
+            .position("position", &S::position, "world position of the start line")
+            .unread("tag", "text", "\"Start\", which the object always gets")
+            .object("trigger", &S::trigger, triggerFields(), "the \"Start\" trigger")
+            .text("sprite", &S::sprite, "the line's art")
+            .size("size", &S::size, kMinSize, kMaxSize, "the line's width and height")
+            .object("FadeObject", &S::FadeObject, fadeFields(), "the banner that fades out (`FadeObject`)")
+            .text("text", &S::text, "the banner's caption, Chinese")
+            .text("textEng", &S::textEng, "the same in English")
+            .number("TimeToAnimate", &S::TimeToAnimate, 0.01f, 60, "`StartLineControl.TimeToAnimate`");
+    return table;
+}
+
+const FieldTable<FinishEntry>& finishFields() {
+    using F = FinishEntry;
+    static const auto table =
+        FieldTable<F>("points.json Finish")
+            .unread("tag", "text", "\"Finish\", which the object always gets")
+            .object("trigger", &F::trigger, triggerFields(), "the \"Finish\" trigger across an upward road")
+            .text("sprite", &F::sprite, "the finish marker's art")
+            .size("size", &F::size, kMinSize, kMaxSize, "its width and height")
+            .unread("note", "text", "a note for the reader");
+    return table;
+}
+
+const FieldTable<PointsFile>& fileFields() {
+    using F = PointsFile;
+    static const auto table =
+        FieldTable<F>("points.json")
+            .unread("version", "integer", "format version, 1")
+            .unread("frame", "text", "a note on the templates' frame")
+            .list("pickUpLines", &F::pickUpLines, entryFields(), "pickUpLines",
+                  "pick-up templates 0 to 4 (`PickUpLineControl`)")
+            .list("DropLines", &F::DropLines, entryFields(), "DropLines",
+                  "drop-off templates 0 to 4 (`DropLineControl`)")
+            .list("Decos", &F::Decos, entryFields(), "Decos", "decoration templates 0 to 4")
+            .object("LocationPoint", &F::LocationPoint, locationPointFields(),
+                    "the location marker (`LocationControl`)")
+            .object("StartLine", &F::StartLine, startLineFields(), "the start line (`StartLineControl`)")
+            .object("Finish", &F::Finish, finishFields(), "the finish marker");
+    return table;
+}
+
+/// The templates of one list, each checked for its named parts, with its art.
+std::vector<engine::Template> makeTemplates(std::vector<PointEntry>& list, const char* key, std::size_t count,
                                             const std::string& file, const std::string& label,
                                             SpriteLibrary& sprites, ContentErrors& errors,
                                             const std::function<void(GameObject&, const PointEntry&)>& finish,
                                             const std::vector<const char*>& requiredParts) {
     std::vector<engine::Template> templates;
-    if (!data.contains(key) || !data[key].is_array()) {
-        errors.add(file, "file", std::string("missing list \"") + key + "\"");
-        return templates;
-    }
-    const json& list = data[key];
     if (list.size() < count) {
         errors.add(file, key,
                    "holds " + std::to_string(list.size()) + " entries, needs " + std::to_string(count));
     }
     for (std::size_t k = 0; k < list.size(); ++k) {
-        EntryReader r(list[k], file, std::string(key) + " " + std::to_string(k), errors);
-        r.checkIndex(k);
-        auto entry = std::make_shared<PointEntry>(readEntry(r, sprites));
+        auto entry = std::make_shared<PointEntry>(std::move(list[k]));
         for (const char* required : requiredParts) {
             bool found = false;
             for (const Part& part : entry->parts) {
                 found = found || part.name == required;
             }
             if (!found) {
-                r.fault(std::string("missing child \"") + required + "\"");
+                errors.add(file, std::string(key) + " " + std::to_string(k),
+                           std::string("\"children\": missing child \"") + required + "\"");
             }
+        }
+        for (Part& part : entry->parts) {
+            if (!part.sprite.empty()) {
+                part.art = sprites.get(part.sprite);
+            }
+        }
+        for (const std::string& name : entry->shadeSpriteNames) {
+            entry->shadeSprites.push_back(sprites.get(name));
         }
         templates.push_back({label + " " + std::to_string(k), [entry, finish](GameObject& root) {
                                  root.transform().setLocalRotation(entry->rotation);
@@ -189,6 +325,12 @@ std::vector<engine::Template> readTemplates(const json& data, const char* key, s
 
 } // namespace
 
+std::vector<SchemaSection> PointContent::schema() {
+    return {fileFields().section(),    entryFields().section(),         partFields().section(),
+            triggerFields().section(), locationPointFields().section(), startLineFields().section(),
+            fadeFields().section(),    finishFields().section()};
+}
+
 PointContent PointContent::load(const std::filesystem::path& file, SpriteLibrary& sprites,
                                 ContentErrors& errors) {
     PointContent content;
@@ -197,16 +339,19 @@ PointContent PointContent::load(const std::filesystem::path& file, SpriteLibrary
     if (data.is_null()) {
         return content;
     }
-    content.pickUpLines = readTemplates(data, "pickUpLines", 5, name, "Pick Up Point", sprites, errors,
-                                        [](GameObject& root, const PointEntry&) {
-                                            auto& control = root.addComponent<PickUpLineControl>();
-                                            if (GameObject* stand = partNamed(root, "IC")) {
-                                                control.IC = stand->getComponent<IndexControl>();
-                                            }
-                                        },
-                                        {"PickUpLine", "StopMarker", "IC"});
-    content.DropLines = readTemplates(
-        data, "DropLines", 5, name, "Drop Off Point", sprites, errors,
+    EntryReader top(data, name, "file", errors);
+    PointsFile written = fileFields().read(top);
+    content.pickUpLines =
+        makeTemplates(written.pickUpLines, "pickUpLines", 5, name, "Pick Up Point", sprites, errors,
+                      [](GameObject& root, const PointEntry&) {
+                          auto& control = root.addComponent<PickUpLineControl>();
+                          if (GameObject* stand = partNamed(root, "IC")) {
+                              control.IC = stand->getComponent<IndexControl>();
+                          }
+                      },
+                      {"PickUpLine", "StopMarker", "IC"});
+    content.DropLines = makeTemplates(
+        written.DropLines, "DropLines", 5, name, "Drop Off Point", sprites, errors,
         [](GameObject& root, const PointEntry& entry) {
             // Added last, after its parts exist, so that it draws the shade and platform side on them.
             auto& control = root.addComponent<DropLineControl>();
@@ -220,7 +365,7 @@ PointContent PointContent::load(const std::filesystem::path& file, SpriteLibrary
             }
         },
         {"DropLine", "StopMarker", "Shade", "Platfrom", "joiningPath", "IG", "DropPoint", "ManDropDetector"});
-    content.Decos = readTemplates(data, "Decos", 5, name, "Deco", sprites, errors,
+    content.Decos = makeTemplates(written.Decos, "Decos", 5, name, "Deco", sprites, errors,
                                   [](GameObject& root, const PointEntry& entry) {
                                       if (entry.crossing) {
                                           root.addComponent<CrossingControl>();
@@ -228,52 +373,46 @@ PointContent PointContent::load(const std::filesystem::path& file, SpriteLibrary
                                   },
                                   {});
 
-    if (data.contains("LocationPoint")) {
-        EntryReader r(data["LocationPoint"], name, "LocationPoint", errors);
-        const Vec3 badge = r.vec3("badgeCentre");
-        const Vec3 badgeSize = r.size("badgeSize", kMinSize, kMaxSize);
-        const float textSize = r.number("textSize", 0.4f, 0.01f, 10);
-        const int order = r.has("sortingOrder") ? r.integer("sortingOrder") : 0;
-        const unsigned rgb = r.rgb("textColour");
+    {
+        const LocationPointEntry& marker = written.LocationPoint;
+        const Vec3 badge = marker.badgeCentre;
+        const Vec3 badgeSize = marker.badgeSize;
+        const float textSize = marker.textSize;
+        const int order = marker.sortingOrder;
+        const unsigned rgb = marker.textColour;
         content.LocationPoint = {"Location Marker", [=](GameObject& root) {
-                                     auto& marker = root.addComponent<LocationControl>();
+                                     auto& control = root.addComponent<LocationControl>();
                                      GameObject& icon =
                                          root.world().createObject("Indicator", &root.transform());
                                      icon.transform().setLocalPosition(badge);
                                      auto& sprite = icon.addComponent<engine::SpriteRenderer>();
                                      sprite.setSortingOrder(order);
                                      icon.transform().setLocalScale({badgeSize.x, badgeSize.y, 1});
-                                     marker.LocationIndiator = sprite;
+                                     control.LocationIndiator = sprite;
                                      GameObject& label = root.world().createObject("Name", &root.transform());
                                      auto& text = label.addComponent<engine::WorldText>("", textSize * 10);
                                      text.color = engine::Color::hex(rgb);
                                      text.setSortingOrder(order + 1);
-                                     marker.locationText = text;
+                                     control.locationText = text;
                                  }};
-    } else {
-        errors.add(name, "file", "missing \"LocationPoint\"");
     }
-
-    if (data.contains("StartLine")) {
-        EntryReader r(data["StartLine"], name, "StartLine", errors);
+    {
+        const StartLineEntry& start = written.StartLine;
         Part line;
         line.name = "Start Line";
         line.tag = "Start";
-        line.position = r.vec3("position");
-        line.art = sprites.get(r.text("sprite"));
-        line.size = r.size("size", kMinSize, kMaxSize);
-        EntryReader t(r.child("trigger"), name, "StartLine trigger", errors);
+        line.position = start.position;
+        line.art = sprites.get(start.sprite);
+        line.size = start.size;
         line.trigger = true;
-        line.triggerCentre = t.vec3("centre", kMaxTriggerOffset);
-        line.triggerSize = t.size("size", kMinSize, kMaxSize);
-        EntryReader f(r.child("FadeObject"), name, "StartLine FadeObject", errors);
+        line.triggerBox = start.trigger;
         Part fade;
         fade.name = "Fade";
-        fade.position = f.vec3("position");
-        fade.art = sprites.get(f.text("sprite"));
-        fade.size = f.size("size", kMinSize, kMaxSize);
-        const Phrase caption{r.text("text"), r.text("textEng")};
-        const float time = r.number("TimeToAnimate", 0.5f, 0.01f, 60);
+        fade.position = start.FadeObject.position;
+        fade.art = sprites.get(start.FadeObject.sprite);
+        fade.size = start.FadeObject.size;
+        const Phrase caption{start.text, start.textEng};
+        const float time = start.TimeToAnimate;
         content.StartLine = {"Start Line", [=](GameObject& root) {
                                  root.setTag("Start");
                                  root.transform().setPosition(line.position);
@@ -283,9 +422,9 @@ PointContent PointContent::load(const std::filesystem::path& file, SpriteLibrary
                                  label.addComponent<engine::WorldText>(LangMgr::Instance().shown(caption), 4)
                                      .setSortingOrder(5);
                                  addSprite(root, line.art, line.size, 3);
-                                 auto& box = root.addComponent<engine::BoxCollider>(line.triggerSize);
+                                 auto& box = root.addComponent<engine::BoxCollider>(line.triggerBox.size);
                                  box.setTrigger(true);
-                                 box.setOffset(line.triggerCentre);
+                                 box.setOffset(line.triggerBox.centre);
                                  GameObject& fadeObject =
                                      root.world().createObject("Fade", &root.transform());
                                  fadeObject.transform().setLocalPosition(fade.position);
@@ -294,17 +433,13 @@ PointContent PointContent::load(const std::filesystem::path& file, SpriteLibrary
                                  control.TimeToAnimate = time;
                                  control.FadeObject = fadeObject;
                              }};
-    } else {
-        errors.add(name, "file", "missing \"StartLine\"");
     }
-
-    if (data.contains("Finish")) {
-        EntryReader r(data["Finish"], name, "Finish", errors);
-        const engine::Sprite art = sprites.get(r.text("sprite"));
-        const Vec3 size = r.size("size", kMinSize, kMaxSize);
-        EntryReader t(r.child("trigger"), name, "Finish trigger", errors);
-        const Vec3 centre = t.vec3("centre", kMaxTriggerOffset);
-        const Vec3 zoneSize = t.size("size", kMinSize, kMaxSize);
+    {
+        const FinishEntry& finish = written.Finish;
+        const engine::Sprite art = sprites.get(finish.sprite);
+        const Vec3 size = finish.size;
+        const Vec3 centre = finish.trigger.centre;
+        const Vec3 zoneSize = finish.trigger.size;
         content.Finish = {"Finish", [=](GameObject& root) {
                               root.setTag("Finish");
                               auto& box = root.addComponent<engine::BoxCollider>(zoneSize);
@@ -312,8 +447,6 @@ PointContent PointContent::load(const std::filesystem::path& file, SpriteLibrary
                               box.setOffset(centre);
                               addSprite(root, art, size, 3);
                           }};
-    } else {
-        errors.add(name, "file", "missing \"Finish\"");
     }
     return content;
 }

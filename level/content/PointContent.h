@@ -2,6 +2,7 @@
 
 #include "engine/core/template.h"
 #include "shared/ContentErrors.h"
+#include "shared/ContentFields.h"
 
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,9 @@
 /// content/points.json.
 class PointContent {
 public:
+    /// The file's field tables, for the schema document.
+    static std::vector<SchemaSection> schema();
+
     static PointContent load(const std::filesystem::path& file, SpriteLibrary& sprites,
                              ContentErrors& errors);
 

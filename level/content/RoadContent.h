@@ -4,8 +4,11 @@
 #include "engine/core/template.h"
 #include "level/GenerateRoad.h"
 #include "shared/ContentErrors.h"
+#include "shared/ContentFields.h"
+#include "shared/PathPoints.h"
 #include "shared/RoadTypes.h"
 
+#include <array>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -18,24 +21,48 @@ public:
     struct Node {
         engine::Vec3 position, in, out;
     };
+    /// What the piece's `FollowPath` holds.
+    struct Path {
+        int segmentsForCurve = 10;
+        bool loop = false;
+        std::vector<Node> nodes;
+    };
+    struct Art {
+        std::string sprite;
+        std::array<float, 4> bounds{}; // xmin, ymin, xmax, ymax in world axes
+        int sortingOrder = -10;
+    };
+    struct Crossing {
+        std::string kind;
+    };
     struct Piece {
         int type = 0;
         std::string entry, exit;
         engine::Vec3 templatePosition;
         float rotation = 0;
-        engine::Vec3 placeGap, nextPlaceGap;
-        engine::Vec3 pointerLeft, pointerRight, pointerLeftCrossing, pointerRightCrossing;
-        bool fixedPointers = false;
-        std::vector<engine::Vec3> fixedPoints;
-        std::vector<int> fixedPointTypes;
-        int segmentsForCurve = 10;
-        std::vector<Node> nodes;
-        std::string artSprite;
-        float bounds[4] = {0, 0, 0, 0}; // xmin, ymin, xmax, ymax in world axes
-        int sortingOrder = -10;
+        /// What the piece's `PathPoints` holds.
+        PathPointsData points;
+        Path path;
+        Art art;
+        /// The piece carries its own crossing (46 to 48), a railway or a street.
         bool crossing = false;
         bool railway = false;
     };
+    /// A bridge as written: the builder's data and the deck's drawing.
+    struct BridgeEntry {
+        GenerateRoad::Bridge bridge;
+        std::string sprite;
+        int sortingOrder = -9;
+    };
+    /// The file as written.
+    struct File {
+        float initialGapY = 6.5f;
+        std::vector<BridgeEntry> bridges;
+        std::vector<Piece> pieces;
+    };
+
+    /// The file's field tables, for the schema document.
+    static std::vector<SchemaSection> schema();
 
     /// Reads the file; faults go to `errors`, and the pieces hold what could be read.
     static RoadContent load(const std::filesystem::path& file, SpriteLibrary& sprites, ContentErrors& errors);

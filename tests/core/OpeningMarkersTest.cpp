@@ -1,7 +1,8 @@
 // The opening view of every level, at the phones' shapes and the page's sizes: no location marker (its
-// sign or its name) lies under the home screen's buttons or the top band, and once the run has begun
-// every marker shows again.
+// sign or its name) lies under the home screen's buttons, the top band or the settings button, and once
+// the run has begun every marker shows again.
 
+#include "audio/SettingsPanelControl.h"
 #include "engine/render/world_text.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -67,9 +68,11 @@ TEST_P(OpeningMarkersAt, NoMarkerUnderTheHomeButtonsOrTheBand) {
         ASSERT_TRUE(hud && home && GameManager::Instance);
         std::vector<Cover> covers =
             opaque(*home->gameObject().getComponent<engine::Canvas>(), nullptr, &home->taptext->transform());
-        const std::vector<Cover> band =
-            opaque(*hud->gameObject().getComponent<engine::Canvas>(), &hud->TopPanel->transform(), nullptr);
-        covers.insert(covers.end(), band.begin(), band.end());
+        for (const engine::Transform* part : {&hud->TopPanel->transform(), &hud->SPC->transform()}) {
+            const std::vector<Cover> more =
+                opaque(*hud->gameObject().getComponent<engine::Canvas>(), part, nullptr);
+            covers.insert(covers.end(), more.begin(), more.end());
+        }
         ASSERT_GT(covers.size(), 8u) << "the home buttons and the band are drawn";
         const engine::Camera* camera = engine::Camera::main(*world_);
         int markers = 0, hidden = 0;

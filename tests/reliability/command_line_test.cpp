@@ -138,7 +138,7 @@ TEST(CommandLine, TheContentCheckFailsWhatWouldStopTheGame) {
          [](const std::filesystem::path& root) {
              std::filesystem::remove(root / "assets" / "art" / "cars" / "normal_03_lit.svg");
          },
-         "normal[3]: art \"cars/normal_03_lit\" gives no sprite"},
+         "normal 3: art \"cars/normal_03_lit\" gives no sprite"},
         {"missing screen art",
          [](const std::filesystem::path& root) {
              std::filesystem::remove(root / "assets" / "art" / "ui" / "icon_coin.svg");

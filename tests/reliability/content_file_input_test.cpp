@@ -190,7 +190,7 @@ TEST(ContentFileInput, NonsenseCountsAndSizesAreFaults) {
         {"cities.json", "/cities/4/monument/monumentScale", -1, "field \"monumentScale\" is -1"},
         {"cities.json", "/cities/3/index", "3", "city 3: field \"index\" is not an integer"},
         {"cities.json", "/cities/3/index", 4, "city 3: \"index\" must be 3"},
-        {"cities.json", "/secondMonuments/0/city", 4, "second monument: \"city\" must be 0"},
+        {"cities.json", "/secondMonuments/0/city", 4, "second monument 0: \"city\" must be 0"},
         {"cities.json", "/Location_Index/0", big, "\"Location_Index\" holds an entry that is not an integer"},
         {"destinations.json", "/destinations/1/NormalMonumentScale", 0,
          "destination 1: field \"NormalMonumentScale\" is 0"},
@@ -210,8 +210,7 @@ TEST(ContentFileInput, NonsenseCountsAndSizesAreFaults) {
         {"crossings.json", "/templates/0/lanes/0/speed", {3, 1e9}, "template 0 lane 0: \"speed\" must be"},
         {"crossings.json", "/templates/39/speed", {-7, 10}, "template 39: \"speed\" must be"},
         {"crossings.json", "/templates/39/gap", {0, 8}, "template 39: \"gap\" must be"},
-        {"cars.json", "/NormalSkidMarkColor/fromAlpha", 2,
-         "file NormalSkidMarkColor: field \"fromAlpha\" is 2"},
+        {"cars.json", "/NormalSkidMarkColor/fromAlpha", 2, "NormalSkidMarkColor: field \"fromAlpha\" is 2"},
         {"cars.json", "/NormalSkidMarkColor/toAlpha", -0.5, "field \"toAlpha\" is -0.5"},
     };
     engine::test::TempDir dir;
@@ -347,7 +346,7 @@ TEST(ContentFileInput, FieldFaultsNameFileEntryAndField) {
         {"crossings.json", "/gapsAtShrinkTo", 1.5,
          "crossings.json: file: field \"gapsAtShrinkTo\" is 1.5, must be 0.1 to 1"},
         {"cars.json", "/vip/1/decorationPosition", true,
-         "cars.json: vip[1]: field \"decorationPosition\" is not a vector"},
+         "cars.json: vip 1: field \"decorationPosition\" is not a vector"},
     };
     engine::test::TempDir dir;
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/store/pref_store.h"
+#include "shared/ContentFields.h"
 #include "shared/FollowPath.h"
 #include "shared/NodePath.h"
 #include "shared/RoadTypes.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <utility>
 
@@ -220,11 +222,332 @@ struct CrossingContent::Data {
 
 namespace {
 
+/// A pair of increasing numbers within `limits` under `key`; false (and a fault) otherwise.
+bool readPair(EntryReader& r, const char* key, std::pair<float, float> limits, float& low, float& high) {
+    const json& list = r.child(key);
+    if (!list.is_array()) {
+        return false;
+    }
+    std::vector<float> pair;
+    for (const json& v : list) {
+        if (!v.is_number()) {
+            r.fault(std::string("\"") + key + "\" holds something other than numbers");
+            return false;
+        }
+        pair.push_back(v.get<float>());
+    }
+    if (pair.size() != 2) {
+        r.fault(std::string("\"") + key + "\" needs two numbers");
+        return false;
+    }
+    if (!(pair[0] >= limits.first && pair[1] >= pair[0] && pair[1] <= limits.second)) {
+        std::ostringstream fault;
+        fault << '"' << key << "\" must be two increasing numbers from " << limits.first << " to "
+              << limits.second;
+        r.fault(fault.str());
+        return false;
+    }
+    low = pair[0];
+    high = pair[1];
+    return true;
+}
+
+FieldDoc pairDoc(const char* key, std::pair<float, float> limits, const char* fallback, const char* meaning) {
+    return {key, "two increasing numbers", schemaValue(limits.first) + " to " + schemaValue(limits.second),
+            fallback, meaning};
+}
+
+/// One drawing of a sign layout, in the sign's axes.
+struct SignPart {
+    std::string sprite;
+    Vec3 at;
+    float rotation = 0;
+};
+struct SignEntry {
+    std::string layout;
+    float rotation = 0;
+};
+/// A lane as written; its ends and areas follow from its crossing's kind.
+struct LaneEntry {
+    float offset = 0, bow = 0;
+    bool reverse = false, truck = false;
+    std::string pool;
+    float minSpeed = 4, maxSpeed = 6;
+    bool fixedGap = false;
+    float minGap = 1.6f, maxGap = 2.6f;
+};
+/// A crossing as written.
+struct CrossingEntry {
+    int index = -1;
+    std::string kind, axis;
+    bool keepGaps = false;
+    float gapsFloor = -1;
+    std::vector<int> roadTypes;
+    Vec3 at;
+    float halfLength = 1, halfLengthAfter = -1, roadSpan = kRoadHalf, angle = 0;
+    std::vector<float> roadGaps;
+    // A railway's track.
+    bool reverse = false;
+    float minSpeed = 4, maxSpeed = 6, minGap = 5, maxGap = 8;
+    bool hasSign = false;
+    SignEntry sign;
+    std::vector<LaneEntry> lanes;
+    float carrierRotation = 0;
+};
+/// The file as written.
+struct CrossingsFile {
+    Settings settings;
+    std::map<std::string, std::vector<SignPart>> signLayouts;
+    std::vector<CrossingEntry> templates;
+    std::vector<std::pair<std::string, CrossingEntry>> own;
+};
+
+const FieldTable<Settings>& settingsFields() {
+    using S = Settings;
+    static const auto table =
+        FieldTable<S>("crossings.json settings")
+            .number("laneWidth", &S::laneWidth, 0.1f, 20,
+                    "width of a lane's enabler, disabler and destroyer areas")
+            .number("enablerBefore", &S::enablerBefore, 0, kMaxLength,
+                    "enabler areas sit this far before the taxi's road")
+            .number("disablerAfter", &S::disablerAfter, 0, kMaxLength, "disabler areas this far past it")
+            .number("areaDepth", &S::areaDepth, 0.05f, 20, "depth of those areas along the lane")
+            .integer("streetOrder", &S::streetOrder, "drawing order of cross streets and tracks")
+            .integer("signOrder", &S::signOrder, "drawing order of the signs")
+            .integer("bridgeOrder", &S::bridgeOrder, "drawing order of flyover bridges and street ends")
+            .integer("gapsShrinkFrom", &S::gapsFrom, "the level from which the spawn gaps shrink")
+            .integer("gapsShrinkTo", &S::gapsTo, "the level where they reach `gapsAtShrinkTo`, and stay")
+            .number("gapsAtShrinkTo", &S::gapsScale, 0.1f, 1, "the gaps' scale there")
+            .number("gapsFloor", &S::gapsFloor, 0, kGaps.second,
+                    "the shortest gap shrinks no lower, in seconds");
+    return table;
+}
+
+const FieldTable<SignPart>& signPartFields() {
+    static const auto table =
+        FieldTable<SignPart>("crossings.json sign part")
+            .text("sprite", &SignPart::sprite, "the drawing's art")
+            .position("at", &SignPart::at, "its position in the sign's axes")
+            .number("rotation", &SignPart::rotation, "its own rotation", FieldTable<SignPart>::Optional);
+    return table;
+}
+
+const FieldTable<SignEntry>& signFields() {
+    static const auto table = FieldTable<SignEntry>("crossings.json sign")
+                                  .text("layout", &SignEntry::layout, "a name in `signLayouts`")
+                                  .number("rotation", &SignEntry::rotation, "the layout's rotation");
+    return table;
+}
+
+const FieldTable<LaneEntry>& laneFields() {
+    using L = LaneEntry;
+    static const auto table =
+        FieldTable<L>("crossings.json lane")
+            .number("offset", &L::offset, "the lane's distance to the side of the crossing's axis")
+            .number("bow", &L::bow, "bend lanes (required there): how far both ends bow to the side",
+                    FieldTable<L>::Optional)
+            .boolean("reverse", &L::reverse, "the cars run the other way along the axis")
+            .text("pool", &L::pool, "the lane pool of traffic_cars.json its cars come from")
+            .boolean("truck", &L::truck, "`spawnTruck`: the pool's truck comes too")
+            .custom(
+                pairDoc("speed", kSpeeds, "required", "`MinCarSpeed` and `MaxCarSpeed`"),
+                [](EntryReader& r, L& lane) { readPair(r, "speed", kSpeeds, lane.minSpeed, lane.maxSpeed); })
+            .custom(
+                pairDoc("gap", kGaps, "none",
+                        "`spawnRateMin` and `SpawnRateMax` in seconds, with `fixedSpwanRate`; they shrink "
+                        "with the level"),
+                [](EntryReader& r, L& lane) {
+                    if (r.has("gap")) {
+                        lane.fixedGap = readPair(r, "gap", kGaps, lane.minGap, lane.maxGap);
+                    }
+                });
+    return table;
+}
+
+/// The rows of a crossing entry; an own crossing also has its carrier's rotation.
+FieldTable<CrossingEntry> crossingRows(const char* name) {
+    using E = CrossingEntry;
+    using T = FieldTable<E>;
+    auto lanes = [](EntryReader& r, E& entry) {
+        if (entry.kind != "street" && entry.kind != "flyover" && entry.kind != "bend") {
+            return;
+        }
+        const json& list = r.child("lanes");
+        if (!list.is_array() || list.empty()) {
+            r.fault("needs at least one lane");
+            return;
+        }
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            EntryReader l(list[k], r.file(), r.name() + " lane " + std::to_string(k), r.errors());
+            entry.lanes.push_back(laneFields().read(l));
+            if (entry.kind == "bend" && !l.has("bow")) {
+                l.fault("missing field \"bow\"");
+            }
+        }
+    };
+    T table(name);
+    table.unread("note", "text", "a note for the reader")
+        .text("kind", &E::kind, "`street`, `bend`, `flyover` or `railway`")
+        .boolean("keepGaps", &E::keepGaps, "the gaps stay as they are at every level", T::Optional)
+        .number("gapsFloor", &E::gapsFloor, 0, kGaps.second,
+                "its gaps shrink no lower than this (default: the file's `gapsFloor`)", T::Optional)
+        .integers("roadTypes", &E::roadTypes, 0, kRoadTypes - 1, "the road types it is placed on",
+                  T::Optional)
+        .position("at", &E::at, "the crossing point, from its road piece's origin")
+        .number("halfLength", &E::halfLength, kMinLength, kMaxLength, "how far its lanes start before it")
+        .custom({"halfLengthAfter", "number", schemaValue(kMinLength) + " to " + schemaValue(kMaxLength),
+                 "`halfLength`", "how far they run on past it"},
+                [](EntryReader& r, E& entry) {
+                    entry.halfLengthAfter =
+                        r.has("halfLengthAfter")
+                            ? r.number("halfLengthAfter", entry.halfLength, kMinLength, kMaxLength)
+                            : entry.halfLength;
+                })
+        .number("roadSpan", &E::roadSpan, kMinLength, kMaxLength,
+                "how far either side of the crossing point the taxi's road lies along the lanes", T::Optional)
+        .custom({"axis", "text", "", "required but on a bend", "`x` for lanes along x, else along y"},
+                [](EntryReader& r, E& entry) {
+                    if (entry.kind != "bend") {
+                        entry.axis = r.text("axis");
+                    }
+                })
+        .custom({"roadGaps", "two numbers", "", "none",
+                 "on a hairpin, where its two legs cross the street: -g and g, g inside `roadSpan`"},
+                [](EntryReader& r, E& entry) {
+                    if (!r.has("roadGaps")) {
+                        return;
+                    }
+                    const json& gaps = r.child("roadGaps");
+                    bool numbers = gaps.is_array() && gaps.size() == 2;
+                    for (std::size_t k = 0; numbers && k < 2; ++k) {
+                        numbers = gaps[k].is_number();
+                    }
+                    if (numbers) {
+                        entry.roadGaps = {gaps[0].get<float>(), gaps[1].get<float>()};
+                    } else {
+                        r.fault("\"roadGaps\" must be -g and g, with g inside \"roadSpan\"");
+                    }
+                })
+        .custom({"angle", "number", "", "required on a bend", "a bend's street direction (degrees)"},
+                [](EntryReader& r, E& entry) {
+                    if (entry.kind == "bend") {
+                        entry.angle = r.number("angle");
+                    }
+                })
+        .custom({"reverse", "true or false", "", "required on a railway", "the trains run the other way"},
+                [](EntryReader& r, E& entry) {
+                    if (entry.kind == "railway") {
+                        entry.reverse = r.boolean("reverse");
+                    }
+                })
+        .custom(pairDoc("speed", kSpeeds, "required on a railway", "the trains' speeds"),
+                [](EntryReader& r, E& entry) {
+                    if (entry.kind == "railway") {
+                        readPair(r, "speed", kSpeeds, entry.minSpeed, entry.maxSpeed);
+                    }
+                })
+        .custom(pairDoc("gap", kGaps, "required on a railway", "the gaps between trains in seconds"),
+                [](EntryReader& r, E& entry) {
+                    if (entry.kind == "railway") {
+                        readPair(r, "gap", kGaps, entry.minGap, entry.maxGap);
+                    }
+                })
+        .custom({"lanes", "list of crossings.json lane", "", "required but on a railway",
+                 "the lanes of cross traffic"},
+                lanes)
+        .custom({"sign", "object: crossings.json sign", "", "none", "the sign drawn at the crossing"},
+                [](EntryReader& r, E& entry) {
+                    if (r.has("sign")) {
+                        EntryReader s(r.child("sign"), r.file(), r.name() + " sign", r.errors());
+                        entry.hasSign = true;
+                        signFields().read(s, entry.sign);
+                    }
+                });
+    return table;
+}
+
+const FieldTable<CrossingEntry>& templateFields() {
+    static const auto table = crossingRows("crossings.json template")
+                                  .integer("index", &CrossingEntry::index, 0, kTemplates - 1,
+                                           "the template number: each of 0 to 42 once");
+    return table;
+}
+
+const FieldTable<CrossingEntry>& ownFields() {
+    static const auto table =
+        crossingRows("crossings.json own crossing")
+            .number("carrierRotation", &CrossingEntry::carrierRotation,
+                    "rotation of the object that carries it; children are placed in world axes");
+    return table;
+}
+
+const FieldTable<CrossingsFile>& fileFields() {
+    using F = CrossingsFile;
+    static const auto table =
+        FieldTable<F>("crossings.json")
+            .unread("version", "integer", "format version, 1")
+            .unread("kinds", "object", "a note on each kind")
+            .inlined(&F::settings, settingsFields())
+            .custom({"signLayouts", "object of lists of crossings.json sign part", "", "required",
+                     "the signs, by name: each a list of drawings"},
+                    [](EntryReader& r, F& file) {
+                        const json& layouts = r.child("signLayouts");
+                        if (!layouts.is_object()) {
+                            return;
+                        }
+                        for (const auto& [name, parts] : layouts.items()) {
+                            if (!parts.is_array()) {
+                                continue; // an unknown layout to the signs that name it
+                            }
+                            std::vector<SignPart>& out = file.signLayouts[name];
+                            for (std::size_t k = 0; k < parts.size(); ++k) {
+                                EntryReader part(parts[k], r.file(),
+                                                 "sign layout " + name + " " + std::to_string(k), r.errors());
+                                out.push_back(signPartFields().read(part));
+                            }
+                        }
+                    })
+            .custom({"templates", "list of crossings.json template", "", "required",
+                     "crossing templates 0 to 43, each once, in any order"},
+                    [](EntryReader& r, F& file) {
+                        const json& list = r.child("templates");
+                        for (std::size_t i = 0; list.is_array() && i < list.size(); ++i) {
+                            const json& item = list[i];
+                            const int index = item.is_object() && item.contains("index") &&
+                                                      item["index"].is_number_integer()
+                                                  ? item["index"].get<int>()
+                                                  : -1;
+                            if (index < 0 || index >= kTemplates) {
+                                r.errors().add(r.file(), "template entry " + std::to_string(i),
+                                               "\"index\" must be 0 to 42");
+                                continue;
+                            }
+                            EntryReader entry(item, r.file(), "template " + std::to_string(index),
+                                              r.errors());
+                            file.templates.push_back(templateFields().read(entry));
+                        }
+                    })
+            .custom({"ownCrossings", "object of crossings.json own crossing", "", "required",
+                     "the crossings that road types 46 to 48 (\"road 46\" ...) and decoration 4 (\"deco 4\") "
+                     "carry"},
+                    [](EntryReader& r, F& file) {
+                        const json& own = r.child("ownCrossings");
+                        if (!own.is_object()) {
+                            return;
+                        }
+                        for (const auto& [key, value] : own.items()) {
+                            EntryReader entry(value, r.file(), "own crossing " + key, r.errors());
+                            file.own.emplace_back(key, ownFields().read(entry));
+                        }
+                    });
+    return table;
+}
+
 struct Parser {
     const TrafficCarContent& cars;
     SpriteLibrary& sprites;
     const Settings& settings;
-    const json& signLayouts;
+    const std::map<std::string, std::vector<SignPart>>& signLayouts;
     std::string file;
     ContentErrors& errors;
 
@@ -245,55 +568,20 @@ struct Parser {
         }
     }
 
-    void readLaneCommon(EntryReader& l, CrossingContent::Lane& lane, Layout& layout) {
-        lane.pool = l.text("pool");
+    void laneCommon(const LaneEntry& written, CrossingContent::Lane& lane, Layout& layout,
+                    const std::string& laneName) {
+        lane.pool = written.pool;
         const auto* pool = cars.pool(lane.pool);
         if (!pool) {
-            l.fault("names the unknown lane pool \"" + lane.pool + "\"");
+            errors.add(file, laneName, "names the unknown lane pool \"" + lane.pool + "\"");
         }
         layout.pools.push_back(pool);
-        lane.truck = l.boolean("truck");
-        range(l, "speed", kSpeeds, lane.minSpeed, lane.maxSpeed);
-        if (l.has("gap")) {
-            lane.fixedGap = range(l, "gap", kGaps, lane.minGap, lane.maxGap);
-        }
-    }
-
-    /// A pair of increasing numbers within `limits` under `key`; false (and a fault) otherwise.
-    bool range(EntryReader& r, const char* key, std::pair<float, float> limits, float& low, float& high) {
-        const std::vector<float> pair = numbers(r, key);
-        if (pair.size() != 2) {
-            return false;
-        }
-        if (!(pair[0] >= limits.first && pair[1] >= pair[0] && pair[1] <= limits.second)) {
-            std::ostringstream fault;
-            fault << '"' << key << "\" must be two increasing numbers from " << limits.first << " to "
-                  << limits.second;
-            r.fault(fault.str());
-            return false;
-        }
-        low = pair[0];
-        high = pair[1];
-        return true;
-    }
-
-    std::vector<float> numbers(EntryReader& r, const char* key) {
-        std::vector<float> out;
-        const json& list = r.child(key);
-        if (!list.is_array()) {
-            return out;
-        }
-        for (const json& v : list) {
-            if (!v.is_number()) {
-                r.fault(std::string("\"") + key + "\" holds something other than numbers");
-                return {};
-            }
-            out.push_back(v.get<float>());
-        }
-        if (out.size() != 2) {
-            r.fault(std::string("\"") + key + "\" needs two numbers");
-        }
-        return out;
+        lane.truck = written.truck;
+        lane.minSpeed = written.minSpeed;
+        lane.maxSpeed = written.maxSpeed;
+        lane.fixedGap = written.fixedGap;
+        lane.minGap = written.minGap;
+        lane.maxGap = written.maxGap;
     }
 
     /// Distances along a lane from its start to its enabler and disabler areas: around the stretch
@@ -306,51 +594,37 @@ struct Parser {
 
     /// Street and flyover lanes: axis-aligned, `offset` to the side of the axis through `at`, from
     /// `half` before the crossing point to `after` past it.
-    void straightLanes(EntryReader& r, Layout& layout, Vec3 at, bool alongX, float half, float after,
-                       float span, bool flyOver) {
-        const json& lanes = r.child("lanes");
-        if (!lanes.is_array() || lanes.empty()) {
-            r.fault("needs at least one lane");
-            return;
-        }
-        for (std::size_t k = 0; k < lanes.size(); ++k) {
-            EntryReader l(lanes[k], file, r.name() + " lane " + std::to_string(k), errors);
+    void straightLanes(const CrossingEntry& written, const std::string& name, Layout& layout, Vec3 at,
+                       bool alongX, float half, float after, float span, bool flyOver) {
+        for (std::size_t k = 0; k < written.lanes.size(); ++k) {
+            const LaneEntry& l = written.lanes[k];
             CrossingContent::Lane lane;
-            const float offset = l.number("offset");
-            const bool reverse = l.boolean("reverse");
             const Vec3 axis = alongX ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
-            const Vec3 side = alongX ? Vec3{0, offset, 0} : Vec3{offset, 0, 0};
-            const Vec3 direction = reverse ? -axis : axis;
+            const Vec3 side = alongX ? Vec3{0, l.offset, 0} : Vec3{l.offset, 0, 0};
+            const Vec3 direction = l.reverse ? -axis : axis;
             lane.start = at + side - direction * half;
             lane.end = at + side + direction * after;
             lane.rotation = headingFor(direction);
             lane.flyOver = flyOver;
             lane.areas = !flyOver;
             placeAreas(lane, half, span);
-            readLaneCommon(l, lane, layout);
+            laneCommon(l, lane, layout, name + " lane " + std::to_string(k));
             layout.crossing.lanes.push_back(lane);
         }
     }
 
     /// Bend lanes: a path through the crossing point, bowed to the side by `bow` at both ends.
-    void bendLanes(EntryReader& r, Layout& layout, Vec3 at, float angle, float half, float after,
-                   float span) {
-        const json& lanes = r.child("lanes");
-        if (!lanes.is_array() || lanes.empty()) {
-            r.fault("needs at least one lane");
-            return;
-        }
-        const Vec3 axis = engine::rotateZ({1, 0, 0}, angle);
+    void bendLanes(const CrossingEntry& written, const std::string& name, Layout& layout, Vec3 at, float half,
+                   float after, float span) {
+        const Vec3 axis = engine::rotateZ({1, 0, 0}, written.angle);
         const Vec3 normal = engine::rotateZ(axis, 90);
-        for (std::size_t k = 0; k < lanes.size(); ++k) {
-            EntryReader l(lanes[k], file, r.name() + " lane " + std::to_string(k), errors);
+        for (std::size_t k = 0; k < written.lanes.size(); ++k) {
+            const LaneEntry& l = written.lanes[k];
             CrossingContent::Lane lane;
-            const float offset = l.number("offset");
-            const float bow = l.number("bow");
-            const Vec3 direction = l.boolean("reverse") ? -axis : axis;
-            const Vec3 middle = at + normal * offset;
-            lane.start = middle - direction * half + normal * bow;
-            lane.end = middle + direction * after + normal * bow;
+            const Vec3 direction = l.reverse ? -axis : axis;
+            const Vec3 middle = at + normal * l.offset;
+            lane.start = middle - direction * half + normal * l.bow;
+            lane.end = middle + direction * after + normal * l.bow;
             lane.path = true;
             lane.nodes = {lane.start, middle, lane.end};
             const float handle = std::min(half, after) / 3;
@@ -366,25 +640,29 @@ struct Parser {
             }
             lane.rotation = headingFor((middle - lane.start).normalized());
             placeAreas(lane, engine::distance(lane.start, middle), span);
-            readLaneCommon(l, lane, layout);
+            laneCommon(l, lane, layout, name + " lane " + std::to_string(k));
             layout.crossing.lanes.push_back(lane);
         }
     }
 
-    void railway(EntryReader& r, Layout& layout, Vec3 at, bool alongX, float half, float after) {
+    void railway(const CrossingEntry& written, const std::string& name, Layout& layout, Vec3 at, bool alongX,
+                 float half, float after) {
         CrossingContent::Lane lane;
         const Vec3 axis = alongX ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
-        const Vec3 direction = r.boolean("reverse") ? -axis : axis;
+        const Vec3 direction = written.reverse ? -axis : axis;
         lane.start = at - direction * half;
         lane.end = at + direction * after;
         lane.rotation = headingFor(direction);
         lane.enablerAt = half - kTrainSolidBefore;
         lane.disablerAt = half + kTrainSolidAfter;
         if (lane.disablerAt > half + after + 1e-4f) {
-            r.fault("the track is too short: a train must pass its disabler area before the track ends");
+            errors.add(file, name,
+                       "the track is too short: a train must pass its disabler area before the track ends");
         }
-        range(r, "speed", kSpeeds, lane.minSpeed, lane.maxSpeed);
-        range(r, "gap", kGaps, layout.railMinGap, layout.railMaxGap);
+        lane.minSpeed = written.minSpeed;
+        lane.maxSpeed = written.maxSpeed;
+        layout.railMinGap = written.minGap;
+        layout.railMaxGap = written.maxGap;
         layout.crossing.railway = true;
         layout.crossing.trainRotation =
             static_cast<std::int32_t>(std::lround(lane.rotation == -180.0f ? 180.0f : lane.rotation));
@@ -393,25 +671,20 @@ struct Parser {
         layout.pools.push_back(nullptr);
     }
 
-    void sign(EntryReader& r, Layout& layout) {
-        if (!r.has("sign")) {
+    void sign(const CrossingEntry& written, const std::string& name, Layout& layout) {
+        if (!written.hasSign) {
             return;
         }
-        EntryReader s(r.child("sign"), file, r.name() + " sign", errors);
-        const std::string name = s.text("layout");
-        const float rotation = s.number("rotation");
-        if (!signLayouts.is_object() || !signLayouts.contains(name) || !signLayouts[name].is_array()) {
-            s.fault("names the unknown sign layout \"" + name + "\"");
+        const auto parts = signLayouts.find(written.sign.layout);
+        if (parts == signLayouts.end()) {
+            errors.add(file, name + " sign", "names the unknown sign layout \"" + written.sign.layout + "\"");
             return;
         }
-        for (std::size_t k = 0; k < signLayouts[name].size(); ++k) {
-            EntryReader item(signLayouts[name][k], file, "sign layout " + name + " " + std::to_string(k),
-                             errors);
-            const Vec3 at = item.vec3("at");
-            const float own = item.has("rotation") ? item.number("rotation") : 0.0f;
-            const std::string sprite = item.text("sprite");
-            Prop p = prop(sprite, engine::rotateZ(at, rotation), rotation + own, settings.signOrder);
-            if (sprite == kWarningLights) {
+        const float rotation = written.sign.rotation;
+        for (const SignPart& part : parts->second) {
+            Prop p = prop(part.sprite, engine::rotateZ(part.at, rotation), rotation + part.rotation,
+                          settings.signOrder);
+            if (part.sprite == kWarningLights) {
                 p.name = "Warning Lights"; // flashed by RailwayLights while a train comes
             }
             layout.sign.push_back(p);
@@ -421,14 +694,15 @@ struct Parser {
     /// The cross street's drawing, as long as the longer side of its lanes both ways: "street_<length>",
     /// or on a hairpin, whose two legs cross it at `roadGaps` (-g and g), "street_<length>_hairpin_<10 g>_
     /// <10 span>" (the art opens the street where each leg crosses).
-    std::string streetArtName(EntryReader& r, float half, float after, float span) {
+    std::string streetArtName(const CrossingEntry& written, const std::string& name, float half, float after,
+                              float span) {
         const std::string length = std::to_string(std::lround(2 * std::max(half, after)));
-        if (!r.has("roadGaps")) {
+        const std::vector<float>& gaps = written.roadGaps;
+        if (gaps.empty()) {
             return "crossings/street_" + length;
         }
-        const std::vector<float> gaps = numbers(r, "roadGaps");
-        if (gaps.size() != 2 || std::abs(gaps[0] + gaps[1]) > 1e-4f || gaps[1] <= 0 || gaps[1] >= span) {
-            r.fault("\"roadGaps\" must be -g and g, with g inside \"roadSpan\"");
+        if (std::abs(gaps[0] + gaps[1]) > 1e-4f || gaps[1] <= 0 || gaps[1] >= span) {
+            errors.add(file, name, "\"roadGaps\" must be -g and g, with g inside \"roadSpan\"");
             return "crossings/street_" + length;
         }
         return "crossings/street_" + length + "_hairpin_" + std::to_string(std::lround(10 * gaps[1])) + "_" +
@@ -436,51 +710,42 @@ struct Parser {
     }
 
     /// One entry of any kind; `withArt` draws the cross street, bridge or track.
-    Layout entry(const json& data, const std::string& entryName, bool withArt) {
-        EntryReader r(data, file, entryName, errors);
+    Layout entry(const CrossingEntry& written, const std::string& name, bool withArt) {
         Layout layout;
-        layout.crossing.entry = entryName;
-        layout.crossing.kind = r.text("kind");
-        layout.keepGaps = r.has("keepGaps") && r.boolean("keepGaps");
-        layout.gapsFloor = r.has("gapsFloor") ? r.number("gapsFloor", 0, 0, kGaps.second) : -1;
-        if (r.has("roadTypes")) {
-            layout.crossing.roadTypes = r.intList("roadTypes");
-            for (int type : layout.crossing.roadTypes) {
-                r.inRange("roadTypes", type, 0, kRoadTypes - 1);
-            }
-        }
-        const Vec3 at = r.vec3("at");
-        const float half = r.number("halfLength", 1, kMinLength, kMaxLength);
+        layout.crossing.entry = name;
+        layout.crossing.kind = written.kind;
+        layout.keepGaps = written.keepGaps;
+        layout.gapsFloor = written.gapsFloor;
+        layout.crossing.roadTypes = written.roadTypes;
+        const Vec3 at = written.at;
+        const float half = written.halfLength;
         // The lanes may run on farther past the crossing point than they start before it.
-        const float after =
-            r.has("halfLengthAfter") ? r.number("halfLengthAfter", half, kMinLength, kMaxLength) : half;
+        const float after = written.halfLengthAfter;
         // How far either side of the crossing point the taxi's road lies along the lanes.
-        const float span =
-            r.has("roadSpan") ? r.number("roadSpan", kRoadHalf, kMinLength, kMaxLength) : kRoadHalf;
+        const float span = written.roadSpan;
         const std::string& kind = layout.crossing.kind;
-        const bool alongX = kind == "bend" || r.text("axis") == "x";
-        const std::string streetArt = streetArtName(r, half, after, span);
+        const bool alongX = kind == "bend" || written.axis == "x";
+        const std::string streetArt = streetArtName(written, name, half, after, span);
         const float artRotation = alongX ? 0.0f : 90.0f;
         const float artHalf = std::max(half, after);
         if (kind == "street") {
-            straightLanes(r, layout, at, alongX, half, after, span, false);
+            straightLanes(written, name, layout, at, alongX, half, after, span, false);
             if (withArt) {
                 street(layout, streetArt, at, artRotation, artHalf);
             }
         } else if (kind == "flyover") {
-            straightLanes(r, layout, at, alongX, half, after, span, true);
+            straightLanes(written, name, layout, at, alongX, half, after, span, true);
             if (withArt) {
                 street(layout, streetArt, at, artRotation, artHalf);
                 layout.art.push_back(prop("crossings/bridge_12", at, artRotation, settings.bridgeOrder));
             }
         } else if (kind == "bend") {
-            const float angle = r.number("angle");
-            bendLanes(r, layout, at, angle, half, after, span);
+            bendLanes(written, name, layout, at, half, after, span);
             if (withArt) {
-                street(layout, streetArt, at, angle, artHalf);
+                street(layout, streetArt, at, written.angle, artHalf);
             }
         } else if (kind == "railway") {
-            railway(r, layout, at, alongX, half, after);
+            railway(written, name, layout, at, alongX, half, after);
             if (withArt && !layout.crossing.lanes.empty()) {
                 const CrossingContent::Lane& track = layout.crossing.lanes.front();
                 const int trackLength =
@@ -490,14 +755,19 @@ struct Parser {
                                           settings.streetOrder));
             }
         } else {
-            r.fault("unknown kind \"" + kind + "\" (street, bend, flyover or railway)");
+            errors.add(file, name, "unknown kind \"" + kind + "\" (street, bend, flyover or railway)");
         }
-        sign(r, layout);
+        sign(written, name, layout);
         return layout;
     }
 };
 
 } // namespace
+
+std::vector<SchemaSection> CrossingContent::schema() {
+    return {fileFields().section(), signPartFields().section(), templateFields().section(),
+            ownFields().section(),  signFields().section(),     laneFields().section()};
+}
 
 CrossingContent::CrossingContent() : data_(std::make_shared<Data>()) {}
 
@@ -511,54 +781,30 @@ CrossingContent CrossingContent::load(const std::filesystem::path& file, const T
         return content;
     }
     EntryReader top(root, name, "file", errors);
-    Settings& s = data.settings;
-    s.laneWidth = top.number("laneWidth", s.laneWidth, 0.1f, 20);
-    s.enablerBefore = top.number("enablerBefore", s.enablerBefore, 0, kMaxLength);
-    s.disablerAfter = top.number("disablerAfter", s.disablerAfter, 0, kMaxLength);
-    s.areaDepth = top.number("areaDepth", s.areaDepth, 0.05f, 20);
-    s.streetOrder = top.integer("streetOrder", s.streetOrder);
-    s.signOrder = top.integer("signOrder", s.signOrder);
-    s.bridgeOrder = top.integer("bridgeOrder", s.bridgeOrder);
-    s.gapsFrom = top.integer("gapsShrinkFrom", s.gapsFrom);
-    s.gapsTo = top.integer("gapsShrinkTo", s.gapsTo);
-    s.gapsScale = top.number("gapsAtShrinkTo", s.gapsScale, 0.1f, 1);
-    s.gapsFloor = top.number("gapsFloor", s.gapsFloor, 0, kGaps.second);
-    const json& layouts = top.child("signLayouts");
-    Parser parser{cars, sprites, s, layouts, name, errors};
+    const CrossingsFile written = fileFields().read(top);
+    data.settings = written.settings;
+    Parser parser{cars, sprites, data.settings, written.signLayouts, name, errors};
 
-    const json& list = top.child("templates");
     data.layouts.resize(kTemplates);
     std::vector<bool> seen(kTemplates, false);
-    if (list.is_array()) {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const int index =
-                list[i].is_object() && list[i].contains("index") && list[i]["index"].is_number_integer()
-                    ? list[i]["index"].get<int>()
-                    : -1;
-            const std::string entryName = "template " + std::to_string(index);
-            if (index < 0 || index >= kTemplates) {
-                errors.add(name, "template entry " + std::to_string(i), "\"index\" must be 0 to 42");
-                continue;
-            }
-            if (seen[static_cast<std::size_t>(index)]) {
-                errors.add(name, entryName, "is given twice");
-            }
-            seen[static_cast<std::size_t>(index)] = true;
-            data.layouts[static_cast<std::size_t>(index)] = parser.entry(list[i], entryName, true);
+    for (const CrossingEntry& entry : written.templates) {
+        const auto index = static_cast<std::size_t>(entry.index);
+        const std::string entryName = "template " + std::to_string(entry.index);
+        if (seen[index]) {
+            errors.add(name, entryName, "is given twice");
         }
+        seen[index] = true;
+        data.layouts[index] = parser.entry(entry, entryName, true);
     }
     for (int k = 0; k < kTemplates; ++k) {
         if (!seen[static_cast<std::size_t>(k)]) {
             errors.add(name, "template " + std::to_string(k), "is missing");
         }
     }
-    if (const json& own = top.child("ownCrossings"); own.is_object()) {
-        for (const auto& [key, value] : own.items()) {
-            Layout layout = parser.entry(value, "own crossing " + key, false);
-            EntryReader r(value, name, "own crossing " + key, errors);
-            layout.crossing.carrierRotation = r.number("carrierRotation");
-            data.own.emplace_back(key, std::move(layout));
-        }
+    for (const auto& [key, entry] : written.own) {
+        Layout layout = parser.entry(entry, "own crossing " + key, false);
+        layout.crossing.carrierRotation = entry.carrierRotation;
+        data.own.emplace_back(key, std::move(layout));
     }
     for (int k = 0; k < kTemplates; ++k) {
         data.crossings.push_back(data.layouts[static_cast<std::size_t>(k)].crossing);

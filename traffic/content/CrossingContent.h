@@ -3,6 +3,7 @@
 #include "engine/core/math.h"
 #include "engine/core/template.h"
 #include "shared/ContentErrors.h"
+#include "shared/ContentFields.h"
 
 #include <filesystem>
 #include <memory>
@@ -45,6 +46,9 @@ public:
         bool railway = false;
         std::int32_t trainRotation = 90;
     };
+
+    /// The file's field tables, for the schema document.
+    static std::vector<SchemaSection> schema();
 
     /// An empty content: no templates.
     CrossingContent();

@@ -26,11 +26,67 @@ struct Look {
     engine::Color color;
 };
 
-struct Shadow {
+struct ShadowArt {
     engine::Sprite sprite;
     Vec3 offset;
     int order = 4;
 };
+
+using Fields = TrafficCarContent;
+
+const FieldTable<Fields::Shadow>& shadowFields() {
+    static const auto table = FieldTable<Fields::Shadow>("traffic_cars.json shadow")
+                                  .text("sprite", &Fields::Shadow::sprite, "art under `assets/art/`")
+                                  .position("offset", &Fields::Shadow::offset, "from the vehicle's centre")
+                                  .integer("sortingOrder", &Fields::Shadow::sortingOrder, "drawing order");
+    return table;
+}
+
+const FieldTable<Fields::Model>& modelFields() {
+    static const auto table = FieldTable<Fields::Model>("traffic_cars.json model")
+                                  .text("name", &Fields::Model::name,
+                                        "the model's name, used once; the pools name their models by it")
+                                  .text("sprite", &Fields::Model::sprite, "the body's art, drawn in `color`")
+                                  .colour("color", &Fields::Model::color, "the body's colour");
+    return table;
+}
+
+const FieldTable<Fields::Pool>& poolFields() {
+    static const auto table =
+        FieldTable<Fields::Pool>("traffic_cars.json pool")
+            .text("name", &Fields::Pool::name, "the pool's name, as a crossing lane's `pool` names it")
+            .texts("models", &Fields::Pool::models, "at least ten model names, spawned in turn")
+            .text("truck", &Fields::Pool::truck, "the model a lane with `truck` sends, last in the pool");
+    return table;
+}
+
+const FieldTable<Fields::Train>& trainFields() {
+    static const auto table = FieldTable<Fields::Train>("traffic_cars.json train")
+                                  .text("name", &Fields::Train::name, "the train's template name")
+                                  .texts("looks", &Fields::Train::looks,
+                                         "exactly two art names (`TrainSprite`), one drawn at random")
+                                  .integer("sortingOrder", &Fields::Train::sortingOrder, "drawing order")
+                                  .number("mass", &Fields::Train::mass, 0.01f, 10000, "physics mass")
+                                  .text("running", &Fields::Train::running,
+                                        "the looping sound while it runs (a sound library name)")
+                                  .text("horn", &Fields::Train::horn, "the horn sound (`TrainHorn`)");
+    return table;
+}
+
+const FieldTable<Fields::File>& fileFields() {
+    static const auto table =
+        FieldTable<Fields::File>("traffic_cars.json")
+            .unread("version", "integer", "format version, 1")
+            .integer("sortingOrder", &Fields::File::sortingOrder, "drawing order of the car bodies")
+            .number("carMass", &Fields::File::carMass, 0.01f, 1000, "physics mass of a car")
+            .number("carDamping", &Fields::File::carDamping, 0, 100,
+                    "linear and angular damping of every vehicle, the train's too")
+            .object("shadow", &Fields::File::shadow, shadowFields(), "the shadow under every car")
+            .list("models", &Fields::File::models, modelFields(), "model", "the car models and trucks")
+            .list("pools", &Fields::File::pools, poolFields(), "pool", "the lane pools")
+            .object("train", &Fields::File::train, trainFields(), "the train of every railway crossing");
+    return table;
+}
 
 /// The body, shadow, physics and controls that every traffic vehicle shares.
 void buildVehicle(engine::GameObject& root, const engine::Sprite& body, engine::Color color, int order,
@@ -49,7 +105,7 @@ void buildVehicle(engine::GameObject& root, const engine::Sprite& body, engine::
     box.setTrigger(true); // solid only between its lane's enabler and disabler areas
 }
 
-void addShadow(engine::GameObject& root, const Shadow& shadow, const engine::Sprite& body) {
+void addShadow(engine::GameObject& root, const ShadowArt& shadow, const engine::Sprite& body) {
     engine::GameObject& object = root.world().createObject("Shadow", &root.transform());
     object.transform().setLocalPosition(shadow.offset);
     const engine::Vec2 art = shadow.sprite.size();
@@ -77,6 +133,11 @@ const std::vector<const engine::Template*>* TrafficCarContent::pool(const std::s
     return nullptr;
 }
 
+std::vector<SchemaSection> TrafficCarContent::schema() {
+    return {fileFields().section(), shadowFields().section(), modelFields().section(), poolFields().section(),
+            trainFields().section()};
+}
+
 TrafficCarContent TrafficCarContent::load(const std::filesystem::path& file, SpriteLibrary& sprites,
                                           ContentErrors& errors) {
     TrafficCarContent content;
@@ -87,74 +148,67 @@ TrafficCarContent TrafficCarContent::load(const std::filesystem::path& file, Spr
         return content;
     }
     EntryReader top(root, name, "file", errors);
-    const int order = top.integer("sortingOrder", 5);
-    const float mass = top.number("carMass", 1, 0.01f, 1000);
-    const float damping = top.number("carDamping", 1, 0, 100);
-    Shadow shadow;
-    {
-        EntryReader s(top.child("shadow"), name, "shadow", errors);
-        shadow.sprite = sprites.get(s.text("sprite"));
-        shadow.offset = s.vec3("offset");
-        shadow.order = s.integer("sortingOrder", 4);
-    }
+    const File written = fileFields().read(top);
+    const int order = written.sortingOrder;
+    const float mass = written.carMass;
+    const float damping = written.carDamping;
+    const ShadowArt shadow{sprites.get(written.shadow.sprite), written.shadow.offset,
+                           written.shadow.sortingOrder};
     std::map<std::string, std::size_t> byName;
-    std::vector<Look> looks;
-    if (const json& list = top.child("models"); list.is_array()) {
-        data.models.reserve(list.size());
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            EntryReader m(list[i], name, "model " + std::to_string(i), errors);
-            const std::string modelName = m.text("name");
-            Look look{sprites.get(m.text("sprite")), engine::Color::hex(m.rgb("color"))};
-            if (byName.count(modelName) != 0) {
-                m.fault("model name \"" + modelName + "\" is used twice");
-            }
-            byName[modelName] = i;
-            data.models.push_back({modelName, [look, shadow, order, mass, damping](engine::GameObject& car) {
-                                       buildVehicle(car, look.body, look.color, order, mass, damping);
-                                       addShadow(car, shadow, look.body);
-                                       car.addComponent<EnemyCarControl>();
-                                       car.addComponent<EnemyCarFollowScript>().setEnabled(false);
-                                   }});
+    data.models.reserve(written.models.size());
+    for (std::size_t i = 0; i < written.models.size(); ++i) {
+        const Model& model = written.models[i];
+        const Look look{sprites.get(model.sprite), engine::Color::hex(model.color)};
+        if (byName.count(model.name) != 0) {
+            errors.add(name, "model " + std::to_string(i), "model name \"" + model.name + "\" is used twice");
         }
+        byName[model.name] = i;
+        data.models.push_back({model.name, [look, shadow, order, mass, damping](engine::GameObject& car) {
+                                   buildVehicle(car, look.body, look.color, order, mass, damping);
+                                   addShadow(car, shadow, look.body);
+                                   car.addComponent<EnemyCarControl>();
+                                   car.addComponent<EnemyCarFollowScript>().setEnabled(false);
+                               }});
     }
-    if (const json& list = top.child("pools"); list.is_array()) {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            EntryReader p(list[i], name, "pool " + std::to_string(i), errors);
-            std::vector<const engine::Template*> members;
-            std::vector<std::string> names = p.textList("models");
-            if (names.size() < 10) {
-                p.fault("a lane pool needs at least ten models, it has " + std::to_string(names.size()));
-            }
-            names.push_back(p.text("truck"));
-            for (const std::string& member : names) {
-                auto it = byName.find(member);
-                if (it == byName.end()) {
-                    p.fault("names the unknown model \"" + member + "\"");
-                    continue;
-                }
-                members.push_back(&data.models[it->second]);
-            }
-            data.pools.emplace_back(p.text("name"), std::move(members));
+    for (std::size_t i = 0; i < written.pools.size(); ++i) {
+        const Pool& pool = written.pools[i];
+        const std::string entry = "pool " + std::to_string(i);
+        std::vector<const engine::Template*> members;
+        std::vector<std::string> names = pool.models;
+        if (names.size() < 10) {
+            errors.add(name, entry,
+                       "\"models\": a lane pool needs at least ten models, it has " +
+                           std::to_string(names.size()));
         }
+        names.push_back(pool.truck);
+        for (const std::string& member : names) {
+            auto it = byName.find(member);
+            if (it == byName.end()) {
+                errors.add(name, entry, "names the unknown model \"" + member + "\"");
+                continue;
+            }
+            members.push_back(&data.models[it->second]);
+        }
+        data.pools.emplace_back(pool.name, std::move(members));
     }
-    EntryReader t(top.child("train"), name, "train", errors);
+    const Train& trainData = written.train;
     std::array<engine::Sprite, 2> trainLooks;
-    const std::vector<std::string> lookNames = t.textList("looks");
-    if (lookNames.size() != 2) {
-        t.fault("a train needs exactly two looks");
+    if (trainData.looks.size() != 2) {
+        errors.add(name, "train", "\"looks\": a train needs exactly two looks");
     }
-    for (std::size_t k = 0; k < lookNames.size() && k < 2; ++k) {
-        trainLooks[k] = sprites.get(lookNames[k]);
+    for (std::size_t k = 0; k < trainData.looks.size() && k < 2; ++k) {
+        trainLooks[k] = sprites.get(trainData.looks[k]);
     }
-    const int trainOrder = t.integer("sortingOrder", 6);
-    const float trainMass = t.number("mass", 40, 0.01f, 10000);
-    const std::string running = t.text("running"), horn = t.text("horn");
+    const int trainOrder = trainData.sortingOrder;
+    const float trainMass = trainData.mass;
+    const std::string running = trainData.running, horn = trainData.horn;
     const std::vector<std::string> clips = SoundLibrary::clipNames();
     if (std::find(clips.begin(), clips.end(), running) == clips.end() ||
         std::find(clips.begin(), clips.end(), horn) == clips.end()) {
-        t.fault("names a sound that the sound library does not have");
+        errors.add(name, "train",
+                   "\"running\" or \"horn\" names a sound that the sound library does not have");
     }
-    data.train = {t.text("name"),
+    data.train = {trainData.name,
                   [trainLooks, trainOrder, trainMass, damping, running, horn](engine::GameObject& train) {
                       buildVehicle(train, trainLooks[0], {}, trainOrder, trainMass, damping);
                       auto& source = train.addComponent<engine::AudioSource>();

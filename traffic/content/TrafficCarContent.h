@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/core/math.h"
 #include "engine/core/template.h"
 #include "shared/ContentErrors.h"
+#include "shared/ContentFields.h"
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +14,39 @@
 /// in order, then the pool's truck) and the train.
 class TrafficCarContent {
 public:
+    struct Shadow {
+        std::string sprite;
+        engine::Vec3 offset;
+        int sortingOrder = 4;
+    };
+    struct Model {
+        std::string name, sprite;
+        unsigned color = 0;
+    };
+    struct Pool {
+        std::string name;
+        std::vector<std::string> models;
+        std::string truck;
+    };
+    struct Train {
+        std::string name;
+        std::vector<std::string> looks;
+        int sortingOrder = 6;
+        float mass = 40;
+        std::string running, horn;
+    };
+    /// The file as written.
+    struct File {
+        int sortingOrder = 5;
+        float carMass = 1, carDamping = 1;
+        Shadow shadow;
+        std::vector<Model> models;
+        std::vector<Pool> pools;
+        Train train;
+    };
+
+    /// The file's field tables, for the schema document.
+    static std::vector<SchemaSection> schema();
     /// Reads the file; faults go to `errors`.
     static TrafficCarContent load(const std::filesystem::path& file, SpriteLibrary& sprites,
                                   ContentErrors& errors);

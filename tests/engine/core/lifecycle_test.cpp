@@ -1,4 +1,5 @@
 #include "engine/core/log.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/world.h"
 
 #include <algorithm>
@@ -209,21 +210,18 @@ TEST_F(LifecycleTest, ApplicationMomentsReachActiveComponents) {
 // A long-lived manager: keeps the first instance, later copies destroy themselves.
 class Manager : public Component {
 public:
-    static inline Manager* Instance = nullptr;
-    void awake() override {
-        if (Instance && Instance != this) {
-            world().destroy(gameObject());
-            return;
-        }
-        Instance = this;
-        world().dontDestroyOnLoad(gameObject());
-    }
-    void onDestroy() override {
-        if (Instance == this) {
-            Instance = nullptr;
-        }
-    }
+    static inline SingleInstance<Manager> Instance;
+    void awake() override { Instance.keepFirst(*this); }
+    void onDestroy() override { Instance.withdraw(*this); }
     int loads = 0;
+};
+
+// A scene-wide one: the newest copy is the instance, until it goes.
+class Panel : public Component {
+public:
+    static inline SingleInstance<Panel> Instance;
+    void awake() override { Instance.publish(*this); }
+    void onDestroy() override { Instance.withdraw(*this); }
 };
 
 TEST_F(LifecycleTest, SceneReloadKeepsManagersAndDestroysDuplicates) {
@@ -251,6 +249,27 @@ TEST_F(LifecycleTest, SceneReloadKeepsManagersAndDestroysDuplicates) {
     }
     EXPECT_EQ(managers, 1);
     EXPECT_NE(world.find("Level"), nullptr);
+}
+
+TEST_F(LifecycleTest, TheNewestPanelIsTheInstanceUntilItGoes) {
+    Panel& first = world.createObject("Panel").addComponent<Panel>();
+    Panel& second = world.createObject("Panel").addComponent<Panel>();
+    EXPECT_EQ(Panel::Instance, &second);
+    world.destroy(first.gameObject());
+    world.step(0.016f);
+    EXPECT_EQ(Panel::Instance, &second) << "an older copy going leaves the instance";
+    world.destroy(second.gameObject());
+    world.step(0.016f);
+    EXPECT_EQ(Panel::Instance, nullptr);
+}
+
+TEST_F(LifecycleTest, AnInstanceAskedForBeforeAnyExistsIsMade) {
+    Manager& made = Manager::Instance.orCreate(world);
+    EXPECT_EQ(made.gameObject().name(), "Controller");
+    EXPECT_EQ(&Manager::Instance.orCreate(world), &made);
+    world.destroy(made.gameObject());
+    world.step(0.016f);
+    EXPECT_EQ(Manager::Instance, nullptr);
 }
 
 TEST_F(LifecycleTest, UnknownSceneIndexIsReportedAndIgnored) {
