@@ -12,7 +12,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/ad_overlay.h"
 #include "engine/services/leaderboard_screen.h"
-#include "engine/ui/button.h"
 #include "garage/GarageControl.h"
 #include "garage/GarageScreens.h"
 #include "garage/VIPCommandLine.h"
@@ -82,22 +81,6 @@ GarageScreens buildGarage(engine::World& world, const GameData& data) {
     return BuildGarageScreens(world, root.transform(), *data.cars, data.garageArt);
 }
 
-/// The home screen's VIP button also opens the VIP offer.
-void openOfferFromHome(HomePanelControl& home, const engine::Ref<engine::GameObject>& offer) {
-    for (engine::Transform* child : home.transform().children()) {
-        if (child->gameObject().name() != "VIP") {
-            continue;
-        }
-        if (auto* button = child->gameObject().getComponent<engine::Button>()) {
-            button->onClick.addListener([offer] {
-                if (engine::GameObject* panel = offer.get()) {
-                    panel->setActive(true);
-                }
-            });
-        }
-    }
-}
-
 } // namespace
 
 GameManager& buildLevelScene(engine::World& world, const LevelContent& content, GameCanvasControl* hud,
@@ -142,7 +125,7 @@ void buildGameScene(engine::World& world, const GameData& data) {
     buildSettingsPanel(hud, art);
     const GarageScreens garage = buildGarage(world, data);
     hud.Garage = garage.garagePanel;
-    openOfferFromHome(home, garage.vipPanel);
+    connectHome(home, hud, garage.vipPanel.get());
     buildLevelScene(world, *data.content, &hud, [&](GameManager& m) {
         m.AM = sound;
         m.GaC = engine::Ref<engine::Component>(static_cast<engine::Component*>(garage.garage.get()));

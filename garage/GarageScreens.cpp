@@ -34,6 +34,7 @@ using engine::RectTransform;
 using engine::Sprite;
 using engine::Text;
 using engine::Vec2;
+using ui::call;
 using ui::element;
 using ui::faded;
 using ui::image;
@@ -106,12 +107,7 @@ ButtonControl& carButton(const Kit& kit, engine::Transform& page, bool vip, cons
     control.UnselectedColor = kWhite;
     control.SelectionAnimationColor = kYellow;
     control.RewardedVideoButtonColor = kCoral;
-    engine::Ref<ButtonControl> self(control);
-    pressable.onClick.addListener([self] {
-        if (ButtonControl* b = self.get()) {
-            b->OnButtonPressed();
-        }
-    });
+    pressable.onClick.addListener(call(control, &ButtonControl::OnButtonPressed));
     if (vip) {
         Image& car = carImage(rect.gameObject(), "VIP Car", {0, 4}, vipCar->lightOff, 0.72f);
         car.transform().setLocalRotation(-90);
@@ -216,12 +212,7 @@ Control& rewardButton(const Kit& kit, engine::Transform& parent, Vec2 at, const 
     control.OverlayImage =
         image(element(o, "Overlay", kCenter, {}, {440, 150}), kit.button, Color::hex(0x8A8FA3, 0.5f));
     control.OverlayImage->type = Image::Type::Sliced;
-    engine::Ref<Control> self(control);
-    button.onClick.addListener([self] {
-        if (Control* c = self.get()) {
-            c->OnButtonPressed();
-        }
-    });
+    button.onClick.addListener(call(control, &Control::OnButtonPressed));
     return control;
 }
 
@@ -312,11 +303,7 @@ GameObject& buildGarage(const Kit& kit, engine::Transform& canvas, const CarCata
     random.Garage = self;
     video.Garage = self;
     drag.GaC = self;
-    back.onClick.addListener([self] {
-        if (GarageControl* g = self.get()) {
-            g->OnBackButtonPressed();
-        }
-    });
+    back.onClick.addListener(call(garage, &GarageControl::OnBackButtonPressed));
     return root;
 }
 
@@ -377,24 +364,12 @@ GameObject& buildOffer(const Kit& kit, engine::Transform& canvas, const CarCatal
     offer.PerkPanel = perks;
     offer.SubTerm = subTerm;
     offer.TermsAndUse = terms;
-    engine::Ref<VIPPanelControl> self(offer);
-    close.onClick.addListener([self] {
-        if (VIPPanelControl* p = self.get()) {
-            p->OnCloseButtonPressed();
-        }
-    });
-    access.onClick.addListener([self] {
-        if (VIPPanelControl* p = self.get()) {
-            p->OnVIPAccessButtonPressed();
-        }
-    });
+    close.onClick.addListener(call(offer, &VIPPanelControl::OnCloseButtonPressed));
+    access.onClick.addListener(call(offer, &VIPPanelControl::OnVIPAccessButtonPressed));
     // The desktop's store: a simulated purchase behind the same button.
     access.onClick.addListener([&world] { VIPPurchaseOverlay::offer(world); });
-    termsButton.onClick.addListener([self] {
-        if (VIPPanelControl* p = self.get()) {
-            p->OpenUrl("https://curbside.example/terms");
-        }
-    });
+    termsButton.onClick.addListener(
+        call(offer, &VIPPanelControl::OpenUrl, std::string("https://curbside.example/terms")));
     return root;
 }
 
@@ -414,12 +389,7 @@ GameObject& buildActivated(const Kit& kit, engine::Transform& canvas, const CarC
     }
     engine::Button& ok =
         pillButton(kit, "OK Button", card.transform(), {0, -320}, {420, 140}, LangMgr::word("OK"));
-    engine::Ref<GameObject> self(root);
-    ok.onClick.addListener([self] {
-        if (GameObject* o = self.get()) {
-            o->setActive(false);
-        }
-    });
+    ok.onClick.addListener(call(root, &GameObject::setActive, false));
     return root;
 }
 
@@ -442,12 +412,7 @@ GameObject& buildGift(const Kit& kit, engine::Transform& canvas, const GarageScr
     gift.CollectButton = collect;
     gift.MoneyParticle = screens.moneyParticle;
     gift.MoneyText = screens.moneyText;
-    engine::Ref<VIPGiftPanelControl> self(gift);
-    collect.onClick.addListener([self] {
-        if (VIPGiftPanelControl* g = self.get()) {
-            g->OnCollectButtonPressed();
-        }
-    });
+    collect.onClick.addListener(call(gift, &VIPGiftPanelControl::OnCollectButtonPressed));
     return root;
 }
 

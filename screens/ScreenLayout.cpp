@@ -24,6 +24,7 @@
 #include "screens/CashDisplay.h"
 #include "screens/GameCanvasControl.h"
 #include "screens/GameOverPanelControl.h"
+#include "screens/HoldHint.h"
 #include "screens/HomePanelCanvasControl.h"
 #include "screens/HomePanelControl.h"
 #include "screens/ProgresBarControl.h"
@@ -43,6 +44,7 @@ using engine::RectTransform;
 using engine::Text;
 using engine::Vec2;
 using ui::button;
+using ui::call;
 using ui::element;
 using ui::faded;
 using ui::image;
@@ -200,6 +202,16 @@ RectTransform& buildPickUpPanel(GameObject& root, GameCanvasControl& hud, const 
     return panel;
 }
 
+void buildHoldHint(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
+    // Low on the screen, over the road the taxi has left behind.
+    RectTransform& rect = element(root, "HoldHint", kBottom, {0, 122}, {400, 214});
+    Image& picture =
+        image(rect, LangMgr::Instance().chinese() ? art.tapHint : art.tapHintEng, faded(kWhite, 0));
+    auto& hint = root.addComponent<HoldHint>();
+    hint.GCC = hud;
+    hint.Hint = picture;
+}
+
 void buildLevelEndPanel(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
     RectTransform& panelRect = stretched(root, "GameOverPanel");
     GameObject& panel = panelRect.gameObject();
@@ -210,11 +222,7 @@ void buildLevelEndPanel(GameObject& root, GameCanvasControl& hud, const ScreenAr
     RectTransform& finalButton = stretched(panel, "LevelCompleteButton");
     RectTransform& finalLabel = element(finalButton.gameObject(), "Text", kBottom, {0, 260}, {1000, 110});
     text(finalLabel, "", 72, faded(kWhite, 0), kInk);
-    button(finalButton, [] {
-        if (GameOverPanelControl::Instance) {
-            GameOverPanelControl::Instance->OnLevelCOmpleteButtonPressed();
-        }
-    });
+    button(finalButton, call(control, &GameOverPanelControl::OnLevelCOmpleteButtonPressed));
     control.LevelCompleteButton = finalButton.gameObject();
 
     Text& completeLine = text(element(panel, "CompleteLevelText", kCenter, {0, 560}, {1040, 130}), "", 100,
@@ -241,11 +249,7 @@ void buildLevelEndPanel(GameObject& root, GameCanvasControl& hud, const ScreenAr
     text(element(doubleRect.gameObject(), "Text", kCenter, {60, 8}, {500, 120}),
          LangMgr::word("DOUBLE REWARD"), 70, kWhite, kGreenLip);
     image(element(doubleRect.gameObject(), "Video", {0, 0.5f}, {120, 8}, {120, 120}), art.iconVideo);
-    button(doubleRect, [] {
-        if (GameOverPanelControl::Instance) {
-            GameOverPanelControl::Instance->OnCollect2XbuttonPressed();
-        }
-    });
+    button(doubleRect, call(control, &GameOverPanelControl::OnCollect2XbuttonPressed));
     setScale(doubleRect.gameObject(), 0);
 
     RectTransform& offer = element(panel, "SecondChancePanel", kCenter, {0, 200}, {860, 900});
@@ -268,21 +272,13 @@ void buildLevelEndPanel(GameObject& root, GameCanvasControl& hud, const ScreenAr
     image(element(videoButton.gameObject(), "Video", kCenter, {0, 30}, {150, 150}), art.iconVideo);
     text(element(videoButton.gameObject(), "Text", kCenter, {0, -70}, {280, 80}), LangMgr::word("GO ON"), 60,
          kWhite, kGreenLip);
-    button(videoButton, [] {
-        if (GameOverPanelControl::Instance) {
-            GameOverPanelControl::Instance->OnSecondChanceButtonPressed();
-        }
-    });
+    button(videoButton, call(control, &GameOverPanelControl::OnSecondChanceButtonPressed));
     control.SecondChancePanel = offer.gameObject();
 
     RectTransform& decline = element(panel, "NoThanksButton", kCenter, {0, -370}, {600, 110});
     text(element(decline.gameObject(), "Text", kCenter, {0, 0}, {600, 100}), LangMgr::word("NO THANKS"), 56,
          faded(kWhite, 0), faded(kInk, 0.8f));
-    button(decline, [] {
-        if (GameOverPanelControl::Instance) {
-            GameOverPanelControl::Instance->OnNoThanksButtonPressed();
-        }
-    });
+    button(decline, call(control, &GameOverPanelControl::OnNoThanksButtonPressed));
     control.NoThanksButton = decline.gameObject();
 
     RectTransform& lines = element(panel, "CashTextPanel", kCenter, {0, -560}, {800, 200});
@@ -329,16 +325,10 @@ GameCanvasControl& buildGameCanvas(engine::World& world, const ScreenArt& art) {
     RectTransform& touch = stretched(root, "TouchArea");
     image(touch, {}, Color{1, 1, 1, 0}).raycastTarget = true;
     auto& trigger = touch.gameObject().addComponent<engine::EventTrigger>();
-    trigger.pointerDown = [](const engine::PointerEventData&) {
-        if (GameCanvasControl::Instance) {
-            GameCanvasControl::Instance->TouchDetected();
-        }
-    };
-    trigger.pointerUp = [](const engine::PointerEventData&) {
-        if (GameCanvasControl::Instance) {
-            GameCanvasControl::Instance->NotTouching();
-        }
-    };
+    trigger.pointerDown =
+        [press = call(hud, &GameCanvasControl::TouchDetected)](const engine::PointerEventData&) { press(); };
+    trigger.pointerUp = [release = call(hud, &GameCanvasControl::NotTouching)](
+                            const engine::PointerEventData&) { release(); };
 
     buildCityIntro(root, hud, art);
     RectTransform& progress = buildProgressBar(root, hud, art);
@@ -347,6 +337,7 @@ GameCanvasControl& buildGameCanvas(engine::World& world, const ScreenArt& art) {
     auto& clearance = root.addComponent<RoadAheadClearance>();
     clearance.GCC = hud;
     clearance.Kept = {progress, *band.cash, *band.banner, call};
+    buildHoldHint(root, hud, art);
     for (std::size_t i = 0; i < 10; ++i) {
         hud.cityNameSprites[i] = art.badges[i];
         hud.cityNameColor[i] = kCities[i].text;
@@ -371,33 +362,15 @@ HomePanelControl& buildHomePanel(engine::World& world, const ScreenArt& art) {
         const char* name;
         const engine::Sprite* icon;
         const char* label;
-        void (*action)();
+        std::function<void()> action;
     };
+    // The garage button opens the HUD's garage; the scene wires it once the HUD is built.
     const Entry entries[] = {
-        {"VIP", &art.iconVip, "VIP",
-         [] {
-             if (HomePanelControl::Instance) {
-                 HomePanelControl::Instance->OnVIPButtonPressed();
-             }
-         }},
+        {"VIP", &art.iconVip, "VIP", call(home, &HomePanelControl::OnVIPButtonPressed)},
         {"LeaderBoard", &art.iconLeaderboard, "LEADERBOARD",
-         [] {
-             if (HomePanelControl::Instance) {
-                 HomePanelControl::Instance->OnLeaderBoardButtonPressed();
-             }
-         }},
-        {"NoAds", &art.iconNoAds, "NO ADS",
-         [] {
-             if (HomePanelControl::Instance) {
-                 HomePanelControl::Instance->onNoAdsButtonPressed();
-             }
-         }},
-        {"Garage", &art.iconGarage, "GARAGE",
-         [] {
-             if (GameCanvasControl::Instance) {
-                 GameCanvasControl::Instance->OnGarageButtonpressed();
-             }
-         }},
+         call(home, &HomePanelControl::OnLeaderBoardButtonPressed)},
+        {"NoAds", &art.iconNoAds, "NO ADS", call(home, &HomePanelControl::onNoAdsButtonPressed)},
+        {"Garage", &art.iconGarage, "GARAGE", {}},
     };
     float y = 470;
     for (const Entry& entry : entries) {
@@ -421,6 +394,21 @@ HomePanelControl& buildHomePanel(engine::World& world, const ScreenArt& art) {
         image(hint, LangMgr::Instance().chinese() ? art.tapHint : art.tapHintEng, faded(kWhite, 0.5f));
     root.setActive(true);
     return home;
+}
+
+void connectHome(HomePanelControl& home, GameCanvasControl& hud, GameObject* vipOffer) {
+    auto onButton = [&home](const std::string& name, const std::function<void()>& action) {
+        for (engine::Transform* child : home.transform().children()) {
+            auto* b = child->gameObject().getComponent<engine::Button>();
+            if (b && child->gameObject().name() == name) {
+                b->onClick.addListener(action);
+            }
+        }
+    };
+    onButton("Garage", call(hud, &GameCanvasControl::OnGarageButtonpressed));
+    if (vipOffer) {
+        onButton("VIP", call(*vipOffer, &GameObject::setActive, true));
+    }
 }
 
 void buildHomePanelCanvas(engine::World& world, const ScreenArt& art) {
@@ -487,15 +475,12 @@ SettingsPanelControl& buildSettingsPanel(GameCanvasControl& hud, const ScreenArt
     // The four switches in a row along the strip; the language stands over the gear, clear of the home
     // screen's foot.
     Image* optionImages[5];
+    engine::Button* optionButtons[5];
     for (int i = 0; i < 5; ++i) {
         const Vec2 at = i < 4 ? Vec2{-170.0f - 155.0f * static_cast<float>(i), 0} : Vec2{0, 175};
         RectTransform& rect = element(root, options[i].name, kCenter, at, {135, 142});
         optionImages[i] = &image(rect, *options[i].sprite);
-        button(rect, [press = options[i].press] {
-            if (SettingsPanelControl* settings = SettingsPanelControl::Instance.get()) {
-                (settings->*press)();
-            }
-        });
+        optionButtons[i] = &button(rect, {});
         setScale(rect.gameObject(), 0);
     }
     optionImages[3]->gameObject().addComponent<PrivacyButtonControl>();
@@ -508,13 +493,13 @@ SettingsPanelControl& buildSettingsPanel(GameCanvasControl& hud, const ScreenArt
 
     RectTransform& gear = element(root, "SettingsButton", kCenter, {0, 0}, {160, 160});
     Image& gearImage = image(gear, art.settingsButton);
-    button(gear, [] {
-        if (SettingsPanelControl* settings = SettingsPanelControl::Instance.get()) {
-            settings->OnSettingsButtonPressed();
-        }
-    });
+    engine::Button& gearButton = button(gear, {});
 
     auto& control = root.addComponent<SettingsPanelControl>();
+    gearButton.onClick.addListener(call(control, &SettingsPanelControl::OnSettingsButtonPressed));
+    for (int i = 0; i < 5; ++i) {
+        optionButtons[i]->onClick.addListener(call(control, options[i].press));
+    }
     control.settingsButton = gearImage;
     control.SettingsBG = stripImage;
     control.AudioButton = *optionImages[0];

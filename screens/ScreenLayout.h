@@ -20,6 +20,9 @@ engine::Canvas& screenCanvas(engine::GameObject& root, int order);
 GameCanvasControl& buildGameCanvas(engine::World& world, const ScreenArt& art);
 /// The home screen over the waiting level: the button column, the tap hint and the notification mark.
 HomePanelControl& buildHomePanel(engine::World& world, const ScreenArt& art);
+/// Wires the home screen's buttons that open other screens: the garage to the HUD's, and the VIP button
+/// also to the VIP offer `vipOffer` (when there is one).
+void connectHome(HomePanelControl& home, GameCanvasControl& hud, engine::GameObject* vipOffer);
 /// The settings button in the HUD's lower right corner with its four options (sound, vibration,
 /// restore purchases, privacy) folded away to its left; the HUD knows it as its settings panel.
 SettingsPanelControl& buildSettingsPanel(GameCanvasControl& hud, const ScreenArt& art);

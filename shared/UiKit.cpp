@@ -48,7 +48,9 @@ engine::Button& button(engine::RectTransform& rt, std::function<void()> action) 
         image(rt, {}, Color{1, 1, 1, 0}).raycastTarget = true;
     }
     auto& b = rt.gameObject().addComponent<engine::Button>();
-    b.onClick.addListener(std::move(action));
+    if (action) {
+        b.onClick.addListener(std::move(action));
+    }
     return b;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/render/sprite.h"
 
 #include <functional>
@@ -51,7 +52,17 @@ engine::Image& image(engine::RectTransform& rt, const engine::Sprite& sprite, Co
 /// A text on the element.
 engine::Text& text(engine::RectTransform& rt, std::string content, float size, Color color,
                    Color outline = {0, 0, 0, 0});
-/// Makes the element clickable (through its image, or an invisible one) running `action`.
+/// Makes the element clickable (through its image, or an invisible one) running `action`, if any.
 engine::Button& button(engine::RectTransform& rt, std::function<void()> action);
+/// The action of a control: calls `method` of `target` with `args`, while `target` exists.
+template <class T, class... Params, class... Args>
+std::function<void()> call(T& target, void (T::*method)(Params...), Args... args) {
+    engine::Ref<T> self(target);
+    return [self, method, args...] {
+        if (T* t = self.get()) {
+            (t->*method)(args...);
+        }
+    };
+}
 
 } // namespace ui

@@ -191,6 +191,12 @@ void TargetWalker::fixedUpdate() {
     MoveTarget();
 }
 
+bool TargetWalker::WaitsForHold() const {
+    // At a stop the taxi waits for its passenger; a hold moves it only once the stop is over.
+    return cityPanelShown && m_running && !GameOver && !LevelComplete && !stopAction && m_speed == 0 &&
+           !TouchDetected && !PressedSinceStep;
+}
+
 void TargetWalker::MoveTarget() {
     const float dt = world().time().deltaTime;
     DistanceTraveled += engine::distance(thisCar->position(), previousPosition);
