@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform_sdl/sdl_app.h"
+#include "engine/render/screen.h"
 #include "engine/services/desktop_host.h"
 #include "engine/services/scripted_host.h"
 #include "engine/store/pref_store.h"
@@ -159,7 +160,18 @@ private:
             const bool up = game_->world().find("Splash") != nullptr;
             splash_ = up ? Splash::Up : splash_ == Splash::Up ? Splash::Gone : Splash::NotYet;
         }
+        // Where the desktop draws its key marks, under the cash, as shares of the screen: the page puts
+        // its buttons there, clear of the game's top corner.
+        char spot[96] = "null";
+        const GameCanvasControl* hud = GameCanvasControl::Instance;
+        if (const engine::Rect r = hud ? hud->keyMarkSpot() : engine::Rect{};
+            r.width > 0 && engine::Screen::width() > 0 && engine::Screen::height() > 0) {
+            const float w = static_cast<float>(engine::Screen::width());
+            const float h = static_cast<float>(engine::Screen::height());
+            std::snprintf(spot, sizeof spot, "[%.4f,%.4f,%.4f,%.4f]", r.x / w, r.y / h, r.width / w, r.height / h);
+        }
         const std::string state = "{\"level\":" + std::to_string(level) + ",\"taxi\":" + taxiAt +
+                                  ",\"marks\":" + spot +
                                   ",\"driving\":" + (driving() ? "true" : "false") +
                                   ",\"cash\":" + std::to_string(engine::prefs().getInt("Cash")) +
                                   ",\"scene\":" + std::to_string(scene_) +

@@ -11,6 +11,7 @@
 #include "core/GameSetup.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_audio.h"
+#include "engine/core/frame_pacer.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/world.h"
@@ -346,6 +347,11 @@ double WindowedGame::frame(const std::function<void()>& beforeStep) {
     return std::max(0.0, kFrame - owed_ - (now() - t));
 }
 
+bool WindowedGame::onTime() const {
+    const auto* renderer = world_->system<engine::Renderer>();
+    return !renderer || renderer->smallChangeFrames() <= 1;
+}
+
 bool WindowedGame::reopenDrawing() {
     auto* renderer = world_->system<engine::Renderer>();
     // The textures go first: they belong to the renderer that is destroyed.
@@ -393,12 +399,20 @@ int runWindowedGame(const CommandLine& options) {
         Rumble() { engine::installHaptics(std::make_unique<engine::ControllerRumble>()); }
         ~Rumble() { engine::installHaptics(nullptr); }
     } rumble;
+    engine::FramePacer pacer;
     for (double wait = 0; (wait = game->frame()) >= 0;) {
         if (game->resting()) {
             game->app().waitForEvents(wait);
         } else {
             // To the frame's time, closer than the millisecond an event wait keeps to.
-            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            const auto time = engine::FramePacer::Clock::now() +
+                              std::chrono::duration_cast<engine::FramePacer::Clock::duration>(
+                                  std::chrono::duration<double>(wait));
+            if (game->onTime()) {
+                pacer.waitUntil(time);
+            } else {
+                std::this_thread::sleep_until(time);
+            }
         }
     }
     engine::prefs().flush();

@@ -44,6 +44,9 @@ public:
 
     /// True when the last frame was paused: nothing changes until an event comes.
     bool resting() const { return resting_; }
+    /// True when the next frame wants to be shown on time to the fraction of a millisecond: not while
+    /// the scene draws its small changes at a reduced rate.
+    bool onTime() const;
     /// Writes the --frame-stats file, when one was asked for; false when it could not be written.
     bool writeFrameStats() const;
     /// Game seconds per real second (1 unless a page's bot plays faster).

@@ -22,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 
 using engine::GameObject;
@@ -124,6 +125,15 @@ bool overlap(const Quad& art, const Box& box, float margin) {
     return true;
 }
 
+Box boundsOf(const Quad& quad) {
+    Box box{quad[0], quad[0]};
+    for (const engine::Vec2 p : quad) {
+        box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y)};
+        box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y)};
+    }
+    return box;
+}
+
 Box spriteBox(const engine::SpriteRenderer& renderer) {
     const engine::Vec2 size = renderer.sprite.size();
     const engine::Vec2 pivot = renderer.sprite.pivot();
@@ -184,14 +194,19 @@ bool leftOfRoad(const RoadPoint& road, Vec3 p) {
     return road.along.x * off.y - road.along.y * off.x > 0;
 }
 
-/// Moves tried for a crowded badge, nearest first: a grid of quarter units up to 10 units each way.
+/// A crowded badge's moves: a grid of `kMoveStep` up to `kMoveSteps` steps each way.
+constexpr float kMoveStep = 0.25f;
+constexpr int kMoveSteps = 40;
+
+/// Moves tried for a crowded badge, nearest first.
 const std::vector<Vec3>& markerMoves() {
     static const std::vector<Vec3> moves = [] {
         std::vector<Vec3> out;
-        for (int x = -40; x <= 40; ++x) {
-            for (int y = -40; y <= 40; ++y) {
+        for (int x = -kMoveSteps; x <= kMoveSteps; ++x) {
+            for (int y = -kMoveSteps; y <= kMoveSteps; ++y) {
                 if (x != 0 || y != 0) {
-                    out.emplace_back(0.25f * static_cast<float>(x), 0.25f * static_cast<float>(y), 0.0f);
+                    out.emplace_back(kMoveStep * static_cast<float>(x), kMoveStep * static_cast<float>(y),
+                                     0.0f);
                 }
             }
         }
@@ -755,9 +770,9 @@ void GenerateRoad::keepMarkersClear() {
             }
         }
     }
-    const auto onCrossing = [&](const Box& box) {
-        return std::any_of(crossingArt.begin(), crossingArt.end(),
-                           [&](const Quad& art) { return overlap(art, box, kMarkerClearance); });
+    const auto onCrossing = [&](const std::vector<Quad>& art, const Box& box) {
+        return std::any_of(art.begin(), art.end(),
+                           [&](const Quad& quad) { return overlap(quad, box, kMarkerClearance); });
     };
     std::vector<Box> badges;
     std::vector<engine::Transform*> crowded;
@@ -768,7 +783,7 @@ void GenerateRoad::keepMarkersClear() {
             continue;
         }
         const Box box = badgeBox(badge->transform());
-        if (onCrossing(box)) {
+        if (onCrossing(crossingArt, box)) {
             crowded.push_back(child);
         } else {
             badges.push_back(box);
@@ -776,6 +791,10 @@ void GenerateRoad::keepMarkersClear() {
     }
     if (!crowded.empty()) {
         const RoadLines road = roadLines();
+        // A crowded badge's search looks only at the art and badges its moves can come near.
+        const float reach = kMoveStep * kMoveSteps + kMarkerClearance + 0.01f;
+        std::vector<Quad> nearArt;
+        std::vector<Box> nearBadges;
         for (engine::Transform* marker : crowded) {
             const engine::Transform& badge =
                 marker->gameObject().getComponent<LocationControl>()->LocationIndiator->transform();
@@ -786,12 +805,19 @@ void GenerateRoad::keepMarkersClear() {
             }
             const bool left = leftOfRoad(side, centre);
             const Box here = badgeBox(badge);
+            const Box reachable{here.min - engine::Vec2{reach, reach}, here.max + engine::Vec2{reach, reach}};
+            nearArt.clear();
+            std::copy_if(crossingArt.begin(), crossingArt.end(), std::back_inserter(nearArt),
+                         [&](const Quad& art) { return overlap(boundsOf(art), reachable, 0); });
+            nearBadges.clear();
+            std::copy_if(badges.begin(), badges.end(), std::back_inserter(nearBadges),
+                         [&](const Box& other) { return overlap(other, reachable, 0); });
             for (const Vec3& move : markerMoves()) {
                 const Box box{here.min + engine::Vec2{move.x, move.y},
                               here.max + engine::Vec2{move.x, move.y}};
-                if (onCrossing(box) || std::any_of(badges.begin(), badges.end(), [&](const Box& other) {
-                        return overlap(box, other, kMarkerClearance);
-                    })) {
+                if (onCrossing(nearArt, box) ||
+                    std::any_of(nearBadges.begin(), nearBadges.end(),
+                                [&](const Box& other) { return overlap(box, other, kMarkerClearance); })) {
                     continue;
                 }
                 // As far from the road as the rules put it, or a little further, and on the same side.
@@ -904,6 +930,13 @@ void GenerateRoad::DrawRoad() {
     placeLastDestination(build);
     placeBridges();
     keepMarkersClear();
+    // Sampled with the level: the taxi and the camera read each piece's path when they reach it.
+    for (engine::Transform* piece : transform().children()) {
+        const PathPoints* points = piece->gameObject().getComponent<PathPoints>();
+        if (FollowPath* path = points ? points->m_pathController.get() : nullptr) {
+            path->berzierPoints();
+        }
+    }
 
     if (MS) {
         MS->SpawnMen();

@@ -2,12 +2,14 @@
 
 #include "audio/AudioManager.h"
 #include "engine/core/world.h"
+#include "engine/render/renderer.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tweens.h"
 #include "platform/LeaderBoardManager.h"
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -18,10 +20,23 @@ void playButtonSound() {
     }
 }
 
+/// While the home screen rests, its hint's pulse and the taxi's exhaust are drawn 15 times a second.
+constexpr std::uint64_t kRestingFrames = 4;
+
+void drawSmallChangesEvery(engine::World& world, std::uint64_t frames) {
+    if (auto* renderer = world.system<engine::Renderer>()) {
+        renderer->drawSmallChangesEvery(frames);
+    }
+}
+
 } // namespace
 
 void HomePanelControl::awake() {
     Instance.publish(*this);
+}
+
+void HomePanelControl::onDisable() {
+    drawSmallChangesEvery(world(), 1);
 }
 
 void HomePanelControl::onDestroy() {
@@ -49,10 +64,12 @@ void HomePanelControl::EnableHomePanel() {
         }
     }
     CheckForButtonState();
+    drawSmallChangesEvery(w, kRestingFrames);
 }
 
 void HomePanelControl::DiableHomePanel() {
     engine::World& w = world();
+    drawSmallChangesEvery(w, 1);
     w.tweens().kill("ButtonAppearAnimation");
     w.tweens().kill("TaptextAnimation");
     for (std::size_t i = 0; i < LeftSideButtons.size(); ++i) {

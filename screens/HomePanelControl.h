@@ -26,6 +26,7 @@ public:
     engine::Ref<engine::Image> taptext;
 
     void awake() override;
+    void onDisable() override;
     void onDestroy() override;
     /// Slides the home screen in.
     void EnableHomePanel();

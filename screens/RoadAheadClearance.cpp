@@ -13,13 +13,19 @@
 
 namespace {
 
-void fadeGraphics(engine::GameObject& root, float alpha) {
-    for (engine::Graphic* g : root.getComponentsInChildren<engine::Graphic>(true)) {
-        engine::Color tint = g->tint();
-        if (tint.a != alpha) {
-            tint.a = alpha;
-            g->setTint(tint);
+/// Every graphic at and under `node`, walked without a list so that a frame allocates nothing.
+void fadeGraphics(engine::Transform& node, float alpha) {
+    for (const auto& component : node.gameObject().components()) {
+        if (auto* g = dynamic_cast<engine::Graphic*>(component.get())) {
+            engine::Color tint = g->tint();
+            if (tint.a != alpha) {
+                tint.a = alpha;
+                g->setTint(tint);
+            }
         }
+    }
+    for (engine::Transform* child : node.children()) {
+        fadeGraphics(*child, alpha);
     }
 }
 
@@ -36,9 +42,10 @@ void RoadAheadClearance::lateUpdate() {
                               static_cast<float>(engine::Screen::height())};
     const float pixelsPerUnit = camera->pixelsPerUnit(screen.y);
     // The road ahead as screen points: its middle and its two edges, every half unit.
-    std::vector<engine::Vec2> road;
+    std::vector<engine::Vec2>& road = roadPoints_;
+    road.clear();
     // A unit further: road coming into that reach has faded the part already.
-    const std::vector<engine::Vec3> way = road_.from(*taxi, taxi->m_MaxSpeed * AheadSeconds + 1);
+    const std::vector<engine::Vec3>& way = road_.from(*taxi, taxi->m_MaxSpeed * AheadSeconds + 1);
     for (std::size_t i = 1; i < way.size(); ++i) {
         const engine::Vec3 leg = way[i] - way[i - 1];
         const float length = leg.length();
@@ -75,6 +82,6 @@ void RoadAheadClearance::lateUpdate() {
         // Out at once, so that nothing of it hides the road; back in gently.
         shown_[i] = covers ? FadedAlpha
                            : std::min(1.0f, shown_[i] + (1 - FadedAlpha) * dt / std::max(FadeSeconds, 1e-3f));
-        fadeGraphics(part->gameObject(), shown_[i]);
+        fadeGraphics(part->transform(), shown_[i]);
     }
 }

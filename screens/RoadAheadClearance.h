@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/render/geometry.h"
 #include "shared/RoadAhead.h"
 
 #include <vector>
@@ -37,5 +38,6 @@ public:
 
 private:
     RoadAhead road_;
+    std::vector<engine::Vec2> roadPoints_; // the frame's road on screen, its storage kept
     std::vector<float> shown_;
 };

@@ -24,6 +24,7 @@
 #include "screens/CashDisplay.h"
 #include "screens/GameCanvasControl.h"
 #include "screens/GameOverPanelControl.h"
+#include "screens/HoldHint.h"
 #include "screens/HomePanelCanvasControl.h"
 #include "screens/HomePanelControl.h"
 #include "screens/ProgresBarControl.h"
@@ -201,6 +202,16 @@ RectTransform& buildPickUpPanel(GameObject& root, GameCanvasControl& hud, const 
     return panel;
 }
 
+void buildHoldHint(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
+    // Low on the screen, over the road the taxi has left behind.
+    RectTransform& rect = element(root, "HoldHint", kBottom, {0, 122}, {400, 214});
+    Image& picture =
+        image(rect, LangMgr::Instance().chinese() ? art.tapHint : art.tapHintEng, faded(kWhite, 0));
+    auto& hint = root.addComponent<HoldHint>();
+    hint.GCC = hud;
+    hint.Hint = picture;
+}
+
 void buildLevelEndPanel(GameObject& root, GameCanvasControl& hud, const ScreenArt& art) {
     RectTransform& panelRect = stretched(root, "GameOverPanel");
     GameObject& panel = panelRect.gameObject();
@@ -326,6 +337,7 @@ GameCanvasControl& buildGameCanvas(engine::World& world, const ScreenArt& art) {
     auto& clearance = root.addComponent<RoadAheadClearance>();
     clearance.GCC = hud;
     clearance.Kept = {progress, *band.cash, *band.banner, call};
+    buildHoldHint(root, hud, art);
     for (std::size_t i = 0; i < 10; ++i) {
         hud.cityNameSprites[i] = art.badges[i];
         hud.cityNameColor[i] = kCities[i].text;

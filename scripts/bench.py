@@ -37,7 +37,7 @@ def run_benchmarks(binary, extra):
         entry[b["aggregate_name"] + "_cpu"] = b["cpu_time"] * scale
         for name in ("pieces", "sprites", "bodies", "driving_share", "allocs_per_frame", "allocs_per_steady_frame",
                      "object_frames", "sim_per_wall", "sim_seconds", "sim_per_game_wall", "bot_share",
-                     "plans_per_frame"):
+                     "plans_per_frame", "build_median_ms"):
             if name in b and b["aggregate_name"] == "median":
                 entry[name] = b[name]
     return data["context"], medians
@@ -377,7 +377,8 @@ def main():
         worst = max(levels, key=lambda lv: levels[lv]["median"])
         add(f"level build, slowest of {len(levels)} (level {worst})", levels[worst]["median"], "ms",
             "< 2 ms", levels[worst]["median"] < 2.0)
-        slope, intercept, r2 = linear_fit([(v["pieces"], v["median"]) for v in levels.values()])
+        # Fitted to each level's middle build, which a build that waited for a CPU does not move.
+        slope, intercept, r2 = linear_fit([(v["pieces"], v["build_median_ms"]) for v in levels.values()])
         rows.append(("level build growth with pieces", f"{slope * 1000:.2f} us/piece + {intercept:.3f} ms",
                      "-", f"R2 {r2:.2f}", "about linear (R2 >= 0.8)", "pass" if r2 >= 0.8 else "FAIL"))
 
@@ -486,8 +487,8 @@ def main():
                          "-", "<= 100 ms", "FAIL"))
         rest = rest_run(app)
         if rest:
-            add("window at rest under Xvfb: CPU of the home screen (its hint pulses), share of a core over 10 s",
-                rest["home"] * 100, "%", "(reported)", True)
+            add("window at rest under Xvfb: CPU of the home screen (its hint pulses, 15 frames a second), share of "
+                "a core over 10 s", rest["home"] * 100, "%", "<= 15 %", rest["home"] <= 0.15)
             add("  paused with P, share of a core over 10 s", rest["paused"] * 100, "%", "<= 3 %", rest["paused"] <= 0.03)
             add("  window hidden (minimised; Xvfb has no window manager), share of a core over 10 s",
                 rest["hidden"] * 100, "%", "<= 3 %", rest["hidden"] <= 0.03)

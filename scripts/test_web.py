@@ -102,6 +102,8 @@ def wait_home(page, timeout=90):
 def check_home(args, browser, server, lang=None):
     page = open_page(browser, server, "?lang=" + lang if lang else "")
     wait_home(page)
+    # The game's picture, without the page's buttons over it.
+    page.evaluate("document.getElementById('controls').style.display = 'none'")
     png = page.screenshot()
     shot = cdp.read_png(png)
     suffix = "-" + lang if lang else ""
@@ -168,9 +170,29 @@ def check_english(args, browser, server):
           "kept")
 
 
+def buttons_clear_of_cash(page):
+    """Fails when the page's buttons cover the game's cash pill (the marks' spot is under it, as tall)."""
+    spot = page.state()["marks"]
+    got = page.evaluate("(function(g, c) { g = g.getBoundingClientRect(); c = c.getBoundingClientRect();"
+                        " return [g.width, g.height, c.left - g.left, c.top - g.top, c.width, c.height]; })"
+                        "(document.getElementById('game'), document.getElementById('controls'))")
+    width, height, x, y, w, h = got
+    cash = (spot[0] * width, (spot[1] - 1.2 * spot[3]) * height, spot[2] * width, spot[3] * height)
+    if x < cash[0] + cash[2] and cash[0] < x + w and y < cash[1] + cash[3] and cash[1] < y + h:
+        fail("at %dx%d the page's buttons %s cover the game's cash %s" %
+             (width, height, [round(v) for v in (x, y, w, h)], [round(v) for v in cash]))
+
+
 def check_hold(args, browser, server):
+    # A 16:9 screen puts the game's cash in the very corner where the page's buttons were.
+    narrow = browser.page(360, 640)
+    narrow.navigate(server.url + "index.html")
+    wait_home(narrow)
+    buttons_clear_of_cash(narrow)
+    narrow.close()
     page = open_page(browser, server)
     wait_home(page)
+    buttons_clear_of_cash(page)
     # The road between the top bar and the home screen's texts shows only the level. The taxi's travel
     # is read from the page's state; the frame under the press is taken once it has driven a unit (soon
     # after, the first passenger boards and an interstitial advert covers the screen).
@@ -287,8 +309,10 @@ def check_sound(args, browser, server):
     # Reloaded on a slow link, the button shows the stored switch before the game runs, and a press
     # then turns the sound on once it does.
     page.send("Network.enable")
-    # The network, not the service worker's copy of the build, so that the link is slow.
+    # The network, not the service worker's copy of the build nor the browser's cache, so that the link
+    # is slow (the page's buttons move to their place in the game's first frame).
     page.send("Network.setBypassServiceWorker", {"bypass": True})
+    page.send("Network.setCacheDisabled", {"cacheDisabled": True})
     page.send("Network.emulateNetworkConditions", SLOW_LINK)
     page.navigate(server.url + "index.html")
     early = page.wait_for(lambda: page.evaluate(

@@ -50,6 +50,14 @@ std::vector<Vec3> FollowPath::GetBerzierPoints(std::int32_t _pathSegments) {
     return *path->GetDrawingPoints(BezierInterpolationMode::Mode1);
 }
 
+const std::vector<Vec3>& FollowPath::berzierPoints() {
+    if (keptSegments_ != segmentsForCurve) {
+        kept_ = GetBerzierPoints(segmentsForCurve);
+        keptSegments_ = segmentsForCurve;
+    }
+    return kept_;
+}
+
 std::vector<Vec3> FollowPath::samplePoints() const {
     if (path) {
         return *path->GetDrawingPoints(BezierInterpolationMode::Mode1);

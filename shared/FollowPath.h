@@ -41,6 +41,9 @@ public:
 
     /// The sampled points of the path; node positions are read on the first call only.
     std::vector<engine::Vec3> GetBerzierPoints(std::int32_t _pathSegments);
+    /// `GetBerzierPoints(segmentsForCurve)`, sampled on the first call and kept: later calls read
+    /// them without sampling or copying.
+    const std::vector<engine::Vec3>& berzierPoints();
     /// The points `GetBerzierPoints(segmentsForCurve)` gives (or gave), without creating or
     /// changing `path`: for drawing the path.
     std::vector<engine::Vec3> samplePoints() const;
@@ -62,4 +65,6 @@ private:
     std::vector<engine::Vec3> controlPoints() const;
     engine::Vec3 inHandle(engine::Transform& node) const;
     engine::Vec3 outHandle(engine::Transform& node) const;
+    std::vector<engine::Vec3> kept_;
+    std::int32_t keptSegments_ = -1;
 };

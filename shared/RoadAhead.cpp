@@ -7,8 +7,9 @@
 
 #include <algorithm>
 
-std::vector<engine::Vec3> RoadAhead::from(const TaxiState& taxi, float length) {
-    std::vector<engine::Vec3> way{taxi.transform().position()};
+const std::vector<engine::Vec3>& RoadAhead::from(const TaxiState& taxi, float length) {
+    std::vector<engine::Vec3>& way = way_;
+    way.assign(1, taxi.transform().position());
     float left = length;
     const auto walk = [&](const std::vector<engine::Vec3>& points, std::size_t first) {
         for (std::size_t i = first; i < points.size() && left > 0; ++i) {
@@ -27,21 +28,11 @@ std::vector<engine::Vec3> RoadAhead::from(const TaxiState& taxi, float length) {
     const engine::Transform* roads = taxi.Roads.get();
     const auto pieces = static_cast<std::int32_t>(roads ? roads->childCount() : 0);
     for (std::int32_t next = std::max(taxi.nextRoad, 0); left > 0 && next < pieces; ++next) {
-        walk(piece(taxi, next), 0);
+        const auto* piece =
+            roads->getChild(static_cast<std::size_t>(next)).gameObject().getComponent<PathPoints>();
+        if (FollowPath* path = piece ? piece->m_pathController.get() : nullptr) {
+            walk(path->berzierPoints(), 0);
+        }
     }
     return way;
-}
-
-const std::vector<engine::Vec3>& RoadAhead::piece(const TaxiState& taxi, std::int32_t index) {
-    auto it = pieces_.find(index);
-    if (it == pieces_.end()) {
-        std::vector<engine::Vec3> points;
-        const auto* path =
-            taxi.Roads->getChild(static_cast<std::size_t>(index)).gameObject().getComponent<PathPoints>();
-        if (FollowPath* follow = path ? path->m_pathController.get() : nullptr) {
-            points = follow->GetBerzierPoints(follow->segmentsForCurve);
-        }
-        it = pieces_.emplace(index, std::move(points)).first;
-    }
-    return it->second;
 }

@@ -39,4 +39,7 @@ public:
 
     /// Number of passengers of the level, in serving order.
     virtual std::size_t PassengerCount() const = 0;
+    /// The taxi stands still in the run where only the player's hold moves it on (after a drop-off or
+    /// the second chance); not before the level's first touch, at a stop or once the run is over.
+    virtual bool WaitsForHold() const = 0;
 };

@@ -105,7 +105,7 @@ engine::Vec3 Cam::LeadAfter(engine::Vec3 lead, engine::Vec3 target, float dt) co
 
 engine::Vec3 Cam::WayAhead() {
     TargetWalker& taxi = *Car;
-    const std::vector<engine::Vec3> ahead = road_.from(taxi, LeadAhead);
+    const std::vector<engine::Vec3>& ahead = road_.from(taxi, LeadAhead);
     const engine::Vec3 way{ahead.back().x - ahead.front().x, ahead.back().y - ahead.front().y, 0};
     const float length = way.length();
     // Close to the road's end the taxi's own heading serves.

@@ -91,7 +91,7 @@ void TargetWalker::start() {
     }
     previousPosition = thisCar->position();
     if (FollowPath* path = m_pathController.get()) {
-        m_list = path->GetBerzierPoints(path->segmentsForCurve);
+        m_list = path->berzierPoints();
         m_time = 0;
         m_lastStartPoint = thisCar->position();
         m_lastStartRotation = thisCar->rotation();
@@ -120,7 +120,7 @@ void TargetWalker::chooseNextRoad() {
     nextRoad += 1;
     m_list.clear();
     if (FollowPath* path = m_pathController.get()) {
-        m_list = path->GetBerzierPoints(path->segmentsForCurve);
+        m_list = path->berzierPoints();
         m_time = 0;
         m_lastStartPoint = thisCar->position();
         m_lastStartRotation = thisCar->rotation();
@@ -189,6 +189,12 @@ void TargetWalker::fixedUpdate() {
         }
     }
     MoveTarget();
+}
+
+bool TargetWalker::WaitsForHold() const {
+    // At a stop the taxi waits for its passenger; a hold moves it only once the stop is over.
+    return cityPanelShown && m_running && !GameOver && !LevelComplete && !stopAction && m_speed == 0 &&
+           !TouchDetected && !PressedSinceStep;
 }
 
 void TargetWalker::MoveTarget() {

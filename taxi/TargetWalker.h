@@ -140,6 +140,7 @@ public:
     /// Pays `cash` and shows it at `moneytransform`.
     void GiveMoney(engine::Vec3 moneytransform, std::int32_t cash);
     std::size_t PassengerCount() const override { return MenToPickUpList.size(); }
+    bool WaitsForHold() const override;
 
 private:
     void spawnSkidMarks();

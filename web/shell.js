@@ -187,6 +187,25 @@ var Module = (function() {
     if (e.key === 'Escape' && document.fullscreenElement) document.exitFullscreen();
   });
 
+  // The buttons keep the top corner unless the game's cash is there (a 16:9 screen): then they stand
+  // where the desktop game draws its own marks, under the cash. `spot` is that place as shares of the
+  // canvas, as tall as the cash.
+  var placedFor = null;
+  function placeControls(spot) {
+    if (!spot || String(spot) === placedFor) return;
+    placedFor = String(spot);
+    var controls = byId('controls'), game = byId('game').getBoundingClientRect();
+    controls.style.top = controls.style.right = '';
+    var c = controls.getBoundingClientRect();
+    var cash = {left: spot[0] * game.width, right: (spot[0] + spot[2]) * game.width,
+                top: (spot[1] - 1.2 * spot[3]) * game.height, bottom: (spot[1] - 0.2 * spot[3]) * game.height};
+    if (c.left - game.left < cash.right && c.right - game.left > cash.left &&
+        c.top - game.top < cash.bottom && c.bottom - game.top > cash.top) {
+      controls.style.top = (100 * spot[1]).toFixed(2) + '%';
+      controls.style.right = (100 * (1 - spot[0] - spot[2])).toFixed(2) + '%';
+    }
+  }
+
   canvas.focus();
   return Object.assign(module, {
     canvas: canvas,
@@ -259,6 +278,7 @@ var Module = (function() {
         byId('loading').hidden = true;
       }
       showSound();
+      placeControls(state.marks);
       // Over a level under way the buttons would cover the top band: they step aside until it ends.
       byId('controls').classList.toggle('aside', !!state.driving);
     },

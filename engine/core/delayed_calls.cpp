@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -36,7 +37,9 @@ bool DelayedCalls::pending(const Component& owner, std::string_view name) const 
 void DelayedCalls::run(double now) {
     // The batch is fixed before any action runs; actions may add calls (they wait for a later run)
     // or cancel calls of this batch that have not run yet.
-    std::vector<std::shared_ptr<Call>> due;
+    // The kept list serves the batch; a run from inside an action starts on an empty one of its own.
+    std::vector<std::shared_ptr<Call>> due = std::move(spare_);
+    due.clear();
     for (const auto& c : calls_) {
         if (!c->cancelled && c->due <= now + 1e-9) {
             due.push_back(c);
@@ -55,6 +58,8 @@ void DelayedCalls::run(double now) {
         }
     }
     std::erase_if(calls_, [](const std::shared_ptr<Call>& c) { return c->cancelled || c->life.expired(); });
+    due.clear();
+    spare_ = std::move(due);
 }
 
 } // namespace engine

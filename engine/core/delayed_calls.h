@@ -34,6 +34,7 @@ private:
         bool cancelled = false; // cancelled or already run
     };
     std::vector<std::shared_ptr<Call>> calls_;
+    std::vector<std::shared_ptr<Call>> spare_; // the due list's storage, kept between runs
     std::uint64_t nextOrder_ = 0;
 };
 

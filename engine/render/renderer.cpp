@@ -149,8 +149,90 @@ bool Renderer::drawIfChanged() {
     if (!invalid_ && frame_.sameAs(shown_)) {
         return false;
     }
+    if (!invalid_ && smallChangeFrames_ > 1 && world_.time().frameCount - shownFrame_ < smallChangeFrames_ &&
+        smallChange()) {
+        return false;
+    }
     submit();
     return true;
+}
+
+namespace {
+
+/// A hash of everything a call draws with (equal calls have equal keys).
+template <class Call> std::uint64_t keyOf(const Call& c) {
+    std::uint64_t key = 1469598103934665603ull;
+    const auto mix = [&key](const auto& field) {
+        unsigned char bytes[sizeof field];
+        std::memcpy(bytes, &field, sizeof field);
+        for (const unsigned char b : bytes) {
+            key = (key ^ b) * 1099511628211ull;
+        }
+    };
+    mix(c.kind);
+    mix(c.texture);
+    mix(c.wholeSource);
+    mix(c.centred);
+    for (const int v : {c.srcX, c.srcY, c.srcW, c.srcH, c.flip, c.blend}) {
+        mix(v);
+    }
+    for (const float v : {c.x, c.y, c.w, c.h, c.centreX, c.centreY}) {
+        mix(v);
+    }
+    mix(c.angle);
+    for (const std::uint8_t v : {c.r, c.g, c.b, c.a}) {
+        mix(v);
+    }
+    mix(c.firstVertex);
+    mix(c.vertexCount);
+    return key;
+}
+
+} // namespace
+
+bool Renderer::smallChange() {
+    const Frame& a = frame_;
+    const Frame& b = shown_;
+    if (a.width != b.width || a.height != b.height || !(a.column == b.column) ||
+        !(a.backdrop == b.backdrop) || !(a.background == b.background) ||
+        a.vertices.size() != b.vertices.size() ||
+        (!a.vertices.empty() &&
+         std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(SDL_Vertex)) != 0)) {
+        return false;
+    }
+    const auto keys = [](const Frame& f, std::vector<std::pair<std::uint64_t, std::uint32_t>>& out) {
+        out.clear();
+        for (std::size_t i = 0; i < f.calls.size(); ++i) {
+            out.emplace_back(keyOf(f.calls[i]), static_cast<std::uint32_t>(i));
+        }
+        std::sort(out.begin(), out.end());
+    };
+    keys(a, frameKeys_);
+    keys(b, shownKeys_);
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+    const auto changed = [&](const Call& c) {
+        left = std::min(left, std::min(c.x, c.x + c.w));
+        right = std::max(right, std::max(c.x, c.x + c.w));
+        top = std::min(top, std::min(c.y, c.y + c.h));
+        bottom = std::max(bottom, std::max(c.y, c.y + c.h));
+    };
+    // The calls of one frame that the other has not: a walk of both sorted key lists.
+    std::size_t i = 0, j = 0;
+    while (i < frameKeys_.size() || j < shownKeys_.size()) {
+        if (j == shownKeys_.size() || (i < frameKeys_.size() && frameKeys_[i].first < shownKeys_[j].first)) {
+            changed(a.calls[frameKeys_[i++].second]);
+        } else if (i == frameKeys_.size() || shownKeys_[j].first < frameKeys_[i].first) {
+            changed(b.calls[shownKeys_[j++].second]);
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    if (right < left) {
+        return true; // the same calls in another order
+    }
+    const float area = static_cast<float>(a.column.width * a.column.height);
+    return (right - left) * (bottom - top) <= kSmallChange * area;
 }
 
 void Renderer::gather() {
@@ -249,6 +331,7 @@ void Renderer::submit() {
     }
     SDL_RenderSetViewport(target_, nullptr);
     std::swap(shown_, frame_);
+    shownFrame_ = world_.time().frameCount;
     invalid_ = false;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct SDL_Renderer;
@@ -59,6 +60,13 @@ public:
     /// The next `drawIfChanged` draws: the output lost what it showed, or something drawn over the
     /// frame from outside changed.
     void invalidate() { invalid_ = true; }
+    /// While above 1, a frame whose change from the last one drawn is small (the calls that differ
+    /// lie within `kSmallChange` of the output: a pulse, a puff of smoke) is drawn by `drawIfChanged`
+    /// only once `frames` frames have passed since the last one drawn; a larger change, or
+    /// `invalidate`, draws at once. For a screen at rest; 1 (the default) draws every change.
+    void drawSmallChangesEvery(std::uint64_t frames) { smallChangeFrames_ = frames; }
+    std::uint64_t smallChangeFrames() const { return smallChangeFrames_; }
+    static constexpr float kSmallChange = 1.0f / 8;
     /// From now on a frame keeps its time: a new size of art held at another size is drawn from that
     /// size while a worker, or a later frame, makes it (off by default, so that every frame shows its
     /// art exactly: screenshots, tests).
@@ -146,6 +154,9 @@ private:
     void submit();
     void copy(const TextureCache::Entry& entry, Call call, Color tint);
     void copyCovered(const TextureCache::Entry& entry, const Call& whole, Color tint);
+    /// Whether the calls of `frame_` and `shown_` that are not in both lie within `kSmallChange` of
+    /// the output (their bounding box), the rest of the two frames alike.
+    bool smallChange();
 
     World& world_;
     SDL_Renderer* target_;
@@ -154,6 +165,10 @@ private:
     std::vector<Renderable*> order_; // drawing order of the frame, kept to reuse its storage
     Frame frame_;                    // the frame being gathered
     Frame shown_;                    // the last frame drawn
+    // Each call's key and index, sorted, of the frame gathered and of the one shown (`smallChange`).
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> frameKeys_, shownKeys_;
+    std::uint64_t smallChangeFrames_ = 1;
+    std::uint64_t shownFrame_ = 0; // the world's frame count when `shown_` was drawn
     bool invalid_ = true;
     double standInBudget_ = -1; // none allowed
     bool clipped_ = false;

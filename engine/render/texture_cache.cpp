@@ -296,6 +296,27 @@ const TextureCache::Entry* TextureCache::text(const TextRequest& r, float* drawS
 }
 
 void TextureCache::endFrame(std::uint64_t keepFrames) {
+    // A large size of art that was not drawn lately while another size of it was in this frame (a
+    // zoom went past it) goes sooner than the keep window; small art (puffs that grow, icons that
+    // pulse) comes back to its sizes and keeps them.
+    drawnSources_.clear();
+    for (const auto& [key, entry] : sprites_) {
+        if (entry.lastUsed == frame_) {
+            drawnSources_.push_back(key.source);
+        }
+    }
+    std::sort(drawnSources_.begin(), drawnSources_.end());
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        const Entry& entry = it->second;
+        if (frame_ - entry.lastUsed > std::min(keepFrames, kPassedSizeFrames) &&
+            static_cast<std::size_t>(entry.width) * entry.height * 4 >= kPassedSizeBytes &&
+            std::binary_search(drawnSources_.begin(), drawnSources_.end(), it->first.source)) {
+            SDL_DestroyTexture(entry.texture);
+            it = sprites_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     auto sweep = [&](auto& map, auto entryOf) {
         for (auto it = map.begin(); it != map.end();) {
             Entry& entry = entryOf(it->second);

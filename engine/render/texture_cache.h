@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -29,7 +30,11 @@ Coverage coverageOf(const std::vector<std::uint8_t>& rgba, int width, int height
 /// The longest side a sprite is rasterised at: one texture takes at most 16 MB.
 constexpr int kMaxTextureSide = 2048;
 /// The textures kept past a frame, in bytes: beyond this, what was not drawn in it goes.
-constexpr std::size_t kMaxTextureBytes = 96u << 20;
+constexpr std::size_t kMaxTextureBytes = 48u << 20;
+/// The frames a size of art of at least `kPassedSizeBytes` is kept undrawn while another size of it
+/// is drawn.
+constexpr std::uint64_t kPassedSizeFrames = 30;
+constexpr std::size_t kPassedSizeBytes = 256u << 10;
 
 /// Textures of sprites rasterised at the pixel sizes they are drawn at (at most `kMaxTextureSide` on a
 /// side), and of rendered texts. An entry not used for a while is freed at the end of a frame. With
@@ -78,8 +83,9 @@ public:
 
     /// Takes the worker's sprite if it is finished: a frame's lookups find it from then on.
     void beginFrame() { finishJob(false); }
-    /// Frees what was not used in the last `keepFrames` frames, and what was not used in this one while
-    /// the textures take more than `kMaxTextureBytes`, and starts a new frame.
+    /// Frees what was not used in the last `keepFrames` frames, a large size of art not used in the
+    /// last `kPassedSizeFrames` while another size of it was used in this one, and what was not used in this
+    /// one while the textures take more than `kMaxTextureBytes`, and starts a new frame.
     void endFrame(std::uint64_t keepFrames = 120);
     std::size_t size() const { return sprites_.size() + texts_.size(); }
 
@@ -117,6 +123,7 @@ private:
     SDL_Renderer* renderer_;
     // Lookups build no strings, so that a frame drawn from cached textures allocates nothing.
     std::unordered_map<SpriteKey, Entry, SpriteKeyHash> sprites_;
+    std::vector<std::uint64_t> drawnSources_; // of this frame's sprites, sorted at its end
     std::unordered_multimap<std::size_t, TextEntry> texts_;
     /// The sprite a worker rasterises; its source is kept alive until it is done.
     struct Job {

@@ -4,7 +4,16 @@
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
 
+#include <algorithm>
+
 namespace engine {
+
+namespace {
+
+/// The shortest frame a trail's storage is sized for (a paused step is 0 long).
+constexpr float kShortestFrame = 1.0f / 240;
+
+} // namespace
 
 void TrailRenderer::dropExpired(double now) {
     while (!points_.empty() && now - points_.front().born >= time) {
@@ -26,6 +35,17 @@ void TrailRenderer::lateUpdate() {
 
 void TrailRenderer::render(Renderer& renderer) {
     const double now = world().time().time;
+    // Room for as many points as the trail can hold (one a frame for `time` seconds, and the head),
+    // made at once: a trail that grows longer than before does not grow the storage on its frames.
+    const float frame = std::max(world().time().deltaTime, kShortestFrame);
+    const auto most = static_cast<std::size_t>(std::max(time, 0.0f) / frame) + 2;
+    if (line_.capacity() < most) {
+        line_.reserve(most);
+        screen_.reserve(most);
+        left_.reserve(most);
+        right_.reserve(most);
+        triangles_.reserve(6 * most);
+    }
     std::vector<Point>& line = line_;
     line.assign(points_.begin(), points_.end());
     if (emitting && isActiveAndEnabled()) {

@@ -2,10 +2,14 @@
 
 #include "../level/level_fixture.h"
 #include "engine/debug/debug_draw.h"
+#include "shared/BezierPath.h"
+#include "shared/FollowPath.h"
+#include "shared/PathPoints.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 using engine::DebugDraw;
@@ -99,17 +103,26 @@ TEST_F(DebugOverlayTest, ThePanelShowsTheTaxisSpeedAndFlags) {
     EXPECT_EQ(findLabel(draw, "GameOver yes"), nullptr);
 }
 
-TEST_F(DebugOverlayTest, RoadPathsAndNodesAreDrawnWithoutTheTaxiReadingThemEarly) {
+TEST_F(DebugOverlayTest, RoadPathsAndNodesAreDrawnAsTheLevelSampledThem) {
     buildLists({0, 0, 0, 0}, {3, 0, 4, 0});
+    const auto pathOf = [](engine::Transform* piece) {
+        return piece->gameObject().getComponent<PathPoints>()->m_pathController.get();
+    };
+    // The level's build samples each path; drawing leaves what it made as it was.
+    std::vector<std::pair<const BezierPath*, std::vector<engine::Vec3>>> built;
+    for (engine::Transform* child : road().transform().children()) {
+        ASSERT_NE(pathOf(child), nullptr);
+        built.emplace_back(pathOf(child)->path.get(), pathOf(child)->berzierPoints());
+    }
     DebugOverlay& overlay = addOverlay();
     overlay.refresh();
     const DebugDraw& draw = *overlay.layer();
     int pieces = 0;
     for (engine::Transform* child : road().transform().children()) {
-        FollowPath* path = child->gameObject().getComponent<PathPoints>()->m_pathController.get();
-        ASSERT_NE(path, nullptr);
-        // Drawing does not make the path read its nodes; the taxi still does that itself.
-        EXPECT_EQ(path->path, nullptr);
+        FollowPath* path = pathOf(child);
+        const auto& [bezier, points] = built[static_cast<std::size_t>(pieces)];
+        EXPECT_EQ(path->path.get(), bezier);
+        EXPECT_EQ(path->berzierPoints(), points);
         for (const auto& node : path->points) {
             EXPECT_TRUE(hasDotAt(draw, node->position()));
         }

@@ -10,6 +10,8 @@
 #include "engine/core/world.h"
 #include "engine/haptics/haptics.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/platform_sdl/sdl_app.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -598,6 +600,42 @@ TEST_F(RunningAppTest, HomeShowsTheVersionAndTheStudioLinkAndTheInterfaceCameraI
         cameras += o->getComponent<UICameraControl>() != nullptr && !o->destroyed();
     }
     EXPECT_EQ(cameras, 1);
+}
+
+// A crash after a delivery with an interstitial due: the advert covers the crash, and the offer that
+// follows it still has its whole countdown for the player to take.
+TEST_F(RunningAppTest, TheOfferAfterAnInterstitialHasItsWholeCountdown) {
+    launch();
+    engine::prefs().setInt("CurrentLevel", 2);
+    world_->loadSceneNow(kStartScene);
+    run(181.0f); // long enough on the home screen for the host to show interstitials
+    press();
+    frame();
+    release();
+    bot_ = std::make_unique<AutoPlayer>(*world_);
+    ASSERT_TRUE(runUntil([&] { return GameManager::Instance && taxi().MenDropped >= 1; }, 300.0f));
+    bot_.reset();
+    release();
+    // The taxi waits after the fare; a car runs into it there while the player holds, and the finger
+    // comes off behind the advert.
+    ASSERT_TRUE(runUntil([&] { return !taxi().stopAction && !taxi().pickUpAction; }, 10.0f));
+    engine::GameObject& car = world_->createObject("Traffic car");
+    car.setTag("EnemyCar");
+    car.transform().setPosition(taxi().transform().position() + engine::Vec3{4, 0, 0});
+    car.addComponent<engine::Rigidbody>(engine::RigidbodyType::Dynamic).setVelocity({-6, 0, 0});
+    car.addComponent<engine::BoxCollider>(engine::Vec3{2, 1, 0});
+    press();
+    ASSERT_TRUE(runUntil([&] { return taxi().GameOver; }, 2.0f)) << "the car hit the taxi";
+    ASSERT_TRUE(runUntil([&] { return covered(); }, 1.25f)) << "the interstitial covers the crash";
+    ASSERT_EQ(advert()->kind(), engine::AdOverlay::Kind::Interstitial);
+    run(1.0f);
+    release();
+    EXPECT_FALSE(levelEnd().activateTimer) << "no countdown behind the advert";
+    ASSERT_TRUE(runUntil([&] { return !advert(); }, 4.0f)) << "the interstitial runs out";
+    ASSERT_TRUE(runUntil([&] { return levelEnd().activateTimer; }, 2.0f)) << "the offer opens";
+    EXPECT_GT(levelEnd().FillCircle->fillAmount, 0.95f) << "its countdown starts full";
+    run(4.0f);
+    EXPECT_TRUE(levelEnd().activateTimer) << "the offer is still open";
 }
 
 } // namespace

@@ -102,6 +102,17 @@ TEST_F(PathTest, ControlPointsAreReadOnceButTheSegmentCountEveryCall) {
     EXPECT_EQ(path.path->SEGMENTS_PER_CURVE, 5);
 }
 
+TEST_F(PathTest, KeptPointsAreTheSampledOnesAndFollowTheSegmentCount) {
+    FollowPath& path = makePath({{0, 0, 0}, {2, 4, 0}, {-1, 7, 0}}, false);
+    path.segmentsForCurve = 8;
+    const std::vector<Vec3>& kept = path.berzierPoints();
+    EXPECT_EQ(kept, path.GetBerzierPoints(8));
+    path.GetBerzierPoints(3);
+    EXPECT_EQ(path.berzierPoints().size(), 17u) << "another count asked of the path leaves them";
+    path.segmentsForCurve = 4;
+    EXPECT_EQ(path.berzierPoints(), path.GetBerzierPoints(4));
+}
+
 TEST_F(PathTest, AllThreeModesCoverTheSameCurve) {
     FollowPath& path = makePath({{0, 0, 0}, {4, 4, 0}, {0, 8, 0}}, false);
     path.GetBerzierPoints(10);

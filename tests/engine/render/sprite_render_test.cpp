@@ -334,3 +334,52 @@ TEST(SpriteRenderTest, AFrameThatShowsNothingNewIsLeftOut) {
     renderer.draw();
     EXPECT_FALSE(markShows());
 }
+
+// While small changes are drawn every fourth frame, a tint that changes every frame over a small
+// square is drawn on every fourth frame only, and its last state once its turn comes; a change over
+// most of the output, or an invalidation, is drawn at once.
+TEST(SpriteRenderTest, SmallChangesAreDrawnAtTheReducedRateAndLargeOnesAtOnce) {
+    test::Offscreen screen(100, 100);
+    addCamera(screen.world, {}, 5);
+    SpriteRenderer& small = addSquare(screen.world, {3, 3, 0}, {1, 0, 0, 1}, 1);
+    SpriteRenderer& large = addSquare(screen.world, {0, 0, 0}, {0, 0, 1, 1}, 0);
+    large.transform().setLocalScale({8, 8, 1});
+    Renderer& renderer = screen.renderer();
+    renderer.drawOnFrameEnd = false;
+    renderer.drawSmallChangesEvery(4);
+    const auto frame = [&](const std::function<void()>& change) {
+        screen.world.step(1.0f / 60);
+        change();
+        return renderer.drawIfChanged();
+    };
+    ASSERT_TRUE(frame([] {}));
+    std::string drawn;
+    for (int i = 1; i <= 12; ++i) {
+        drawn += frame([&] { small.color.g = static_cast<float>(i) / 12; }) ? 'x' : '.';
+    }
+    EXPECT_EQ(drawn, "...x...x...x");
+    EXPECT_FALSE(frame([] {})) << "nothing changed since";
+    small.color = {1, 1, 1, 1};
+    drawn.clear();
+    for (int i = 0; i < 5; ++i) {
+        drawn += frame([] {}) ? 'x' : '.';
+    }
+    EXPECT_EQ(drawn, "..x..") << "the last state comes with its turn";
+    expectColor(renderer.readPixels().at(80, 20), {1, 1, 1, 1});
+    drawn.clear();
+    for (int i = 1; i <= 4; ++i) {
+        drawn += frame([&] {
+            large.transform().setPosition({0.1f * static_cast<float>(i), 0, 0});
+        })
+                     ? 'x'
+                     : '.';
+    }
+    drawn += frame([&] { renderer.invalidate(); }) ? 'x' : '.';
+    EXPECT_EQ(drawn, "xxxxx");
+    renderer.drawSmallChangesEvery(1);
+    drawn.clear();
+    for (int i = 1; i <= 3; ++i) {
+        drawn += frame([&] { small.color.b = static_cast<float>(i) / 3; }) ? 'x' : '.';
+    }
+    EXPECT_EQ(drawn, "xxx");
+}

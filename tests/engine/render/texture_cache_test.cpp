@@ -87,6 +87,30 @@ TEST_F(TextureCacheTest, SpritesAreKeptPerSourceAndSizeAndUnusedOnesAreFreed) {
     EXPECT_EQ(cache_->sprite(*a.source(), 16, 16)->width, 16);
 }
 
+// A zoom leaves a size of each art behind at every step: large ones go once it has passed them, while
+// a size of art drawn at no other size, or a small one (a puff that grows), stays for the keep window.
+TEST_F(TextureCacheTest, LargeSizesThatAZoomPassedGoSoonerThanArtNotDrawn) {
+    const engine::Sprite zoomed = engine::Sprite::white(), idle = engine::Sprite::softDisc();
+    cache_->sprite(*zoomed.source(), 300, 300);
+    cache_->sprite(*zoomed.source(), 16, 16);
+    cache_->sprite(*idle.source(), 300, 300);
+    cache_->endFrame();
+    for (std::uint64_t frame = 1; frame <= engine::kPassedSizeFrames + 1; ++frame) {
+        cache_->sprite(*zoomed.source(), 320, 320);
+        cache_->endFrame();
+    }
+    EXPECT_EQ(cache_->size(), 3u) << "the large passed size went, the small one and the idle art stayed";
+    EXPECT_EQ(cache_->sprite(*zoomed.source(), 16, 16)->width, 16);
+    cache_->endFrame();
+    // Two sizes drawn in the same frames both stay.
+    for (int frame = 0; frame < 40; ++frame) {
+        cache_->sprite(*zoomed.source(), 320, 320);
+        cache_->sprite(*zoomed.source(), 400, 400);
+        cache_->endFrame();
+    }
+    EXPECT_EQ(cache_->size(), 4u);
+}
+
 // Art drawn larger than the largest texture is rasterised at that size, in its own shape (it took
 // the window's pixels: gigabytes at 8192x8192; past 8192 it was not drawn at all).
 TEST_F(TextureCacheTest, ArtDrawnHugeIsRasterisedAtMost2048OnASide) {
