@@ -168,11 +168,11 @@ private:
             r.width > 0 && engine::Screen::width() > 0 && engine::Screen::height() > 0) {
             const float w = static_cast<float>(engine::Screen::width());
             const float h = static_cast<float>(engine::Screen::height());
-            std::snprintf(spot, sizeof spot, "[%.4f,%.4f,%.4f,%.4f]", r.x / w, r.y / h, r.width / w, r.height / h);
+            std::snprintf(spot, sizeof spot, "[%.4f,%.4f,%.4f,%.4f]", r.x / w, r.y / h, r.width / w,
+                          r.height / h);
         }
         const std::string state = "{\"level\":" + std::to_string(level) + ",\"taxi\":" + taxiAt +
-                                  ",\"marks\":" + spot +
-                                  ",\"driving\":" + (driving() ? "true" : "false") +
+                                  ",\"marks\":" + spot + ",\"driving\":" + (driving() ? "true" : "false") +
                                   ",\"cash\":" + std::to_string(engine::prefs().getInt("Cash")) +
                                   ",\"scene\":" + std::to_string(scene_) +
                                   ",\"lang\":" + (LangMgr::Instance().chinese() ? "\"zh\"" : "\"en\"") +
