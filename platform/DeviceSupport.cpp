@@ -70,7 +70,7 @@ void DeviceSupport::setUpDeviceSupport() {
             rect->anchoredPosition.y -= 50;
         }
     }
-    if (engine::Camera* camera = engine::Camera::main()) {
+    if (engine::Camera* camera = engine::Camera::main(world())) {
         camera->orthographicSize = CameraSizeFor(aspect);
     }
 }

@@ -58,8 +58,8 @@ float angleFromUp(Vec3 d) {
     return std::acos(std::clamp(d.y / len, -1.0f, 1.0f)) * engine::kRadToDeg;
 }
 
-Cam* mainCam() {
-    engine::Camera* camera = engine::Camera::main();
+Cam* mainCam(const engine::World& world) {
+    engine::Camera* camera = engine::Camera::main(world);
     return camera ? camera->gameObject().getComponent<Cam>() : nullptr;
 }
 
@@ -391,7 +391,7 @@ void TargetWalker::onTriggerEnter(engine::Collider& other) {
     } else if (line.compareTag("Start")) {
         disableBox(line);
         HapticFeedback(engine::HapticStyle::LightImpact);
-        if (Cam* cam = mainCam()) {
+        if (Cam* cam = mainCam(world())) {
             cam->StartFollowCamera();
         }
         if (ProgresBarControl* bar = ProgresBarControl::Instance) {
@@ -457,7 +457,7 @@ void TargetWalker::finishSequence() {
     if (ProgresBarControl* bar = ProgresBarControl::Instance) {
         bar->startEndControl(false);
     }
-    if (Cam* cam = mainCam()) {
+    if (Cam* cam = mainCam(world())) {
         cam->followCamera = false;
     }
     if (!LevelComplete) {
@@ -506,7 +506,7 @@ void TargetWalker::crashSequence(const engine::Collision& collision) {
         hud->CarDieOrFinishActivity();
     }
     m_running = false;
-    if (Cam* cam = mainCam()) {
+    if (Cam* cam = mainCam(world())) {
         cam->followCamera = false;
     }
     if (AudioManager* audio = AudioManager::Instance.get()) {

@@ -131,6 +131,25 @@ public:
         return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
+    /// Lists an enabled component of a kind the world keeps track of (cameras, canvases); `delist`
+    /// takes it off again when it is disabled.
+    template <class T> void enlist(T& component) {
+        enlisted_[std::type_index(typeid(T))].push_back(&component);
+    }
+    template <class T> void delist(T& component) {
+        std::erase(enlisted_[std::type_index(typeid(T))], &component);
+    }
+    /// The listed components of kind T, in the order they were listed.
+    template <class T> std::vector<T*> enlisted() const {
+        std::vector<T*> out;
+        if (auto it = enlisted_.find(std::type_index(typeid(T))); it != enlisted_.end()) {
+            for (Component* component : it->second) {
+                out.push_back(static_cast<T*>(component));
+            }
+        }
+        return out;
+    }
+
 private:
     friend class GameObject;
     friend class Component;
@@ -188,6 +207,7 @@ private:
 
     std::vector<std::unique_ptr<System>> systems_;
     std::map<std::type_index, System*> systemIndex_;
+    std::map<std::type_index, std::vector<Component*>> enlisted_;
 };
 
 } // namespace engine

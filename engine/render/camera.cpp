@@ -7,35 +7,18 @@
 #include <vector>
 
 namespace engine {
-namespace {
-std::vector<Camera*>& enabledCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-} // namespace
-
-Camera* Camera::main() {
-    World* world = World::current();
-    return world ? main(*world) : nullptr;
-}
 
 Camera* Camera::main(const World& world) {
-    auto& cameras = enabledCameras();
-    for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
-        if (&(*it)->world() == &world) {
-            return *it;
-        }
-    }
-    return nullptr;
+    const std::vector<Camera*> cameras = world.enlisted<Camera>();
+    return cameras.empty() ? nullptr : cameras.back();
 }
 
 void Camera::onEnable() {
-    enabledCameras().push_back(this);
+    world().enlist(*this);
 }
 
 void Camera::onDisable() {
-    auto& cameras = enabledCameras();
-    cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
+    world().delist(*this);
 }
 
 float Camera::pixelsPerUnit(float screenHeight) const {

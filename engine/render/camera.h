@@ -14,8 +14,6 @@ public:
     /// Colour the frame is cleared with.
     Color backgroundColor = Color::hex(0x8FD16A);
 
-    /// The most recently enabled camera of the current World, or null.
-    static Camera* main();
     /// The most recently enabled camera of `world`, or null.
     static Camera* main(const World& world);
 

@@ -1,6 +1,7 @@
 #include "engine/ui/canvas.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas_walk.h"
@@ -10,32 +11,19 @@
 #include <cmath>
 
 namespace engine {
-namespace {
-std::vector<Canvas*>& enabledCanvases() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
-}
-} // namespace
 
 std::vector<Canvas*> Canvas::enabled(const World& world) {
-    std::vector<Canvas*> out;
-    for (Canvas* canvas : enabledCanvases()) {
-        if (&canvas->world() == &world) {
-            out.push_back(canvas);
-        }
-    }
-    return out;
+    return world.enlisted<Canvas>();
 }
 
 void Canvas::onEnable() {
     Renderable::onEnable();
-    enabledCanvases().push_back(this);
+    world().enlist(*this);
 }
 
 void Canvas::onDisable() {
     Renderable::onDisable();
-    auto& canvases = enabledCanvases();
-    canvases.erase(std::remove(canvases.begin(), canvases.end(), this), canvases.end());
+    world().delist(*this);
 }
 
 float Canvas::scaleFactor() const {

@@ -108,8 +108,7 @@ TEST(SettingsPanel, StoredSwitchesAreReadWithZeroMeaningOn) {
 
 TEST(SettingsPanel, HapticsFollowTheVibrationSwitch) {
     Panel p;
-    auto previous = engine::installHaptics(std::make_unique<engine::RecordingHaptics>());
-    auto& taps = static_cast<engine::RecordingHaptics&>(engine::haptics());
+    auto& taps = p.services.use(std::make_unique<engine::RecordingHaptics>());
     HapticFeedback(engine::HapticStyle::LightImpact);
     p.panel->OnVibrationButtonPressed();
     EXPECT_EQ(engine::prefs().getInt("Vibration"), 1);
@@ -118,7 +117,6 @@ TEST(SettingsPanel, HapticsFollowTheVibrationSwitch) {
     HapticFeedback(engine::HapticStyle::MediumImpact);
     EXPECT_EQ(taps.taps(), (std::vector<engine::HapticStyle>{engine::HapticStyle::LightImpact,
                                                              engine::HapticStyle::MediumImpact}));
-    engine::installHaptics(std::move(previous));
 }
 
 TEST(SettingsPanel, DisableFadesEverythingThenRemovesThePanel) {

@@ -3,14 +3,14 @@
 #include "engine/core/world.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/image.h"
+#include "tests/engine/scoped_services.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 struct Toggle {
-    explicit Toggle(engine::PrefMap stored) {
-        previous = engine::installPrefs(engine::PrefStore::inMemory(std::move(stored)));
+    explicit Toggle(engine::PrefMap stored) : services(std::move(stored)) {
         on = engine::Sprite::white();
         off = engine::Sprite::softDisc();
         auto& object = world.createObject("Toggle");
@@ -23,9 +23,7 @@ struct Toggle {
         toggle->btnToggle = *button;
         toggle->prefName = "Sound";
     }
-    ~Toggle() { engine::installPrefs(std::move(previous)); }
-
-    std::unique_ptr<engine::PrefStore> previous;
+    engine::test::ScopedServices services;
     engine::World world;
     engine::Sprite on, off;
     engine::Image* image = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/store/pref_store.h"
 #include "taxi/TargetWalker.h"
+#include "tests/engine/scoped_services.h"
 
 #include <memory>
 
@@ -18,8 +19,7 @@ namespace test {
 /// A world with a recording sound output, a fresh in-memory store (with `stored` values), the settings
 /// panel and the sound manager wired as the scene does it, and a taxi.
 struct SoundScene {
-    explicit SoundScene(engine::PrefMap stored = {}, bool withTaxi = true) {
-        previousPrefs = engine::installPrefs(engine::PrefStore::inMemory(std::move(stored)));
+    explicit SoundScene(engine::PrefMap stored = {}, bool withTaxi = true) : services(std::move(stored)) {
         audio = &world.addSystem<engine::AudioSystem>(std::make_unique<engine::RecordingAudio>(world.time()))
                      .backend();
         recorder = static_cast<engine::RecordingAudio*>(audio);
@@ -35,15 +35,13 @@ struct SoundScene {
         engineSound = manager->resm.get();
         simulator = manager->carEngineSimulator.get();
     }
-    ~SoundScene() { engine::installPrefs(std::move(previousPrefs)); }
-
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) {
             world.step(1.0f / 60.0f);
         }
     }
 
-    std::unique_ptr<engine::PrefStore> previousPrefs;
+    engine::test::ScopedServices services;
     engine::World world;
     engine::AudioBackend* audio = nullptr;
     engine::RecordingAudio* recorder = nullptr;

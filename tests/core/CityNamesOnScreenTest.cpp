@@ -12,10 +12,12 @@
 #include "level/content/LevelContent.h"
 #include "screens/GameCanvasControl.h"
 #include "shared/ContentErrors.h"
+#include "tests/engine/scoped_services.h"
 #include "text/LangMgr.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace {
@@ -26,8 +28,8 @@ TEST(CityNamesOnScreen, BannerAndIntroNameTheCityInThePlayersLanguage) {
     ContentErrors errors;
     const GameData data = GameData::load(kSourceRoot, errors);
     ASSERT_TRUE(errors.empty()) << errors.messages().front();
-    auto previousPrefs = engine::installPrefs(engine::PrefStore::inMemory());
-    auto previousHost = engine::installNativeHost(std::make_unique<engine::ScriptedHost>());
+    std::optional<engine::test::ScopedServices> services(std::in_place);
+    services->use(std::make_unique<engine::ScriptedHost>());
     engine::Screen::setSize(1080, 1920);
     const struct {
         int level;
@@ -55,8 +57,7 @@ TEST(CityNamesOnScreen, BannerAndIntroNameTheCityInThePlayersLanguage) {
         EXPECT_EQ(hud->CityNameTextUI->text, c.banner);
         EXPECT_EQ(hud->CityNameText->text, c.intro);
     }
-    engine::installNativeHost(std::move(previousHost));
-    engine::installPrefs(std::move(previousPrefs));
+    services.reset();
     LangMgr::Instance().useStoredLanguage();
     engine::Screen::setSize(540, 960);
 }

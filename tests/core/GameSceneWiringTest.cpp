@@ -26,6 +26,7 @@
 #include "taxi/CarChanger.h"
 #include "taxi/TargetWalker.h"
 #include "tests/core/shipped_game_test.h"
+#include "tests/engine/scoped_services.h"
 
 #include <chrono>
 #include <filesystem>
@@ -40,17 +41,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 class GameSceneWiringTest : public ShippedGameTest {
 protected:
     GameSceneWiringTest() {
-        previousPrefs_ = engine::installPrefs(engine::PrefStore::inMemory());
-        previousHost_ = engine::installNativeHost(
-            std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::ClosedEarly));
+        services_.use(std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::ClosedEarly));
         engine::Screen::setSize(1080, 1920);
         engine::prefs().setInt("CurrentLevel", 1);
     }
     ~GameSceneWiringTest() override {
         world_.reset();
         VIPCommandLine::requested = VIPCommandLine::Action::None;
-        engine::installNativeHost(std::move(previousHost_));
-        engine::installPrefs(std::move(previousPrefs_));
         engine::Screen::setSize(540, 960);
     }
 
@@ -111,8 +108,7 @@ protected:
     std::unique_ptr<engine::World> world_;
 
 private:
-    std::unique_ptr<engine::PrefStore> previousPrefs_;
-    std::unique_ptr<engine::NativeHost> previousHost_;
+    engine::test::ScopedServices services_;
 };
 
 // Left alone on a fresh store the level waits: no crash, no game counted, the taxi at its start.

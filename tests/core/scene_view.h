@@ -24,6 +24,7 @@
 #include "shared/PathPoints.h"
 #include "taxi/Cam.h"
 #include "taxi/TargetWalker.h"
+#include "tests/engine/scoped_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,14 +139,10 @@ protected:
         data_ = nullptr;
     }
     SceneViewTest() {
-        previousPrefs_ = engine::installPrefs(engine::PrefStore::inMemory());
-        previousHost_ = engine::installNativeHost(
-            std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::ClosedEarly));
+        services_.use(std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::ClosedEarly));
     }
     ~SceneViewTest() override {
         world_.reset();
-        engine::installNativeHost(std::move(previousHost_));
-        engine::installPrefs(std::move(previousPrefs_));
         engine::Screen::setSize(540, 960);
     }
 
@@ -257,8 +254,7 @@ protected:
 
 private:
     static inline GameData* data_ = nullptr;
-    std::unique_ptr<engine::PrefStore> previousPrefs_;
-    std::unique_ptr<engine::NativeHost> previousHost_;
+    engine::test::ScopedServices services_;
 };
 
 } // namespace scene_view

@@ -8,6 +8,7 @@
 #include "engine/services/scripted_host.h"
 #include "engine/store/pref_store.h"
 #include "level/content/LevelContent.h"
+#include "tests/engine/scoped_services.h"
 
 #include <chrono>
 #include <cstdio>
@@ -67,20 +68,20 @@ TEST(AutoplayLong, LevelsWithSeveralSeeds) {
     ASSERT_EQ(std::sscanf(range, "%d-%d", &first, &last), 2) << range;
     const auto seeds = seedsFrom(std::getenv("CURBSIDE_AUTOPLAY_SEEDS"), "1,2,3");
     const auto humanSeeds = seedsFrom(std::getenv("CURBSIDE_AUTOPLAY_HUMAN_SEEDS"), "1,2,3,4,5");
-    auto previousHost = engine::installNativeHost(std::make_unique<engine::ScriptedHost>());
+    engine::test::ScopedServices services;
+    services.use(std::make_unique<engine::ScriptedHost>());
     ContentErrors errors;
     const GameData data = GameData::load(kSourceRoot, errors);
     ASSERT_TRUE(data.content && errors.empty());
 
     auto play = [&](int level, std::uint64_t seed, AutoPlayer::Player player) {
-        auto previous = engine::installPrefs(engine::PrefStore::inMemory());
+        services.use(engine::PrefStore::inMemory());
         AutoplayOptions options;
         options.firstLevel = options.lastLevel = level;
         options.seed = seed;
         options.player = player;
         options.maxAttempts = player == AutoPlayer::Player::Human ? 1 : 5;
         const AutoplayReport report = playLevels(options, data);
-        engine::installPrefs(std::move(previous));
         std::printf("level %d seed %llu %s: %s in %zu attempt(s)\n", level,
                     static_cast<unsigned long long>(seed), playerName(player),
                     report.completed ? "completed" : "NOT completed", report.attempts.size());
@@ -142,7 +143,6 @@ TEST(AutoplayLong, LevelsWithSeveralSeeds) {
         }
         humanWall += std::chrono::duration<double>(Clock::now() - begin).count();
     }
-    engine::installNativeHost(std::move(previousHost));
 
     std::ostringstream md;
     md << "# Autoplay\n\n"

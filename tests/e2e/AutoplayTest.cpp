@@ -1,6 +1,7 @@
 #include "bot/AutoplayRun.h"
 #include "engine/store/pref_store.h"
 #include "garage/VIPCommandLine.h"
+#include "tests/engine/scoped_services.h"
 
 #include <filesystem>
 #include <fstream>
@@ -23,12 +24,8 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
-        previous_ = engine::installPrefs(engine::PrefStore::inMemory());
     }
-    void TearDown() override {
-        engine::installPrefs(std::move(previous_));
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
     AutoplayOptions options(int first, int last, std::uint64_t seed) const {
         AutoplayOptions o;
         o.firstLevel = first;
@@ -54,7 +51,7 @@ protected:
     std::filesystem::path dir_;
 
 private:
-    std::unique_ptr<engine::PrefStore> previous_;
+    engine::test::ScopedServices services_;
 };
 
 // The bot plays levels 1 to 12 with a fixed seed: each completes within its attempts, and the saved

@@ -38,6 +38,7 @@
 #include "shared/ContentErrors.h"
 #include "taxi/TargetWalker.h"
 #include "tests/core/shipped_game_test.h"
+#include "tests/engine/scoped_services.h"
 #include "tests/engine/store/temp_dir.h"
 #include "tests/platform/shown_advert.h"
 #include "tests/text/chinese_text.h"
@@ -58,37 +59,19 @@ constexpr engine::Vec2 kMiddle{270, 560};
 class RunningAppTest : public ShippedGameTest {
 protected:
     RunningAppTest() {
-        previousHaptics_ = engine::installHaptics(std::make_unique<engine::RecordingHaptics>());
+        services_.use(std::make_unique<engine::RecordingHaptics>());
         engine::Screen::setSize(540, 960);
     }
-    ~RunningAppTest() override {
-        quit();
-        engine::installHaptics(std::move(previousHaptics_));
-        if (previousPrefs_) {
-            engine::installPrefs(std::move(previousPrefs_));
-        }
-        if (previousHost_) {
-            engine::installNativeHost(std::move(previousHost_));
-        }
-    }
+    ~RunningAppTest() override { quit(); }
 
     /// Starts the app on the progress folder as the windowed front end does: its store, the desktop
     /// advert host, the game's systems (drawing offscreen, sound recorded) and the start-up scene.
     void launch(int width = 540, int height = 960) {
         engine::Screen::setSize(width, height);
-        if (previousPrefs_) {
-            // The last run's store goes first, as with a real restart: it holds the directory's lock.
-            engine::installPrefs(engine::PrefStore::inMemory());
-        }
-        auto store = engine::PrefStore::open(dataDir_.path());
-        auto previous = engine::installPrefs(std::move(store));
-        if (!previousPrefs_) {
-            previousPrefs_ = std::move(previous);
-        }
-        auto host = engine::installNativeHost(std::make_unique<engine::DesktopHost>());
-        if (!previousHost_) {
-            previousHost_ = std::move(host);
-        }
+        // The last run's store goes first, as with a real restart: it holds the directory's lock.
+        services_.use(engine::PrefStore::inMemory());
+        services_.use(engine::PrefStore::open(dataDir_.path()));
+        services_.use(std::make_unique<engine::DesktopHost>());
         app_ = engine::SdlApp::open({.width = width, .height = height, .headless = true});
         ASSERT_TRUE(app_);
         world_ = std::make_unique<engine::World>(engine::World::Options{.seed = 1});
@@ -240,11 +223,7 @@ protected:
     std::unique_ptr<engine::World> world_;
     engine::RecordingAudio* audio_ = nullptr;
     std::unique_ptr<AutoPlayer> bot_;
-
-private:
-    std::unique_ptr<engine::PrefStore> previousPrefs_;
-    std::unique_ptr<engine::NativeHost> previousHost_;
-    std::unique_ptr<engine::Haptics> previousHaptics_;
+    engine::test::ScopedServices services_;
 };
 
 TEST_F(RunningAppTest, ANewPlayersJourney) {
@@ -594,7 +573,7 @@ TEST_F(RunningAppTest, SettingsPanelIsOnScreenAndItsSwitchesGateSoundAndTaps) {
         engine::prefs().setInt("Audio", 0);
         engine::prefs().setInt("Vibration", 0);
         quit();
-        engine::installHaptics(std::make_unique<engine::RecordingHaptics>());
+        services_.use(std::make_unique<engine::RecordingHaptics>());
     }
 }
 

@@ -22,6 +22,7 @@
 #include "shared/ContentErrors.h"
 #include "taxi/CarChanger.h"
 #include "taxi/TargetWalker.h"
+#include "tests/engine/scoped_services.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -45,13 +46,8 @@ protected:
     }
 
     GarageFixture() {
-        previousPrefs_ = engine::installPrefs(engine::PrefStore::inMemory());
-        auto recording = std::make_unique<engine::RecordingHaptics>();
-        haptics = recording.get();
-        previousHaptics_ = engine::installHaptics(std::move(recording));
-        auto scripted = std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::Rewarded);
-        host = scripted.get();
-        previousHost_ = engine::installNativeHost(std::move(scripted));
+        haptics = &services_.use(std::make_unique<engine::RecordingHaptics>());
+        host = &services_.use(std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::Rewarded));
         engine::Screen::setSize(1080, 1920);
         previousReachable_ = NetworkAccess::reachable;
         previousOpen_ = NetworkAccess::openPage;
@@ -65,9 +61,6 @@ protected:
         world_.reset();
         NetworkAccess::reachable = previousReachable_;
         NetworkAccess::openPage = previousOpen_;
-        engine::installNativeHost(std::move(previousHost_));
-        engine::installHaptics(std::move(previousHaptics_));
-        engine::installPrefs(std::move(previousPrefs_));
         engine::Screen::setSize(540, 960);
     }
 
@@ -134,9 +127,7 @@ protected:
 
 private:
     static inline CarCatalogue* catalogue_ = nullptr;
-    std::unique_ptr<engine::PrefStore> previousPrefs_;
-    std::unique_ptr<engine::Haptics> previousHaptics_;
-    std::unique_ptr<engine::NativeHost> previousHost_;
+    engine::test::ScopedServices services_;
     std::function<bool()> previousReachable_;
     std::function<bool(std::string_view)> previousOpen_;
 };

@@ -325,8 +325,7 @@ TEST(FireworksFeedback, SoundAndTapOnlyWithVibrationOnAndBeforeTheFinish) {
     };
     for (const Case& c : {Case{0, false, true}, Case{1, false, false}, Case{0, true, false}}) {
         test::SoundScene scene({{"Vibration", c.vibration}});
-        auto previous = engine::installHaptics(std::make_unique<engine::RecordingHaptics>());
-        auto& taps = static_cast<engine::RecordingHaptics&>(engine::haptics());
+        auto& taps = scene.services.use(std::make_unique<engine::RecordingHaptics>());
         auto& destination =
             scene.world.createObject("Last Destination").addComponent<LastDestinationControl>();
         destination.Car = *scene.walker;
@@ -340,6 +339,5 @@ TEST(FireworksFeedback, SoundAndTapOnlyWithVibrationOnAndBeforeTheFinish) {
             EXPECT_FLOAT_EQ(played[0].volume, 0.25f);
         }
         EXPECT_EQ(taps.taps().size(), c.expected ? 1u : 0u);
-        engine::installHaptics(std::move(previous));
     }
 }

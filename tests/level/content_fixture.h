@@ -8,6 +8,7 @@
 #include "engine/store/pref_store.h"
 #include "level/content/LevelContent.h"
 #include "shared/ContentErrors.h"
+#include "tests/engine/scoped_services.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -28,9 +29,6 @@ protected:
         content_.reset();
         errors_.reset();
     }
-    void SetUp() override { previous_ = engine::installPrefs(engine::PrefStore::inMemory()); }
-    void TearDown() override { engine::installPrefs(std::move(previous_)); }
-
     /// Builds level `level` in `world` (made with the seed wanted) and runs its first frame.
     static GameManager& buildLevel(engine::World& world, int level) {
         engine::prefs().setInt("CurrentLevel", level);
@@ -41,7 +39,7 @@ protected:
 
     static inline std::unique_ptr<LevelContent> content_;
     static inline std::unique_ptr<ContentErrors> errors_;
-    std::unique_ptr<engine::PrefStore> previous_;
+    engine::test::ScopedServices services_;
 };
 
 } // namespace content_test

@@ -22,6 +22,7 @@
 #include "taxi/Cam.h"
 #include "taxi/ManController.h"
 #include "taxi/TargetWalker.h"
+#include "tests/engine/scoped_services.h"
 #include "traffic/CrossingControl.h"
 
 #include <gtest/gtest.h>
@@ -162,9 +163,6 @@ struct FixtureTemplates {
 /// A game scene on the fixture templates, set up by a GameManager but not yet started.
 class LevelScene : public ::testing::Test {
 protected:
-    void SetUp() override { previous_ = engine::installPrefs(engine::PrefStore::inMemory()); }
-    void TearDown() override { engine::installPrefs(std::move(previous_)); }
-
     /// Creates the scene objects and the manager (its set-up runs at once).
     void createScene(std::uint64_t seed = 1) {
         world_ = std::make_unique<engine::World>(engine::World::Options{.seed = seed});
@@ -233,7 +231,7 @@ protected:
     GameManager* manager = nullptr;
 
 private:
-    std::unique_ptr<engine::PrefStore> previous_;
+    engine::test::ScopedServices services_;
 };
 
 } // namespace level_test

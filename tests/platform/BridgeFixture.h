@@ -6,6 +6,7 @@
 #include "engine/store/pref_store.h"
 #include "platform/AdsManagerInfo.h"
 #include "platform/Const.h"
+#include "tests/engine/scoped_services.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -15,15 +16,10 @@ class BridgeFixture : public ::testing::Test {
 protected:
     BridgeFixture() {
         Const::adShow = Const::permanent_banner = Const::forceToExit = Const::autoVedio = false;
-        auto scripted = std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::Never);
-        host = scripted.get();
-        previousHost_ = engine::installNativeHost(std::move(scripted));
-        previousPrefs_ = engine::installPrefs(engine::PrefStore::inMemory());
+        host = &services_.use(std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::Never));
     }
     ~BridgeFixture() override {
         world_.reset();
-        engine::installNativeHost(std::move(previousHost_));
-        engine::installPrefs(std::move(previousPrefs_));
         Const::adShow = Const::permanent_banner = Const::forceToExit = Const::autoVedio = false;
     }
 
@@ -36,9 +32,8 @@ protected:
 
     engine::ScriptedHost* host = nullptr;
     engine::log::Capture logs;
+    engine::test::ScopedServices services_;
 
 private:
-    std::unique_ptr<engine::NativeHost> previousHost_;
-    std::unique_ptr<engine::PrefStore> previousPrefs_;
     std::unique_ptr<engine::World> world_ = std::make_unique<engine::World>();
 };

@@ -19,8 +19,7 @@ namespace {
 class DesktopAdvertTest : public BridgeFixture {
 protected:
     DesktopAdvertTest() {
-        previous_ = engine::installNativeHost(
-            std::make_unique<engine::DesktopHost>(2.0f, 1.0f, engine::InterstitialPacing{0, 0, 0}));
+        services_.use(std::make_unique<engine::DesktopHost>(2.0f, 1.0f, engine::InterstitialPacing{0, 0, 0}));
         engine::Screen::setSize(1080, 1920);
         input = &world().addSystem<engine::Input>(world());
         world().addSystem<engine::EventSystem>(world());
@@ -52,9 +51,6 @@ protected:
 
     engine::Input* input = nullptr;
     AdsManagerInfo* bridge = nullptr;
-
-private:
-    std::unique_ptr<engine::NativeHost> previous_;
 };
 
 TEST_F(DesktopAdvertTest, RewardOnlyWhenTheVideoIsWatchedToTheEnd) {

@@ -10,6 +10,7 @@
 #include "engine/store/pref_store.h"
 #include "engine/ui/rect_transform.h"
 #include "screens/GameCanvasControl.h"
+#include "tests/engine/scoped_services.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -38,13 +39,9 @@ void buildGameScene(engine::World& w) {
 
 class DeviceSupportTest : public ::testing::Test {
 protected:
-    DeviceSupportTest() {
-        previousPrefs_ = engine::installPrefs(engine::PrefStore::inMemory());
-        world_->registerScene(1, "game", buildGameScene);
-    }
+    DeviceSupportTest() { world_->registerScene(1, "game", buildGameScene); }
     ~DeviceSupportTest() override {
         world_.reset();
-        engine::installPrefs(std::move(previousPrefs_));
         engine::Screen::setSize(540, 960);
     }
 
@@ -61,10 +58,8 @@ protected:
     }
     static bool giftShown() { return GameManager::Instance->VIPGiftPanel->activeSelf(); }
 
+    engine::test::ScopedServices services_;
     std::unique_ptr<engine::World> world_ = std::make_unique<engine::World>();
-
-private:
-    std::unique_ptr<engine::PrefStore> previousPrefs_;
 };
 
 TEST_F(DeviceSupportTest, CameraSizeAndTallLayoutFollowTheScreen) {
@@ -81,7 +76,7 @@ TEST_F(DeviceSupportTest, CameraSizeAndTallLayoutFollowTheScreen) {
         world_->registerScene(1, "game", buildGameScene);
         engine::Screen::setSize(c.width, c.height);
         loadLevel();
-        EXPECT_NEAR(engine::Camera::main()->orthographicSize, c.cameraSize, 1e-4);
+        EXPECT_NEAR(engine::Camera::main(*world_)->orthographicSize, c.cameraSize, 1e-4);
         EXPECT_EQ(DeviceSupport::Instance->longDevice, c.longDevice);
         EXPECT_EQ(pickUpPanelY(), c.panelY);
         EXPECT_EQ(engine::Application::targetFrameRate(), 60);

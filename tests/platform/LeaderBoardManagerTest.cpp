@@ -6,6 +6,7 @@
 #include "engine/services/local_game_service.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/text.h"
+#include "tests/engine/scoped_services.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -36,15 +37,9 @@ private:
 
 class LeaderBoardManagerTest : public ::testing::Test {
 protected:
-    LeaderBoardManagerTest() { previousPrefs_ = engine::installPrefs(engine::PrefStore::inMemory()); }
-    ~LeaderBoardManagerTest() override {
-        world_.reset();
-        engine::installGameService(std::move(previousService_));
-        engine::installPrefs(std::move(previousPrefs_));
-    }
+    ~LeaderBoardManagerTest() override { world_.reset(); }
     LeaderBoardManager& make(bool signInSucceeds) {
-        previousService_ =
-            engine::installGameService(std::make_unique<RecordingService>(journal, signInSucceeds));
+        services_.use(std::make_unique<RecordingService>(journal, signInSucceeds));
         return world_->createObject("LeaderBoard").addComponent<LeaderBoardManager>();
     }
 
@@ -52,10 +47,7 @@ protected:
     engine::log::Capture logs;
     std::unique_ptr<engine::World> world_ = std::make_unique<engine::World>();
 
-    std::unique_ptr<engine::GameService> previousService_;
-
-private:
-    std::unique_ptr<engine::PrefStore> previousPrefs_;
+    engine::test::ScopedServices services_;
 };
 
 TEST_F(LeaderBoardManagerTest, FirstRequestSignsInReportsCompletedLevelsAndOpensTheScreen) {
@@ -118,7 +110,7 @@ TEST_F(LeaderBoardManagerTest, LocalServiceKeepsTheBestScoreInTheStore) {
 
 TEST_F(LeaderBoardManagerTest, LocalScreenShowsTheBoardUnderItsTitle) {
     engine::prefs().setInt("CurrentLevel", 5);
-    previousService_ = engine::installGameService(std::make_unique<engine::LocalGameService>());
+    services_.use(std::make_unique<engine::LocalGameService>());
     LeaderBoardManager& manager = world_->createObject("LeaderBoard").addComponent<LeaderBoardManager>();
     manager.showLeaderBoard();
     engine::GameObject* screen = world_->find("LeaderboardScreen");

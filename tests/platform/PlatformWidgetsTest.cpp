@@ -13,6 +13,7 @@
 #include "platform/AppVersion.h"
 #include "platform/PrivacyButtonControl.h"
 #include "platform/URLButton.h"
+#include "tests/engine/scoped_services.h"
 #include "tests/engine/store/temp_dir.h"
 
 #include <algorithm>
@@ -26,10 +27,8 @@ namespace {
 
 class PlatformWidgetsTest : public ::testing::Test {
 protected:
-    PlatformWidgetsTest() { previousPrefs_ = engine::installPrefs(engine::PrefStore::inMemory()); }
     ~PlatformWidgetsTest() override {
         world_.reset();
-        engine::installPrefs(std::move(previousPrefs_));
         engine::settings().clear();
     }
     engine::GameObject& buttonObject(const char* name) {
@@ -42,8 +41,8 @@ protected:
     engine::World& world() { return *world_; }
 
 private:
+    engine::test::ScopedServices services_;
     std::unique_ptr<engine::World> world_ = std::make_unique<engine::World>();
-    std::unique_ptr<engine::PrefStore> previousPrefs_;
 };
 
 TEST_F(PlatformWidgetsTest, PrivacyButtonIsAvailableOnlyWhenConsentRulesApply) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/binary_date_time.h"
 #include "engine/store/pref_store.h"
+#include "tests/engine/scoped_services.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,8 @@ namespace {
 
 // Gives the test its own in-memory store and puts the previous one back afterwards.
 class SysStringTest : public testing::Test {
-protected:
-    void SetUp() override { previous_ = engine::installPrefs(engine::PrefStore::inMemory()); }
-    void TearDown() override { engine::installPrefs(std::move(previous_)); }
-
 private:
-    std::unique_ptr<engine::PrefStore> previous_;
+    engine::test::ScopedServices services_;
 };
 
 TEST_F(SysStringTest, WrittenNowReadsAsNoHoursAgo) {

@@ -1,5 +1,6 @@
 #include "platform/TimerManager.h"
 
+#include "tests/engine/scoped_services.h"
 #include "tests/platform/BridgeFixture.h"
 
 namespace {
@@ -8,24 +9,17 @@ namespace {
 class TimerManagerTest : public ::testing::Test {
 protected:
     TimerManagerTest() {
-        previousHost_ = engine::installNativeHost(
-            std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::Never));
-        host = static_cast<engine::ScriptedHost*>(&engine::nativeHost());
+        host = &services_.use(std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::Never));
         world.createObject("AdsManager").addComponent<AdsManagerInfo>();
     }
-    ~TimerManagerTest() override {
-        world_.reset();
-        engine::installNativeHost(std::move(previousHost_));
-    }
+    ~TimerManagerTest() override { world_.reset(); }
 
+    engine::test::ScopedServices services_;
     double clock = 0;
     std::unique_ptr<engine::World> world_ =
         std::make_unique<engine::World>(engine::World::Options{.realClock = [this] { return clock; }});
     engine::World& world = *world_;
     engine::ScriptedHost* host = nullptr;
-
-private:
-    std::unique_ptr<engine::NativeHost> previousHost_;
 };
 
 TEST_F(TimerManagerTest, AbsenceOfSixtySecondsOrMoreRequestsAnInterstitial) {

@@ -19,6 +19,7 @@
 #include "shared/ContentErrors.h"
 #include "taxi/TargetWalker.h"
 #include "tests/engine/net/loopback_http_server.h"
+#include "tests/engine/scoped_services.h"
 #include "tests/engine/store/sqlite_probe.h"
 #include "tests/engine/store/temp_dir.h"
 #include "tests/level/content_fixture.h"
@@ -44,9 +45,9 @@ constexpr double kFrameBoundMs = 50;
 
 TEST(FrameStall, NoFrameWaitsForALockedStoreOrASlowServer) {
     engine::test::TempDir dir;
-    auto previousPrefs = engine::installPrefs(engine::PrefStore::open(dir.path()));
-    auto previousHost =
-        engine::installNativeHost(std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::Never));
+    engine::test::ScopedServices services;
+    services.use(engine::PrefStore::open(dir.path()));
+    services.use(std::make_unique<engine::ScriptedHost>(engine::ScriptedHost::Reply::Never));
     engine::prefs().setInt("CurrentLevel", 1);
     engine::prefs().setInt("Cash", 100);
     engine::prefs().flush();
@@ -138,8 +139,6 @@ TEST(FrameStall, NoFrameWaitsForALockedStoreOrASlowServer) {
     }
     engine::settings().clear();
     Const::adShow = Const::permanent_banner = Const::forceToExit = Const::autoVedio = false;
-    engine::installNativeHost(std::move(previousHost));
-    engine::installPrefs(std::move(previousPrefs));
 }
 
 } // namespace

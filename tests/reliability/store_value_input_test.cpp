@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/store/pref_store.h"
 #include "platform/SysString.h"
+#include "tests/engine/scoped_services.h"
 #include "tests/engine/store/sqlite_probe.h"
 #include "tests/engine/store/temp_dir.h"
 
@@ -17,8 +18,6 @@ using engine::test::TempDir;
 
 class StoreValueInputTest : public ::testing::Test {
 protected:
-    ~StoreValueInputTest() override { engine::installPrefs(std::move(previous_)); }
-
     /// Seeds the file with raw SQL, then opens it as the game's store.
     engine::PrefStore& openWith(const std::string& sql) {
         {
@@ -27,15 +26,14 @@ protected:
                 probe.exec("CREATE TABLE prefs (key TEXT PRIMARY KEY, type TEXT NOT NULL, value);" + sql),
                 "");
         }
-        previous_ = engine::installPrefs(engine::PrefStore::open(dir_.path()));
-        return engine::prefs();
+        return services_.use(engine::PrefStore::open(dir_.path()));
     }
 
     engine::log::Capture logs;
 
 private:
     TempDir dir_;
-    std::unique_ptr<engine::PrefStore> previous_;
+    engine::test::ScopedServices services_;
 };
 
 TEST_F(StoreValueInputTest, GameKeysWithOddValuesLoadAsStored) {

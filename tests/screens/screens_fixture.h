@@ -23,19 +23,20 @@
 #include "taxi/Cam.h"
 #include "taxi/ManController.h"
 #include "taxi/TargetWalker.h"
+#include "tests/engine/scoped_services.h"
 #include "text/LangMgr.h"
 
 #include <memory>
+#include <optional>
 
 namespace screens_test {
 
 struct ScreensScene {
     explicit ScreensScene(engine::PrefMap stored = {}, int width = 540, int height = 960) {
         engine::Screen::setSize(width, height);
-        previousPrefs = engine::installPrefs(engine::PrefStore::inMemory(std::move(stored)));
+        services.emplace(std::move(stored));
         LangMgr::Instance().useStoredLanguage();
-        previousHost = engine::installNativeHost(std::make_unique<engine::ScriptedHost>(reply));
-        host = static_cast<engine::ScriptedHost*>(&engine::nativeHost());
+        host = &services->use(std::make_unique<engine::ScriptedHost>(reply));
         art.badges.resize(10);
         world.createObject("AdsManager").addComponent<AdsManagerInfo>();
         device = &world.createObject("DeviceSupport").addComponent<DeviceSupport>();
@@ -50,8 +51,7 @@ struct ScreensScene {
     }
     ~ScreensScene() {
         worldPtr.reset();
-        engine::installNativeHost(std::move(previousHost));
-        engine::installPrefs(std::move(previousPrefs));
+        services.reset();
         LangMgr::Instance().useStoredLanguage();
     }
 
@@ -71,8 +71,7 @@ struct ScreensScene {
     engine::GameObject& decline() const { return *panel->NoThanksButton; }
 
     engine::ScriptedHost::Reply reply = engine::ScriptedHost::Reply::Rewarded;
-    std::unique_ptr<engine::PrefStore> previousPrefs;
-    std::unique_ptr<engine::NativeHost> previousHost;
+    std::optional<engine::test::ScopedServices> services;
     engine::ScriptedHost* host = nullptr;
     ScreenArt art;
     std::unique_ptr<engine::World> worldPtr = std::make_unique<engine::World>();

@@ -8,6 +8,7 @@
 #include "level/content/LevelContent.h"
 #include "taxi/ManController.h"
 #include "taxi/TargetWalker.h"
+#include "tests/engine/scoped_services.h"
 #include "traffic/CrossingControl.h"
 
 #include <filesystem>
@@ -18,12 +19,8 @@ namespace {
 const std::filesystem::path kSourceRoot = std::filesystem::path(CURBSIDE_SOURCE_DIR);
 
 class LevelOneRunTest : public ::testing::Test {
-protected:
-    void SetUp() override { previous_ = engine::installPrefs(engine::PrefStore::inMemory()); }
-    void TearDown() override { engine::installPrefs(std::move(previous_)); }
-
 private:
-    std::unique_ptr<engine::PrefStore> previous_;
+    engine::test::ScopedServices services_;
 };
 
 // The real level 1 content, the screen held all the way, no traffic: the taxi drives the whole road,

@@ -241,7 +241,8 @@ TEST_F(TaxiContactsTest, TheLastLevelThereIsStaysTheLevelAfterTheFinish) {
 // The writer waits 100 ms after a write for more to join its commit; a level end does not.
 TEST_F(TaxiContactsTest, TheFinishIsCommittedWithoutTheBatchingDelay) {
     engine::test::TempDir dir;
-    auto previous = engine::installPrefs(engine::PrefStore::open(dir.path()));
+    engine::test::ScopedServices onDisk;
+    onDisk.use(engine::PrefStore::open(dir.path()));
     engine::prefs().setInt("CurrentLevel", 7);
     ASSERT_TRUE(engine::prefs().flush());
     engine::test::SqliteProbe probe(dir.path() / "progress.db");
@@ -253,7 +254,6 @@ TEST_F(TaxiContactsTest, TheFinishIsCommittedWithoutTheBatchingDelay) {
         stored = probe.scalar("SELECT value FROM prefs WHERE key = 'CurrentLevel'");
     }
     EXPECT_EQ(stored, "8") << "not in the file 90 ms after the finish";
-    engine::installPrefs(std::move(previous));
 }
 
 TEST_F(TaxiContactsTest, NewYorkShownAlternatesAtEveryFinishInCityZeroOnly) {

@@ -26,6 +26,7 @@
 #include "taxi/Cam.h"
 #include "taxi/TargetWalker.h"
 #include "tests/audio/sound_scene.h"
+#include "tests/engine/scoped_services.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -42,7 +43,6 @@ constexpr float kDt = 1.0f / 60.0f;
 class TaxiScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousPrefs_ = engine::installPrefs(engine::PrefStore::inMemory());
         world = std::make_unique<engine::World>();
         engine::World& w = *world;
         physics = &w.addSystem<engine::PhysicsWorld>();
@@ -74,10 +74,7 @@ protected:
 
         skid = {"Skid", [](GameObject& root) { root.addComponent<engine::TrailRenderer>(); }};
     }
-    void TearDown() override {
-        world.reset();
-        engine::installPrefs(std::move(previousPrefs_));
-    }
+    void TearDown() override { world.reset(); }
 
     /// A road of `pieces` straight pieces heading up from (0, 0), each `length` long with `nodes`
     /// path nodes and `segments` samples per curve.
@@ -180,6 +177,7 @@ protected:
         return n;
     }
 
+    engine::test::ScopedServices services;
     std::unique_ptr<engine::World> world;
     engine::PhysicsWorld* physics = nullptr;
     engine::RecordingAudio* recorder = nullptr;
@@ -188,9 +186,6 @@ protected:
     ProgresBarControl* bar = nullptr;
     Cam* cam = nullptr;
     engine::Template skid;
-
-private:
-    std::unique_ptr<engine::PrefStore> previousPrefs_;
 };
 
 } // namespace taxi_test

@@ -2,10 +2,12 @@
 
 #include "engine/store/pref_store.h"
 #include "shared/ContentErrors.h"
+#include "tests/engine/scoped_services.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -13,16 +15,16 @@ const std::filesystem::path kWords = std::filesystem::path(CURBSIDE_SOURCE_DIR) 
 
 /// The word table on a store of its own, in the language that store holds.
 struct Speaking {
-    explicit Speaking(engine::PrefMap stored = {})
-        : previous(engine::installPrefs(engine::PrefStore::inMemory(std::move(stored)))) {
+    explicit Speaking(engine::PrefMap stored = {}) {
+        services.emplace(std::move(stored));
         words.init();
         words.useStoredLanguage();
     }
     ~Speaking() {
-        engine::installPrefs(std::move(previous));
+        services.reset();
         words.useStoredLanguage();
     }
-    std::unique_ptr<engine::PrefStore> previous;
+    std::optional<engine::test::ScopedServices> services;
     LangMgr& words = LangMgr::Instance();
 };
 

@@ -32,14 +32,11 @@ constexpr float kDt = 1.0f / 60.0f;
 
 class TrafficRunTest : public content_test::ContentFixture {
 protected:
-    void TearDown() override {
-        world_.reset();
-        ContentFixture::TearDown();
-    }
+    void TearDown() override { world_.reset(); }
 
     void startLevel(int level, std::uint64_t seed) {
         world_.reset();
-        engine::installPrefs(engine::PrefStore::inMemory()); // a fresh store: a finish moves the counters on
+        services_.use(engine::PrefStore::inMemory()); // a fresh store: a finish moves the counters on
         engine::prefs().setInt("CurrentLevel", level);
         // The game clock stands in for the real one, so that a run replays exactly.
         world_ = std::make_unique<engine::World>(

@@ -18,6 +18,7 @@
 #include "engine/store/pref_store.h"
 #include "taxi/TargetWalker.h"
 #include "tests/audio/sound_scene.h"
+#include "tests/engine/scoped_services.h"
 #include "traffic/CarSpawner.h"
 #include "traffic/CrossingControl.h"
 #include "traffic/EnemyCarControl.h"
@@ -38,12 +39,10 @@ constexpr float kDt = 1.0f / 60.0f;
 
 class TrafficScene : public ::testing::Test {
 protected:
-    void SetUp() override { previousPrefs_ = engine::installPrefs(engine::PrefStore::inMemory()); }
     void TearDown() override {
         GameManager::Instance = nullptr;
         CrashRecord::Instance = nullptr;
         world.reset();
-        engine::installPrefs(std::move(previousPrefs_));
     }
 
     /// Creates the world for the saved level `level`.
@@ -152,7 +151,7 @@ protected:
     engine::Template train;
 
 private:
-    std::unique_ptr<engine::PrefStore> previousPrefs_;
+    engine::test::ScopedServices services_;
 };
 
 } // namespace traffic_test

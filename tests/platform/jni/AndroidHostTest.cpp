@@ -7,12 +7,14 @@
 #include "platform/AdsManagerInfo.h"
 #include "platform/AndroidHostNames.h"
 #include "platform/Const.h"
+#include "tests/engine/scoped_services.h"
 
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <jni.h>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -78,15 +80,14 @@ protected:
         env_->SetStaticObjectField(
             player, env_->GetStaticFieldID(player, "currentActivity", "Landroid/app/Activity;"), activity_);
         Const::forceToExit = false;
-        previousPrefs_ = engine::installPrefs(engine::PrefStore::inMemory());
-        previousHost_ = engine::installNativeHost(
-            std::make_unique<engine::AndroidHost>(javaVm(env_), std::string(android_host::kPlayerClass),
-                                                  std::string(android_host::kListenerInterface)));
+        services_.emplace();
+        services_->use(std::make_unique<engine::AndroidHost>(javaVm(env_),
+                                                             std::string(android_host::kPlayerClass),
+                                                             std::string(android_host::kListenerInterface)));
     }
     void TearDown() override {
         world_.reset();
-        engine::installNativeHost(std::move(previousHost_));
-        engine::installPrefs(std::move(previousPrefs_));
+        services_.reset();
         Const::forceToExit = false;
         env_->PopLocalFrame(nullptr);
     }
@@ -123,8 +124,7 @@ protected:
     jclass hostClass_ = nullptr;
     jobject activity_ = nullptr;
     std::unique_ptr<engine::World> world_;
-    std::unique_ptr<engine::NativeHost> previousHost_;
-    std::unique_ptr<engine::PrefStore> previousPrefs_;
+    std::optional<engine::test::ScopedServices> services_;
 };
 
 TEST_F(AndroidHostTest, EveryMessageOfTheBridgeReachesTheHostByteExact) {
