@@ -170,7 +170,7 @@ template <class Call> std::uint64_t keyOf(const Call& c) {
         }
     };
     mix(c.kind);
-    mix(c.texture);
+    mix(reinterpret_cast<std::uintptr_t>(c.texture));
     mix(c.wholeSource);
     mix(c.centred);
     for (const int v : {c.srcX, c.srcY, c.srcW, c.srcH, c.flip, c.blend}) {
