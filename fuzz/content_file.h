@@ -79,7 +79,7 @@ inline void checkFaultsNameFileAndFault(const ContentErrors& errors) {
                                message.find(".svg: ") != std::string::npos;
         const auto place = message.find(".json:");
         const bool namesPlace = place != std::string::npos && first != std::string::npos &&
-                                message.find_first_not_of("0123456789:", place + 6) == first &&
+                                message.find_first_not_of("0123456789:", place + 6) == first + 1 &&
                                 first + 2 < message.size();
         if (!namesPlace && (!namesFile || second == std::string::npos || second + 2 >= message.size())) {
             std::abort();

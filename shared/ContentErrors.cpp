@@ -315,8 +315,14 @@ public:
 
     bool parse_error(std::size_t position, const std::string& /*token*/,
                      const nlohmann::detail::exception& ex) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ..." keeps its
+        // syntax error; "[json.exception.out_of_range.406] number overflow ..." keeps what follows the id.
         std::string what = ex.what();
-        what = what.substr(std::min(what.find("syntax error"), what.size()));
+        if (const auto syntax = what.find("syntax error"); syntax != std::string::npos) {
+            what.erase(0, syntax);
+        } else if (const auto id = what.find("] "); id != std::string::npos) {
+            what.erase(0, id + 2);
+        }
         // A bad token ("tru", a raw tab in a string) ends its message with "; last read: '...'", and the
         // position is just past the character that broke it; an unexpected token is whole, and the
         // position is just past it.

@@ -125,11 +125,13 @@ TextImage rasterizePlainText(const TextRequest& request, const std::string& plai
 } // namespace engine
 
 // Fontconfig's configuration and the font patterns that Pango 1.50 caches are never freed before exit,
-// nor is the D-Bus connection that SDL opens with a window; the leak checker of sanitizer builds
+// nor are the patterns cairo keeps in its own caches while it paints SVG art, nor the D-Bus connection
+// that SDL opens with a window; the leak checker of sanitizer builds
 // ignores allocations made inside those libraries. Defined here so that every program that draws
 // text links it.
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n"
+           "leak:libcairo.so\n"
            "leak:libdbus-1.so\n";
 }

@@ -293,6 +293,12 @@ TEST(ContentFileInput, ASyntaxErrorNamesFileLineAndColumn) {
              return text.size();
          },
          "syntax error while parsing object - unexpected end of input; expected ',' or '}'"},
+        {"cities.json", "a number too large to hold",
+         [](std::string& text) {
+             text = "{\n  \"cityNames\": 1e999\n}\n";
+             return text.find("1e999");
+         },
+         "number overflow parsing '1e999'"},
     };
     engine::test::TempDir dir;
     for (const Case& c : cases) {
